@@ -1,0 +1,53 @@
+include(GoogleTest)
+
+# orva_module(NAME [QT] [LIBS ...])
+# A static library of the .cpp files of the current folder (main.cpp and the
+# tests/ folder excluded), and, when tests/ holds *_test.cpp files, one test
+# program NAME_tests registered with CTest.
+function(orva_module name)
+  cmake_parse_arguments(ARG "QT" "" "LIBS;TEST_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main[^/]*\\.cpp$")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    if(ARG_QT)
+      set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    endif()
+    orva_text_rules(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  if(tests)
+    orva_add_test(${name}_tests SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS})
+  endif()
+endfunction()
+
+# Our text is cp1252 bytes: no implicit char* <-> QString conversion.
+function(orva_text_rules target)
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING)
+endfunction()
+
+# orva_add_test(NAME SOURCES ... LIBS ... [LABEL unit|e2e])
+function(orva_add_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} orva_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_support.cpp)
+  if(support_sources)
+    target_sources(${name} PRIVATE ${support_sources})
+  endif()
+  set(test_home ${CMAKE_BINARY_DIR}/testhome/${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
+      ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;ORVA_WINDIR=${test_home}/windir;ORVA_INSTALL_DIR=${test_home}/install;TEMP=${test_home}/temp;ORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORVA_STAGE_DIR=${ORVA_STAGE_DIR};ORVA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,54 @@
+#include "test_paths.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path fromEnv(const char *name, const fs::path &fallback)
+{
+    const char *v = std::getenv(name);
+    return v && *v ? fs::path(v) : fallback;
+}
+} // namespace
+
+fs::path sourceDir()
+{
+    return fromEnv("ORVA_SOURCE_DIR", fs::current_path());
+}
+
+fs::path stageDir()
+{
+    return fromEnv("ORVA_STAGE_DIR", fs::current_path() / "stage");
+}
+
+fs::path freshDir(const std::string &name)
+{
+    const fs::path dir = fs::temp_directory_path() / ("orva-test-" + std::to_string(getpid())) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void writeFile(const fs::path &path, const std::string &bytes)
+{
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string readFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace testsupport

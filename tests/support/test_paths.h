@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Paths the test programs work in; CTest sets the environment they come from.
+namespace testsupport {
+
+// The source tree (ORVA_SOURCE_DIR).
+std::filesystem::path sourceDir();
+
+// The staged program folder, sample disc and Windows directory (ORVA_STAGE_DIR).
+std::filesystem::path stageDir();
+
+// A new empty folder for one test, under the system temporary folder.
+std::filesystem::path freshDir(const std::string &name);
+
+// Writes bytes to a file, creating its folder.
+void writeFile(const std::filesystem::path &path, const std::string &bytes);
+
+// The whole content of a file, or empty when it cannot be read.
+std::string readFile(const std::filesystem::path &path);
+
+} // namespace testsupport
