@@ -1,0 +1,64 @@
+#include "browser.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform {
+
+namespace {
+
+std::string upper(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return out;
+}
+
+bool hasScheme(const std::string &text)
+{
+    // "scheme:" with a scheme of two characters or more (a lone letter would be
+    // a drive letter, which our paths never hold).
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon < 2)
+        return false;
+    if (!std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    return std::all_of(text.begin(), text.begin() + long(colon), [](unsigned char c) {
+        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+    });
+}
+
+} // namespace
+
+std::string urlForPath(const std::string &pathOrUrl)
+{
+    if (hasScheme(pathOrUrl))
+        return pathOrUrl;
+    return "file://" + pathOrUrl;
+}
+
+bool isCommandUrl(std::string_view url)
+{
+    const std::string u = upper(url);
+    return u.find("NAVIGATION:") != std::string::npos || u.find("KILL:") != std::string::npos ||
+           u.find("PG(") != std::string::npos;
+}
+
+std::string decodeCommandUrl(std::string url)
+{
+    if (!isCommandUrl(url))
+        return url;
+    std::string out;
+    out.reserve(url.size());
+    for (size_t i = 0; i < url.size(); ++i) {
+        if (url.compare(i, 3, "%20") == 0) {
+            out += ' ';
+            i += 2;
+        } else {
+            out += url[i];
+        }
+    }
+    return out;
+}
+
+} // namespace platform
