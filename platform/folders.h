@@ -24,7 +24,8 @@ void setProgramDir(const std::filesystem::path &dir);
 // $TEMP, else $TMP, else /tmp.
 std::filesystem::path tempBase();
 
-// Creates a new folder only the user can enter (mode 0700) under base, its
+// Creates a new folder only the user can enter (mode 0700) under base (made
+// when missing), its
 // name starting with prefix and ending in random characters; nullopt when it
 // cannot be created.
 std::optional<std::filesystem::path> makePrivateDir(const std::filesystem::path &base,
