@@ -180,7 +180,8 @@ bool writeProfileString(const fs::path &file, std::string_view section, std::str
         struct stat st {};
         const auto text = ec ? std::nullopt : readAll(target);
         // Never replace a file that could not be read, nor one that is read-only.
-        if (!text || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0)
+        if (!text || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 ||
+            access(target.c_str(), W_OK) != 0)
             return false;
         mode = st.st_mode & 07777;
         lines = splitLines(*text);
