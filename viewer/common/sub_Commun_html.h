@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace sub_Commun {
+
+// Rewrites one line of a page: the accented Latin-1 letters and a set of
+// Latin-1 signs (cp1252 bytes) become HTML character references; markup,
+// existing entities and every other character pass unchanged.
+void Encode_Html(std::string &text);
+
+} // namespace sub_Commun
