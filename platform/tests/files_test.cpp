@@ -1,0 +1,130 @@
+#include "files.h"
+
+#include "test_paths.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+TEST(WildcardMatch, FollowsWindowsRules)
+{
+    struct Case {
+        const char *pattern, *name;
+        bool matches;
+    } cases[] = {
+        {"*.*", "README", true},          // *.* takes names without a dot
+        {"*.*", "a.b.c", true},
+        {"tarv*.*", "tarv", true},
+        {"tarv*.*", "TARV2024.TXT", true},
+        {"tarv*.*", "tar.txt", false},
+        {"tarv*.*", "xtarv.txt", false},
+        {"*.htm", "page.HTM", true},
+        {"*.htm", "page.html", false},
+        {"tmp*.htm", "tmpPrt.htm", true},
+        {"bt?.bmp", "BT1.BMP", true},
+        {"bt?.bmp", "bt.bmp", false},
+        {"bt?.bmp", "bt12.bmp", false},
+        {"*", "", true},
+        {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},
+        {"cat_all.htm", "Cat_All.HTM", true},
+        {"\xC3\xA9t\xC3\xA9.txt", "\xC3\x89T\xC3\x89.TXT", true}, // été / ÉTÉ in UTF-8
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
+        EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.matches);
+    }
+}
+
+class CaseBlindFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = testsupport::freshDir("CaseBlindFiles");
+        testsupport::writeFile(dir / "HtDocs" / "Images" / "vehi" / "btA1.BMP", "x");
+        testsupport::writeFile(dir / "tarv2024.txt", "p");
+        testsupport::writeFile(dir / "Tarv", "p");
+        testsupport::writeFile(dir / ".hidden.txt", "h");
+        fs::create_directories(dir / "folder.d");
+    }
+    fs::path dir;
+};
+
+TEST_F(CaseBlindFiles, ResolvesEachComponent)
+{
+    const auto found = resolveCaseBlind(dir / "htdocs" / "IMAGES" / "Vehi" / "BTa1.bmp");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, dir / "HtDocs" / "Images" / "vehi" / "btA1.BMP");
+    EXPECT_FALSE(resolveCaseBlind(dir / "htdocs" / "nothing" / "bta1.bmp"));
+    EXPECT_TRUE(existsCaseBlind(dir / "HTDOCS"));
+    EXPECT_FALSE(existsCaseBlind(dir / "missing"));
+}
+
+TEST_F(CaseBlindFiles, ExactNameWinsOverOtherCase)
+{
+    testsupport::writeFile(dir / "A.txt", "upper");
+    testsupport::writeFile(dir / "a.txt", "lower");
+    EXPECT_EQ(*resolveCaseBlind(dir / "a.txt"), dir / "a.txt");
+    EXPECT_EQ(*resolveCaseBlind(dir / "A.txt"), dir / "A.txt");
+    EXPECT_EQ(*resolveCaseBlind(dir / "A.TXT"), dir / "A.txt"); // first in name order
+}
+
+TEST_F(CaseBlindFiles, WritingReusesTheExistingName)
+{
+    EXPECT_EQ(resolveForWrite(dir / "TARV2024.TXT"), dir / "tarv2024.txt");
+    EXPECT_EQ(resolveForWrite(dir / "htdocs" / "new.gif"), dir / "HtDocs" / "new.gif");
+    EXPECT_EQ(resolveForWrite(dir / "nofolder" / "new.gif"), dir / "nofolder" / "new.gif");
+}
+
+TEST_F(CaseBlindFiles, ListsOrdinaryFilesOnly)
+{
+    EXPECT_EQ(listFolder(dir, "*.*"), (std::vector<std::string>{"Tarv", "tarv2024.txt"}));
+    EXPECT_EQ(listFolder(dir, "tarv*.*"), (std::vector<std::string>{"Tarv", "tarv2024.txt"}));
+    EXPECT_EQ(listFolder(dir, "*.*", EntryKind::Folders), (std::vector<std::string>{"folder.d", "HtDocs"}));
+    EXPECT_TRUE(listFolder(dir / "missing", "*.*").empty());
+}
+
+TEST_F(CaseBlindFiles, FindsFilesByPathPattern)
+{
+    struct Case {
+        const char *name;
+        fs::path pattern;
+        std::size_t count;
+    } cases[] = {
+        {"FolderOwnPathIsNoFile", dir / "HtDocs", 0},
+        {"FolderWithFilesOnly", dir / "htdocs" / "images" / "vehi" / "*.*", 1},
+        {"FolderWithFoldersOnly", dir / "HtDocs" / "*.*", 0},
+        {"ExactNameOtherCase", dir / "HTDOCS" / "images" / "VEHI" / "bta1.bmp", 1},
+        {"HiddenFileNotFound", dir / ".hidden.txt", 0},
+        {"MissingFolder", dir / "nope" / "*.*", 0},
+        {"TrailingSlash", fs::path(dir.string() + "/"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(findFiles(c.pattern).size(), c.count);
+    }
+    EXPECT_EQ(findFiles(dir / "TARV*.*").front(), dir / "Tarv");
+}
+
+TEST(PathText, SeparatorsAndCodePage)
+{
+    EXPECT_EQ(normalizeSeparators("ORVA\\DATA\\x.mdb"), "ORVA/DATA/x.mdb");
+    EXPECT_EQ(pathFromText("Donn\xE9" "es\\a.txt"), fs::path("Donn\xC3\xA9" "es/a.txt"));
+    EXPECT_EQ(textFromPath(fs::path("Donn\xC3\xA9" "es/a.txt")), "Donn\xE9" "es/a.txt");
+}
+
+TEST(SafeComponent, RefusesNamesLeavingTheirFolder)
+{
+    struct Case {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {"A1", true}, {"bt12.BMP", true}, {"..x", true}, {"", false}, {".", false}, {"..", false},
+        {"../x", false}, {"a/b", false}, {"a\\b", false}, {"/etc", false}, {std::string("a\0b", 3), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isSafeComponent(c.name), c.safe);
+    }
+}
