@@ -1,0 +1,248 @@
+#include "VBUnzBas.h"
+
+#include "sub_Declare.h"
+
+#include "cp1252.h"
+#include "files.h"
+#include "folders.h"
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace VBUnzBas {
+
+namespace {
+
+struct ZipDiscard {
+    void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+struct ZipFileClose {
+    void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipDiscard>;
+using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileClose>;
+
+// cp1252 upper case: ASCII, the Latin-1 letters and the cp1252 extras.
+std::string upperCase(std::string text)
+{
+    for (char &ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+            ch = static_cast<char>(c - 0x20);
+        else if (c == 0x9A || c == 0x9C || c == 0x9E)
+            ch = static_cast<char>(c - 0x10);
+        else if (c == 0xFF)
+            ch = static_cast<char>(0x9F);
+    }
+    return text;
+}
+
+bool isDeviceName(std::string_view component)
+{
+    std::string base(component.substr(0, component.find('.')));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (char &c : base)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 0x20);
+    static constexpr std::array<std::string_view, 7> fixed = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONIN$",
+                                                              "CONOUT$"};
+    if (std::find(fixed.begin(), fixed.end(), base) != fixed.end())
+        return true;
+    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' &&
+           base[3] <= '9';
+}
+
+// The folder components and the file name of a member (the name empty for a
+// folder entry), or nullopt when the member would leave the target folder.
+struct MemberPath {
+    std::vector<std::string> folders;
+    std::string name;
+};
+
+std::optional<MemberPath> splitMember(std::string_view stored)
+{
+    const std::string text = platform::normalizeSeparators(stored);
+    if (text.empty() || text.front() == '/' || text.find(':') != std::string::npos ||
+        text.find('\0') != std::string::npos)
+        return std::nullopt;
+    MemberPath result;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('/', start), text.size());
+        const std::string_view part = std::string_view(text).substr(start, end - start);
+        if (part == "..")
+            return std::nullopt;
+        if (!part.empty() && part != ".") {
+            if (isDeviceName(part))
+                return std::nullopt;
+            result.folders.emplace_back(part);
+        }
+        start = end + 1;
+    }
+    if (!text.ends_with('/') && !result.folders.empty()) {
+        result.name = std::move(result.folders.back());
+        result.folders.pop_back();
+    }
+    return result;
+}
+
+bool isSymlink(const fs::path &path)
+{
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+// The folder under root for the components, created where missing. Existing
+// folders are matched without regard to case; a symbolic link on the way is
+// refused, so the result stays under root.
+std::optional<fs::path> makeFolders(const fs::path &root, const std::vector<std::string> &folders)
+{
+    fs::path current = root;
+    for (const std::string &part : folders) {
+        fs::path next = current / part;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(next, ec)))
+            if (auto found = platform::resolveCaseBlind(next))
+                next = *found;
+        if (isSymlink(next))
+            return std::nullopt;
+        if (!fs::is_directory(next, ec) && !fs::create_directory(next, ec))
+            return std::nullopt;
+        current = std::move(next);
+    }
+    return current;
+}
+
+// Writes the member's content to a new file in folder, then renames it over
+// destination: an existing file (or link) there is replaced, never written
+// through.
+bool writeMember(zip_t *archive, zip_uint64_t index, const fs::path &folder, const fs::path &destination)
+{
+    ZipFilePtr file(zip_fopen_index(archive, index, 0));
+    if (!file)
+        return false;
+    std::string tempName = (folder / ".unz-XXXXXX").string();
+    const int fd = mkstemp(tempName.data());
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, 0644) == 0;
+    std::array<char, 64 * 1024> buffer;
+    while (ok) {
+        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        for (zip_int64_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(fd, buffer.data() + done, static_cast<std::size_t>(n - done));
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(tempName.c_str(), destination.c_str()) == 0;
+    if (!ok)
+        ::unlink(tempName.c_str());
+    return ok;
+}
+
+} // namespace
+
+int Unzip_Files(const fs::path &archive, const fs::path &target, bool keepFolders, const std::string &include,
+                fs::path *written)
+{
+    const auto archivePath = platform::resolveCaseBlind(archive);
+    std::error_code ec;
+    if (!archivePath || !fs::is_regular_file(*archivePath, ec))
+        return UnzNoArchive;
+    const auto targetFound = platform::resolveCaseBlind(target);
+    const fs::path root = targetFound ? fs::canonical(*targetFound, ec) : fs::path();
+    if (root.empty() || !fs::is_directory(root, ec))
+        return UnzError;
+
+    int openError = 0;
+    ZipPtr zip(zip_open(archivePath->c_str(), ZIP_RDONLY, &openError));
+    if (!zip)
+        return UnzBadArchive;
+
+    const std::string includeUtf8 = platform::cp1252ToUtf8(include);
+    int code = UnzOk;
+    bool matched = false;
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char *stored = zip_get_name(zip.get(), index, ZIP_FL_ENC_GUESS);
+        if (!stored)
+            continue;
+        const auto member = splitMember(stored);
+        if (!member) {
+            code = std::max(code, static_cast<int>(UnzWarning));
+            continue;
+        }
+        if (!include.empty() && !platform::sameNameIgnoringCase(member->name, includeUtf8))
+            continue;
+        if (member->name.empty()) {
+            if (keepFolders && !makeFolders(root, member->folders))
+                code = std::max(code, static_cast<int>(UnzError));
+            continue;
+        }
+        matched = true;
+        const auto folder = keepFolders ? makeFolders(root, member->folders) : std::optional<fs::path>(root);
+        // A member asked for by name is written under that name.
+        const std::string &name = include.empty() ? member->name : includeUtf8;
+        const fs::path destination = folder ? platform::resolveForWrite(*folder / name) : fs::path();
+        if (!folder || fs::is_directory(fs::symlink_status(destination, ec)) ||
+            !writeMember(zip.get(), index, *folder, destination)) {
+            code = std::max(code, static_cast<int>(UnzError));
+        } else if (written) {
+            *written = destination;
+        }
+        if (!include.empty())
+            break;
+    }
+    if (!include.empty() && !matched)
+        return UnzNoMatch;
+    return code;
+}
+
+std::string Extract_Drawing(const std::string &NUMIMG, const std::string &SMOD)
+{
+    try {
+        const std::string member = upperCase(NUMIMG + ".tif");
+        const std::string archiveName = SMOD + ".zip";
+        if (!platform::isSafeComponent(member) || !platform::isSafeComponent(archiveName) ||
+            sub_Declare.DrawingsDir.empty() || sub_Declare.TempDir.empty())
+            return {};
+        const fs::path archive = platform::pathFromText(sub_Declare.DrawingsDir) / platform::pathFromText(archiveName);
+        fs::path written;
+        if (Unzip_Files(archive, platform::pathFromText(sub_Declare.TempDir), false, member, &written) != UnzOk)
+            return {};
+        return sub_Declare.TempDir + "/" + platform::textFromPath(written.filename());
+    } catch (...) {
+        return {};
+    }
+}
+
+void Extract_Local_Pack()
+{
+    const fs::path program = platform::programDir();
+    Unzip_Files(program / "local.zip", program, true);
+}
+
+} // namespace VBUnzBas
