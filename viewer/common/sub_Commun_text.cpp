@@ -1,6 +1,7 @@
 #include "sub_Commun_text.h"
 
 #include "cp1252.h"
+#include "vbnum.h"
 
 #include <algorithm>
 #include <utility>
@@ -49,9 +50,15 @@ void Replace_In_Place(const std::string &find, const std::string &replacement, s
     text = std::move(out);
 }
 
-std::string Empty_If_Null(const std::optional<std::string> &value)
+std::string Empty_If_Null(const platform::DbValue &value)
 {
-    return value.value_or(std::string());
+    if (value.isText())
+        return value.text();
+    if (value.isInteger())
+        return std::to_string(value.integer());
+    if (value.isReal())
+        return platform::cStr(value.real());
+    return {};
 }
 
 double Get_Max(double a, double b)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -40,8 +42,8 @@ extern std::int16_t TokenCount;
 // not searched again. An empty find or text changes nothing.
 void Replace_In_Place(const std::string &find, const std::string &replacement, std::string &text);
 
-// The text of a field value: empty for null.
-std::string Empty_If_Null(const std::optional<std::string> &value);
+// A field value as text by the standard conversion: empty for null or no value.
+std::string Empty_If_Null(const platform::DbValue &value);
 
 double Get_Max(double a, double b);
 

@@ -196,8 +196,13 @@ TEST(BlankRoutines, Cases)
 
 TEST(SmallRoutines, NullMaxAndNul)
 {
-    EXPECT_EQ(sub_Commun::Empty_If_Null(std::nullopt), "");
-    EXPECT_EQ(sub_Commun::Empty_If_Null(std::string("A1")), "A1");
+    EXPECT_EQ(sub_Commun::Empty_If_Null(platform::DbValue::null()), "");
+    EXPECT_EQ(sub_Commun::Empty_If_Null(platform::DbValue()), "");
+    EXPECT_EQ(sub_Commun::Empty_If_Null(platform::DbValue("")), "");
+    EXPECT_EQ(sub_Commun::Empty_If_Null(platform::DbValue("A1")), "A1");
+    EXPECT_EQ(sub_Commun::Empty_If_Null(platform::DbValue(-42)), "-42");
+    EXPECT_EQ(sub_Commun::Empty_If_Null(platform::DbValue(12.5)), "12.5");
+    EXPECT_EQ(sub_Commun::Empty_If_Null(platform::DbValue(3.0)), "3");
     EXPECT_EQ(sub_Commun::Get_Max(2.5, 1.0), 2.5);
     EXPECT_EQ(sub_Commun::Get_Max(-1.0, 3.0), 3.0);
     EXPECT_EQ(sub_Commun::Cut_At_Nul(std::string("ORVA\0   ", 8)), "ORVA");
