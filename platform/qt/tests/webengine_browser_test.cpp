@@ -1,0 +1,293 @@
+#include "webengine_browser.h"
+
+#include "clsForward.h"
+#include "test_paths.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using platform::BeforeNavigate;
+using platform::WebEngineBrowser;
+
+bool waitUntil(const std::function<bool()> &done, int ms = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class WebEngineBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::freshDir("webengine_browser");
+        m_browser = std::make_unique<WebEngineBrowser>();
+        m_browser->view()->resize(800, 600);
+        m_browser->view()->show();
+        m_browser->setBeforeNavigate([this](BeforeNavigate &event) {
+            m_events.push_back(event);
+            if (m_decide)
+                m_decide(event);
+        });
+    }
+
+    std::string page(const std::string &name, const std::string &html)
+    {
+        testsupport::writeFile(m_dir / name, html);
+        return (m_dir / name).string();
+    }
+
+    void load(const std::string &path)
+    {
+        m_browser->navigate(path);
+        ASSERT_TRUE(waitReady());
+        ASSERT_EQ(m_browser->documentUrl(), "file://" + path);
+    }
+
+    bool waitReady()
+    {
+        return waitUntil([this] {
+            return m_browser->readyState() == platform::kReadyStateComplete && !m_browser->busy();
+        });
+    }
+
+    void runScript(const QString &script)
+    {
+        bool done = false;
+        m_browser->view()->page()->runJavaScript(script, [&](const QVariant &) { done = true; });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+    }
+
+    const BeforeNavigate *eventFor(const std::string &url) const
+    {
+        for (const auto &event : m_events)
+            if (event.url == url)
+                return &event;
+        return nullptr;
+    }
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<WebEngineBrowser> m_browser;
+    std::vector<BeforeNavigate> m_events;
+    std::function<void(BeforeNavigate &)> m_decide;
+};
+
+bool isCommand(const BeforeNavigate &event)
+{
+    return platform::isCommandUrl(event.url);
+}
+
+TEST_F(WebEngineBrowserTest, CancelledCommandLinkReachesHandlerDecodedAndPageStays)
+{
+    const std::string index = page("index.htm", "<html><body><a id=\"lnk\" href=\"navigation:PR(1234 56)\">part</a>"
+                                                "<input id=\"txt\" value=\"caf\xE9\"></body></html>");
+    m_decide = [](BeforeNavigate &event) { event.cancel = isCommand(event); };
+    load(index);
+
+    runScript(QStringLiteral("document.getElementById('lnk').click();"));
+    ASSERT_TRUE(waitUntil([&] { return eventFor("navigation:PR(1234 56)") != nullptr; }));
+    EXPECT_TRUE(eventFor("navigation:PR(1234 56)")->isMainFrame);
+
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(m_browser->documentUrl(), "file://" + index);
+    EXPECT_EQ(m_browser->elementValue("txt"), "caf\xE9"); // still the page, read as windows-1252
+}
+
+TEST_F(WebEngineBrowserTest, LoadQueuedAfterCancelIsWaitedFor)
+{
+    // The engine's report of the cancelled link comes after the handler has
+    // queued the next page; the wait must not take it for that page's end.
+    const std::string index =
+        page("index.htm", "<html><body><a id=\"lnk\" href=\"navigation:CATALOG(AB)\">x</a></body></html>");
+    std::string big = "<html><body><input id=\"p2\" value=\"two\">";
+    for (int i = 0; i < 3000; ++i)
+        big += "<p>line " + std::to_string(i) + "</p>";
+    const std::string second = page("second.htm", big + "</body></html>");
+    m_decide = [&](BeforeNavigate &event) {
+        if (isCommand(event)) {
+            event.cancel = true;
+            m_browser->post([&] { m_browser->navigate(second); });
+        }
+    };
+    load(index);
+
+    runScript(QStringLiteral("document.getElementById('lnk').click();"));
+    ASSERT_TRUE(waitUntil([&] { return eventFor("navigation:CATALOG(AB)") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return m_browser->busy(); }, 2000));
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(m_browser->documentUrl(), "file://" + second);
+    EXPECT_EQ(m_browser->elementValue("p2"), "two");
+}
+
+TEST_F(WebEngineBrowserTest, FrameLoadReachesHandlerWithFrameName)
+{
+    // The frameset names its right frame's file in another case than the disc.
+    page("left.htm", "<html><body>left</body></html>");
+    page("right.htm", "<html><body><input id=\"r1\" value=\"right\"></body></html>");
+    const std::string second = page("second.htm", "<html><body><input id=\"p2\" value=\"two\"></body></html>");
+    const std::string main = page("Main.HTM", "<html><frameset cols=\"30%,*\"><frame name=\"gauche\" src=\"left.htm\">"
+                                              "<frame name=\"droite\" src=\"RIGHT.HTM\"></frameset></html>");
+    load(main);
+    EXPECT_EQ(m_browser->elementValue("r1", "droite"), "right");
+
+    ASSERT_TRUE(m_browser->navigateFrame(second, "droite"));
+    ASSERT_TRUE(waitReady());
+    const BeforeNavigate *event = eventFor("file://" + second);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->targetFrameName, "droite");
+    EXPECT_FALSE(event->isMainFrame);
+    EXPECT_EQ(m_browser->elementValue("p2", "droite"), "two");
+    EXPECT_EQ(m_browser->documentUrl(), "file://" + main);
+
+    EXPECT_FALSE(m_browser->navigateFrame(second, "nosuchframe"));
+}
+
+TEST_F(WebEngineBrowserTest, CancelledFrameLoadLeavesFrame)
+{
+    page("right.htm", "<html><body><input id=\"r1\" value=\"right\"></body></html>");
+    const std::string second = page("second.htm", "<html><body><input id=\"p2\" value=\"two\"></body></html>");
+    const std::string main =
+        page("main.htm", "<html><frameset cols=\"*\"><frame name=\"droite\" src=\"right.htm\"></frameset></html>");
+    load(main);
+    m_decide = [](BeforeNavigate &event) { event.cancel = event.targetFrameName == "droite"; };
+    ASSERT_TRUE(m_browser->navigateFrame(second, "droite"));
+    ASSERT_TRUE(waitReady());
+    ASSERT_NE(eventFor("file://" + second), nullptr);
+    EXPECT_EQ(m_browser->elementValue("r1", "droite"), "right");
+}
+
+class Window : public orva::NamedProcedures {};
+
+TEST_F(WebEngineBrowserTest, ForwardedClickRunsProcedureThatReplacesItsPage)
+{
+    const std::string ask = page("ask.htm", "<html><body><input type=\"button\" id=\"btnValid\" value=\"OK\">"
+                                            "</body></html>");
+    const std::string next = page("next.htm", "<html><body><input id=\"n\" value=\"next\"></body></html>");
+    load(ask);
+
+    auto window = std::make_shared<Window>();
+    int calls = 0;
+    window->addProcedure("Cancel_CD", [&] {
+        ++calls;
+        // The procedure loads another page and waits for it, as the check
+        // procedures do.
+        m_browser->navigate(next);
+        EXPECT_TRUE(waitReady());
+    });
+    auto forwarder = std::make_shared<clsForward>();
+    forwarder->Set_Destination(window, "cancel_cd");
+    ASSERT_TRUE(m_browser->setElementClick("btnValid", forwarder));
+    std::weak_ptr<clsForward> held = forwarder;
+    forwarder.reset();
+    EXPECT_FALSE(held.expired()); // the element holds it
+
+    runScript(QStringLiteral("document.getElementById('btnValid').click();"));
+    ASSERT_TRUE(waitUntil([&] { return calls == 1; }));
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(m_browser->documentUrl(), "file://" + next);
+    EXPECT_TRUE(held.expired()); // released with its page
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(eventFor("file://" + ask + "#"), nullptr);
+
+    EXPECT_FALSE(m_browser->setElementClick("missing", std::make_shared<clsForward>()));
+}
+
+TEST_F(WebEngineBrowserTest, DocumentReadsAndWrites)
+{
+    const std::string index = page("index.htm", "<html><body bgcolor=\"white\"><input id=\"txt\" value=\"a\">"
+                                                "<div id=\"d\">x</div></body></html>");
+    load(index);
+    EXPECT_EQ(m_browser->elementValue("txt"), "a");
+    EXPECT_TRUE(m_browser->setElementValue("txt", "\"quoted\"\\ and \xE9"));
+    EXPECT_EQ(m_browser->elementValue("txt"), "\"quoted\"\\ and \xE9");
+    EXPECT_EQ(m_browser->elementValue("missing"), std::nullopt);
+    EXPECT_FALSE(m_browser->setElementValue("missing", "v"));
+    EXPECT_EQ(m_browser->elementValue("d"), std::nullopt); // no value property
+
+    EXPECT_EQ(m_browser->bodyAttribute(platform::BodyAttribute::BgColor), "white");
+    EXPECT_TRUE(m_browser->setBodyAttribute(platform::BodyAttribute::BgColor, "#00308F"));
+    EXPECT_TRUE(m_browser->setBodyAttribute(platform::BodyAttribute::Text, "#42599C"));
+    EXPECT_TRUE(m_browser->setBodyAttribute(platform::BodyAttribute::InnerHtml, "<b id=\"s\">INDEX</b>"));
+    EXPECT_EQ(m_browser->bodyAttribute(platform::BodyAttribute::BgColor), "#00308F");
+    EXPECT_EQ(m_browser->bodyAttribute(platform::BodyAttribute::Text), "#42599C");
+    EXPECT_EQ(m_browser->bodyAttribute(platform::BodyAttribute::InnerHtml), "<b id=\"s\">INDEX</b>");
+    EXPECT_EQ(m_browser->bodyAttribute(platform::BodyAttribute::Text, "nosuchframe"), std::nullopt);
+}
+
+TEST_F(WebEngineBrowserTest, NewWindowIsRefused)
+{
+    const std::string other = page("other.htm", "<html><body>other</body></html>");
+    const std::string index = page("index.htm", "<html><body><a id=\"nw\" target=\"_blank\" href=\"other.htm\">x</a>"
+                                                "<input id=\"txt\" value=\"a\"></body></html>");
+    load(index);
+    runScript(QStringLiteral("document.getElementById('nw').click();"));
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(m_browser->documentUrl(), "file://" + index);
+    EXPECT_EQ(m_browser->elementValue("txt"), "a");
+    EXPECT_EQ(eventFor("file://" + other), nullptr);
+}
+
+TEST_F(WebEngineBrowserTest, PrintsToPdfFile)
+{
+    const std::string index = page("index.htm", "<html><body><h1>Picking list 4711</h1></body></html>");
+    load(index);
+    const std::filesystem::path pdf = m_dir / "out.pdf";
+    setenv("ORVA_PRINT_PDF", pdf.c_str(), 1);
+    int32_t status = 0;
+    EXPECT_EQ(m_browser->queryPrintStatus(status).number, 0);
+    EXPECT_TRUE(status & platform::kCommandEnabled);
+    const platform::BrowserStatus printed = m_browser->print();
+    unsetenv("ORVA_PRINT_PDF");
+    EXPECT_EQ(printed.number, 0) << printed.text;
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+    EXPECT_EQ(testsupport::readFile(pdf).substr(0, 5), "%PDF-");
+}
+
+TEST(ReportedUrl, OneFormForEveryAddress)
+{
+    struct Case {
+        const char *name;
+        QUrl url;
+        std::string reported;
+    };
+    const Case cases[] = {
+        {"CommandLinkBlankDecoded", QUrl(QStringLiteral("navigation:PR(1234%2056)")), "navigation:PR(1234 56)"},
+        {"SchemeLowerCasedKeywordKept", QUrl(QStringLiteral("NAVIGATION:CATALOG(AB)")), "navigation:CATALOG(AB)"},
+        {"KillLink", QUrl(QStringLiteral("KILL:3")), "kill:3"},
+        {"FilePathDecoded", QUrl::fromLocalFile(QStringLiteral("/data/my disc/Main.HTM")),
+         "file:///data/my disc/Main.HTM"},
+        {"RelativeResultLink", QUrl(QStringLiteral("file:///tmp/w/PG(A1%20%201%202%20345)")),
+         "file:///tmp/w/PG(A1  1 2 345)"},
+        {"FileAnchorKept", QUrl(QStringLiteral("file:///tmp/list.htm#1234")), "file:///tmp/list.htm#1234"},
+        {"Blank", QUrl(QStringLiteral("about:blank")), "about:blank"},
+        {"LatinFileName", QUrl::fromLocalFile(QString::fromUtf8("/tmp/caf\xC3\xA9.htm")), "file:///tmp/caf\xE9.htm"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WebEngineBrowser::reportedUrl(c.url), c.reported);
+    }
+    // What the program loads is reported in the form it asked for.
+    for (const std::string path : {"/tmp/a b/x.htm", "/tmp/caf\xE9.htm"})
+        EXPECT_EQ(WebEngineBrowser::reportedUrl(WebEngineBrowser::toQUrl(path)), platform::urlForPath(path));
+    EXPECT_EQ(platform::decodeCommandUrl("file:///a%20b.htm"), "file:///a%20b.htm");
+}
+
+} // namespace

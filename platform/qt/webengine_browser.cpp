@@ -1,0 +1,544 @@
+#include "webengine_browser.h"
+
+#include "cp1252.h"
+#include "files.h"
+#include "webengine_setup.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+
+#include <cstdlib>
+#include <filesystem>
+
+Q_LOGGING_CATEGORY(lcBrowser, "orva.browser", QtWarningMsg)
+
+namespace platform {
+
+namespace {
+
+QString fromText(const std::string &cp1252)
+{
+    return QString::fromStdString(cp1252ToUtf8(cp1252));
+}
+
+std::string toText(const QString &text)
+{
+    return utf8ToCp1252(text.toStdString());
+}
+
+// A JavaScript string literal.
+QString jsString(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (u < 0x20 || u == 0x2028 || u == 0x2029) {
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString jsText(const std::string &cp1252)
+{
+    return jsString(fromText(cp1252));
+}
+
+// Command links and the forwarder's clicks never load anything: the request
+// fails here, after the navigation handler has cancelled it.
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+};
+
+// Pages on a disc name their files in any case: a file request whose path
+// does not exist goes to the file that differs from it only in case.
+// Remote requests are blocked.
+class FileRequestInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl url = info.requestUrl();
+        const QString scheme = url.scheme();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp") ||
+            scheme == QLatin1String("ws") || scheme == QLatin1String("wss")) {
+            info.block(true);
+            return;
+        }
+        if (!url.isLocalFile())
+            return;
+        const std::filesystem::path path(url.toLocalFile().toStdString());
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            return;
+        const auto found = resolveCaseBlind(path);
+        if (!found)
+            return;
+        QUrl target = QUrl::fromLocalFile(QString::fromStdString(found->string()));
+        target.setQuery(url.query());
+        target.setFragment(url.fragment());
+        info.redirect(target);
+    }
+};
+
+// Waits in a nested event loop until done() holds or ms have passed.
+template <typename Done> bool waitFor(Done done, int ms)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(ms);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    return done();
+}
+
+} // namespace
+
+// The page: hands navigations to the browser and refuses new windows.
+class WebEnginePage : public QWebEnginePage {
+public:
+    WebEnginePage(QWebEngineProfile *profile, WebEngineBrowser *browser)
+        : QWebEnginePage(profile, browser), m_browser(browser)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        return m_browser->acceptNavigation(url, int(type), isMainFrame);
+    }
+
+    QWebEnginePage *createWindow(WebWindowType) override
+    {
+        return nullptr;
+    }
+
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int line,
+                                  const QString &source) override
+    {
+        qCDebug(lcBrowser) << source << line << message;
+    }
+
+private:
+    WebEngineBrowser *m_browser;
+};
+
+QWebEngineProfile *WebEngineBrowser::sharedProfile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    if (profile)
+        return profile;
+    profile = new QWebEngineProfile(QCoreApplication::instance());
+    for (const char *scheme : {kNavigationScheme, kKillScheme, kForwardScheme})
+        profile->installUrlSchemeHandler(QByteArray(scheme), new RefusingSchemeHandler(profile));
+    profile->setUrlRequestInterceptor(new FileRequestInterceptor(profile));
+    QWebEngineSettings *settings = profile->settings();
+    settings->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    return profile;
+}
+
+WebEngineBrowser::WebEngineBrowser(QWidget *parent)
+    : m_view(new QWebEngineView(parent))
+{
+    m_page = new WebEnginePage(sharedProfile(), this);
+    m_view->setPage(m_page);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::onLoadingChanged);
+}
+
+WebEngineBrowser::~WebEngineBrowser()
+{
+    if (m_view)
+        m_view->setPage(nullptr);
+    delete m_page;
+    m_page = nullptr;
+    delete m_view.data();
+}
+
+std::string WebEngineBrowser::reportedUrl(const QUrl &url)
+{
+    if (url.isLocalFile()) {
+        std::string out = "file://" + toText(url.toLocalFile());
+        if (url.hasQuery())
+            out += "?" + toText(url.query(QUrl::FullyDecoded));
+        if (url.hasFragment())
+            out += "#" + toText(url.fragment(QUrl::FullyDecoded));
+        return out;
+    }
+    return decodeCommandUrl(toText(url.toString(QUrl::FullyEncoded)));
+}
+
+QUrl WebEngineBrowser::toQUrl(const std::string &pathOrUrl)
+{
+    if (urlForPath(pathOrUrl) == pathOrUrl)
+        return QUrl(fromText(pathOrUrl));
+    return QUrl::fromLocalFile(fromText(pathOrUrl));
+}
+
+void WebEngineBrowser::navigate(const std::string &pathOrUrl)
+{
+    const QUrl url = toQUrl(pathOrUrl);
+    m_expected.push_back(reportedUrl(url));
+    m_page->load(url);
+}
+
+bool WebEngineBrowser::navigateFrame(const std::string &pathOrUrl, const std::string &frameName)
+{
+    const QUrl url = toQUrl(pathOrUrl);
+    const int serial = ++m_frameSerial;
+    // The frame element's load event marks the end of the load; the host polls
+    // for the mark while it waits.
+    const QString script = QStringLiteral(
+                               "(function(n,u,s){var w=window.frames[n];if(!w)return false;"
+                               "var el=null;try{el=w.frameElement;}catch(e){}"
+                               "if(el)el.addEventListener('load',function(){"
+                               "window.__orvaFrameDone=window.__orvaFrameDone||{};"
+                               "window.__orvaFrameDone[n]=s;},{once:true});"
+                               "w.location.href=u;return true;})(%1,%2,%3)")
+                               .arg(jsText(frameName), jsString(url.toString(QUrl::FullyEncoded)))
+                               .arg(serial);
+    m_frameLoads[frameName] = FrameLoad{reportedUrl(url), frameName, serial, false};
+    const auto result = runScript(script);
+    if (!result || !result->toBool()) {
+        m_frameLoads.erase(frameName);
+        return false;
+    }
+    return true;
+}
+
+void WebEngineBrowser::setBeforeNavigate(BeforeNavigateHandler handler)
+{
+    m_handler = std::move(handler);
+}
+
+bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
+{
+    if (url.scheme() == QLatin1String(kForwardScheme)) {
+        const auto it = m_clicks.find(url.path().toInt());
+        if (it != m_clicks.end()) {
+            // The bound procedure may replace this page: run it after the
+            // engine's callback, holding the handler until it returns.
+            std::shared_ptr<ClickHandler> handler = it->second.handler;
+            post([handler] { handler->invoke(); });
+        }
+        return false;
+    }
+
+    BeforeNavigate event;
+    event.url = reportedUrl(url);
+    event.isMainFrame = isMainFrame;
+
+    bool programLoad = false;
+    FrameLoad *frameLoad = nullptr;
+    if (isMainFrame) {
+        auto it = std::find(m_expected.begin(), m_expected.end(), event.url);
+        if (it == m_expected.end() && type == QWebEnginePage::NavigationTypeTyped && !m_expected.empty())
+            it = m_expected.begin();
+        if (it != m_expected.end()) {
+            m_expected.erase(it);
+            programLoad = true;
+        } else if (type == QWebEnginePage::NavigationTypeBackForward && m_backPending > 0) {
+            --m_backPending;
+            programLoad = true;
+        }
+    } else {
+        for (auto &[name, load] : m_frameLoads) {
+            if (!load.accepted && load.url == event.url) {
+                frameLoad = &load;
+                event.targetFrameName = name;
+                break;
+            }
+        }
+    }
+    qCDebug(lcBrowser) << "navigation" << url << type << isMainFrame << programLoad;
+
+    // The handler may process events, so the frame entry is looked up again after it.
+    const std::string frameName = event.targetFrameName;
+    if (m_handler)
+        m_handler(event);
+    if (!frameName.empty()) {
+        const auto it = m_frameLoads.find(frameName);
+        frameLoad = it == m_frameLoads.end() ? nullptr : &it->second;
+    }
+
+    if (event.cancel) {
+        if (isMainFrame) {
+            m_cancelled.push_back(event.url);
+            if (m_cancelled.size() > 32)
+                m_cancelled.pop_front();
+        }
+        if (frameLoad)
+            m_frameLoads.erase(frameName);
+        return false;
+    }
+    if (isMainFrame) {
+        const QUrl current = m_page->url();
+        const bool sameDocument = url.hasFragment() && url.adjusted(QUrl::RemoveFragment) ==
+                                                           current.adjusted(QUrl::RemoveFragment);
+        if (!sameDocument) {
+            m_loadInFlight = true;
+            dropClicks({}, true);
+            m_frameLoads.clear();
+        }
+        // A page started again after a cancel of the same address is a new load.
+        std::erase(m_cancelled, event.url);
+    } else if (frameLoad) {
+        frameLoad->accepted = true;
+        dropClicks(frameName, false);
+    }
+    return true;
+}
+
+void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    const std::string url = reportedUrl(info.url());
+    qCDebug(lcBrowser) << "loading" << info.url() << info.status() << info.errorCode();
+    const auto cancelled = std::find(m_cancelled.begin(), m_cancelled.end(), url);
+    if (cancelled != m_cancelled.end()) {
+        // The engine's report of a navigation the handler cancelled: the page
+        // shown is still the old one.
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            m_cancelled.erase(cancelled);
+        return;
+    }
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        m_loadInFlight = true;
+    else
+        m_loadInFlight = false;
+}
+
+void WebEngineBrowser::refreshFrameLoads()
+{
+    if (m_frameLoads.empty())
+        return;
+    const auto done = runScript(QStringLiteral("JSON.stringify(window.__orvaFrameDone||{})"));
+    if (!done)
+        return;
+    const QString json = done->toString();
+    for (auto it = m_frameLoads.begin(); it != m_frameLoads.end();) {
+        const QString mark = QStringLiteral("%1:%2").arg(jsText(it->first)).arg(it->second.serial);
+        if (json.contains(mark))
+            it = m_frameLoads.erase(it);
+        else
+            ++it;
+    }
+}
+
+int WebEngineBrowser::readyState()
+{
+    return busy() ? kReadyStateLoading : kReadyStateComplete;
+}
+
+bool WebEngineBrowser::busy()
+{
+    refreshFrameLoads();
+    return !m_expected.empty() || m_backPending > 0 || m_loadInFlight || !m_frameLoads.empty();
+}
+
+std::string WebEngineBrowser::documentUrl()
+{
+    return reportedUrl(m_page->url());
+}
+
+std::optional<QVariant> WebEngineBrowser::runScript(const QString &script)
+{
+    struct State {
+        bool done = false;
+        QVariant value;
+    };
+    auto state = std::make_shared<State>();
+    m_page->runJavaScript(script, [state](const QVariant &value) {
+        state->value = value;
+        state->done = true;
+    });
+    if (!waitFor([&] { return state->done; }, m_scriptTimeout)) {
+        qCWarning(lcBrowser) << "script did not answer in time";
+        return std::nullopt;
+    }
+    return state->value;
+}
+
+std::optional<QVariant> WebEngineBrowser::runOnBody(const std::string &frameName, const QString &body)
+{
+    const QString script = QStringLiteral("(function(f){var d=document;if(f!==''){var w=window.frames[f];"
+                                          "if(!w)return null;try{d=w.document;}catch(e){return null;}}"
+                                          "var b=d.body;if(!b)return null;%1})(%2)")
+                               .arg(body, jsText(frameName));
+    auto result = runScript(script);
+    if (!result || !result->isValid() || result->isNull())
+        return std::nullopt;
+    return result;
+}
+
+std::optional<QVariant> WebEngineBrowser::runOnElement(const std::string &id, const std::string &frameName,
+                                                       const QString &body)
+{
+    // Like the document's All collection: the element of that id, else the
+    // first of that name.
+    return runOnBody(frameName, QStringLiteral("var e=d.getElementById(%1)||d.getElementsByName(%1)[0];"
+                                               "if(!e)return null;%2")
+                                    .arg(jsText(id), body));
+}
+
+std::optional<std::string> WebEngineBrowser::elementValue(const std::string &id, const std::string &frameName)
+{
+    const auto value = runOnElement(id, frameName, QStringLiteral("return ('value' in e)?String(e.value):null;"));
+    if (!value)
+        return std::nullopt;
+    return toText(value->toString());
+}
+
+bool WebEngineBrowser::setElementValue(const std::string &id, const std::string &value,
+                                       const std::string &frameName)
+{
+    return runOnElement(id, frameName, QStringLiteral("e.value=%1;return true;").arg(jsText(value))).has_value();
+}
+
+bool WebEngineBrowser::setElementClick(const std::string &id, std::shared_ptr<ClickHandler> handler,
+                                       const std::string &frameName)
+{
+    const int token = m_nextClick++;
+    const QString body = QStringLiteral("e.onclick=function(){window.location.href='%1:%2';return false;};"
+                                        "return true;")
+                             .arg(QLatin1String(kForwardScheme))
+                             .arg(token);
+    if (!runOnElement(id, frameName, body))
+        return false;
+    m_clicks[token] = BoundClick{frameName, std::move(handler)};
+    return true;
+}
+
+void WebEngineBrowser::dropClicks(const std::string &frameName, bool all)
+{
+    std::erase_if(m_clicks, [&](const auto &entry) { return all || entry.second.frameName == frameName; });
+}
+
+namespace {
+
+QString bodyProperty(BodyAttribute attribute)
+{
+    switch (attribute) {
+    case BodyAttribute::BgColor:
+        return QStringLiteral("bgColor");
+    case BodyAttribute::Text:
+        return QStringLiteral("text");
+    case BodyAttribute::InnerHtml:
+        return QStringLiteral("innerHTML");
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<std::string> WebEngineBrowser::bodyAttribute(BodyAttribute attribute, const std::string &frameName)
+{
+    const auto value = runOnBody(frameName, QStringLiteral("return String(b.%1);").arg(bodyProperty(attribute)));
+    if (!value)
+        return std::nullopt;
+    return toText(value->toString());
+}
+
+bool WebEngineBrowser::setBodyAttribute(BodyAttribute attribute, const std::string &value,
+                                        const std::string &frameName)
+{
+    return runOnBody(frameName, QStringLiteral("b.%1=%2;return true;").arg(bodyProperty(attribute), jsText(value)))
+        .has_value();
+}
+
+BrowserStatus WebEngineBrowser::queryPrintStatus(int32_t &status)
+{
+    status = kCommandSupported;
+    if (!m_page->url().isEmpty() && !busy())
+        status |= kCommandEnabled;
+    return {};
+}
+
+BrowserStatus WebEngineBrowser::print()
+{
+    constexpr int kPrintLimitMs = 60000;
+    const BrowserStatus failed{kPrintFailed, "Printer error"};
+    bool finished = false;
+    bool success = false;
+    if (const char *pdf = std::getenv("ORVA_PRINT_PDF"); pdf && *pdf) {
+        auto connection = connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
+                                  [&](const QString &, bool ok) {
+                                      finished = true;
+                                      success = ok;
+                                  });
+        m_page->printToPdf(QString::fromLocal8Bit(pdf));
+        waitFor([&] { return finished; }, kPrintLimitMs);
+        disconnect(connection);
+        return success ? BrowserStatus{} : failed;
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, m_view);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    auto connection = connect(m_view, &QWebEngineView::printFinished, this, [&](bool ok) {
+        finished = true;
+        success = ok;
+    });
+    m_view->print(&printer);
+    // The printer must outlive the engine's work on it.
+    waitFor([&] { return finished; }, kPrintLimitMs);
+    disconnect(connection);
+    return success ? BrowserStatus{} : failed;
+}
+
+void WebEngineBrowser::goBack()
+{
+    if (!m_page->history()->canGoBack())
+        return;
+    ++m_backPending;
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void WebEngineBrowser::processEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void WebEngineBrowser::post(std::function<void()> action)
+{
+    QTimer::singleShot(0, this, std::move(action));
+}
+
+} // namespace platform

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "browser.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEngineView>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+
+class QWidget;
+
+namespace platform {
+
+class WebEnginePage;
+
+// The browser over Qt WebEngine. prepareWebEngine() must have run before the
+// application object was made. Every instance shares one profile, which
+// refuses remote content, resolves file names without regard to case and
+// shows pages without a charset as windows-1252.
+class WebEngineBrowser : public QObject, public Browser {
+    Q_OBJECT
+
+public:
+    explicit WebEngineBrowser(QWidget *parent = nullptr);
+    ~WebEngineBrowser() override;
+
+    QWebEngineView *view() const { return m_view; }
+
+    // How long a document read or write, a print or a frame check waits for
+    // the engine (milliseconds).
+    void setScriptTimeout(int ms) { m_scriptTimeout = ms; }
+
+    void navigate(const std::string &pathOrUrl) override;
+    bool navigateFrame(const std::string &pathOrUrl, const std::string &frameName) override;
+    void setBeforeNavigate(BeforeNavigateHandler handler) override;
+    int readyState() override;
+    bool busy() override;
+    std::string documentUrl() override;
+    std::optional<std::string> elementValue(const std::string &id, const std::string &frameName = {}) override;
+    bool setElementValue(const std::string &id, const std::string &value, const std::string &frameName = {}) override;
+    bool setElementClick(const std::string &id, std::shared_ptr<ClickHandler> handler,
+                         const std::string &frameName = {}) override;
+    std::optional<std::string> bodyAttribute(BodyAttribute attribute, const std::string &frameName = {}) override;
+    bool setBodyAttribute(BodyAttribute attribute, const std::string &value,
+                          const std::string &frameName = {}) override;
+    BrowserStatus queryPrintStatus(int32_t &status) override;
+    BrowserStatus print() override;
+    void goBack() override;
+    void processEvents() override;
+    void post(std::function<void()> action) override;
+
+    // The reported form of an engine address (see browser.h).
+    static std::string reportedUrl(const QUrl &url);
+    // The address for a path or URL given by the program.
+    static QUrl toQUrl(const std::string &pathOrUrl);
+    // The profile all browsers share.
+    static QWebEngineProfile *sharedProfile();
+
+private:
+    friend class WebEnginePage;
+
+    bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    std::optional<QVariant> runScript(const QString &script);
+    std::optional<QVariant> runOnElement(const std::string &id, const std::string &frameName, const QString &body);
+    std::optional<QVariant> runOnBody(const std::string &frameName, const QString &body);
+    void refreshFrameLoads();
+    void dropClicks(const std::string &frameName, bool all);
+
+    struct BoundClick {
+        std::string frameName;
+        std::shared_ptr<ClickHandler> handler;
+    };
+    struct FrameLoad {
+        std::string url; // reported form
+        std::string frameName;
+        int serial = 0;
+        bool accepted = false;
+    };
+
+    QPointer<QWebEngineView> m_view;
+    WebEnginePage *m_page = nullptr;
+    BeforeNavigateHandler m_handler;
+    int m_scriptTimeout = 5000;
+
+    std::deque<std::string> m_expected; // program loads of the whole view not yet seen
+    int m_backPending = 0;
+    bool m_loadInFlight = false;        // an accepted load of the whole view not yet finished
+    std::deque<std::string> m_cancelled; // cancelled addresses whose engine events are ignored
+    std::map<std::string, FrameLoad> m_frameLoads; // by frame name
+    int m_frameSerial = 0;
+
+    std::map<int, BoundClick> m_clicks;
+    int m_nextClick = 1;
+};
+
+} // namespace platform

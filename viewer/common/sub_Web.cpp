@@ -1,0 +1,115 @@
+#include "sub_Web.h"
+
+#include "browser.h"
+#include "sub_Commun_text.h"
+#include "sub_Declare.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <thread>
+
+namespace sub_Web {
+
+namespace {
+
+// Tried in this order; the first found anywhere in the address wins.
+constexpr std::array<const char *, 10> kKeywords = {"LANGUAGE(", "CD(",     "CATALOG(", "MODEL(",    "SGROUP(",
+                                                    "SGROUP1(",  "SGROUP2(", "GROUP(",   "RUBRIQUE(", "PR("};
+
+std::string trimBlanks(const std::string &text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+bool Wait_Ready(platform::Browser &browser, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const int state = browser.readyState();
+        const bool busy = browser.busy();
+        if (state == platform::kReadyStateComplete && !busy)
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        browser.processEvents();
+    }
+}
+
+void Wait_Seconds(std::int16_t seconds)
+{
+    const auto end = std::chrono::system_clock::now() + std::chrono::seconds(seconds);
+    while (end > std::chrono::system_clock::now())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+}
+
+std::string Get_Argument(const std::string &URL, const std::string &key)
+{
+    const auto at = URL.find(key);
+    if (at == std::string::npos)
+        return {};
+    const std::string rest = URL.substr(at + key.size());
+    if (rest.empty())
+        throw orva::VbError(5, "Invalid procedure call or argument");
+    return rest.substr(0, rest.size() - 1);
+}
+
+std::string Parse_Navigation_Url(const std::string &URL, std::string &keyword)
+{
+    keyword = "???";
+    std::string upper = URL;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (upper.find("NAVIGATION:") == std::string::npos)
+        return {};
+    for (const std::string key : kKeywords) {
+        if (URL.find(key) == std::string::npos)
+            continue;
+        std::string value = Get_Argument(URL, key);
+        keyword = key.substr(0, key.size() - 1);
+        return value;
+    }
+    return {};
+}
+
+std::string Build_Breadcrumb(std::vector<std::string> &lstArbo)
+{
+    lstArbo.clear();
+    const int last = sub_Commun::Split_Tokens(sub_Declare.Breadcrumb, " / ");
+    for (int i = last; i >= 1; --i) {
+        const std::string &token = sub_Commun::Tokens[size_t(i)];
+        const std::string item = trimBlanks(token.size() > 2 ? token.substr(2) : std::string());
+        if (!item.empty())
+            lstArbo.insert(lstArbo.begin(), item);
+    }
+    if (sub_Declare.Breadcrumb.empty())
+        sub_Declare.Breadcrumb = "INDEX / ";
+    const std::string &crumb = sub_Declare.Breadcrumb;
+    const std::string shown = crumb.size() > 3 ? crumb.substr(0, crumb.size() - 3) : std::string();
+    const std::string cr = "\r";
+    return "<html>" + cr + "<head>" + cr + "<title></title>" + cr + "</head>" + cr +
+           "<body topmargin=\"0\" leftmargin=\"0\" bgcolor=\"#00308F\" text=\"#FFFF00\">" + cr +
+           "<small><font face=\"Arial,Helvetica,sans-serif\">" + cr + shown + "</font></small>" + cr + "</body>" +
+           cr + "</html>";
+}
+
+std::int32_t Print_Document(platform::Browser &browser)
+{
+    std::int32_t status = 0;
+    platform::BrowserStatus outcome = browser.queryPrintStatus(status);
+    if (outcome.number == 0) {
+        if ((status & platform::kCommandEnabled) == 0)
+            return 0;
+        outcome = browser.print();
+    }
+    sub_Declare.LastErrNumber = outcome.number;
+    sub_Declare.LastErrText = outcome.text;
+    return outcome.number;
+}
+
+} // namespace sub_Web
