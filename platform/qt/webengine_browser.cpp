@@ -508,19 +508,24 @@ BrowserStatus WebEngineBrowser::print()
         disconnect(connection);
         return success ? BrowserStatus{} : failed;
     }
-    QPrinter printer;
-    QPrintDialog dialog(&printer, m_view);
-    if (dialog.exec() != QDialog::Accepted)
+    // The engine works on the printer after print() returns: it lives until
+    // the engine reports the end, even past the wait's limit.
+    auto *printer = new QPrinter;
+    QPrintDialog dialog(printer, m_view);
+    if (dialog.exec() != QDialog::Accepted) {
+        delete printer;
         return {};
-    auto connection = connect(m_view, &QWebEngineView::printFinished, this, [&](bool ok) {
-        finished = true;
-        success = ok;
+    }
+    auto state = std::make_shared<std::pair<bool, bool>>(false, false);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_view, &QWebEngineView::printFinished, this, [state, printer, connection](bool ok) {
+        *state = {true, ok};
+        delete printer;
+        QObject::disconnect(*connection);
     });
-    m_view->print(&printer);
-    // The printer must outlive the engine's work on it.
-    waitFor([&] { return finished; }, kPrintLimitMs);
-    disconnect(connection);
-    return success ? BrowserStatus{} : failed;
+    m_view->print(printer);
+    waitFor([&] { return state->first; }, kPrintLimitMs);
+    return state->first && state->second ? BrowserStatus{} : failed;
 }
 
 void WebEngineBrowser::goBack()
