@@ -1,4 +1,11 @@
+#include "sub_Commun_exit.h"
+#include "sub_Routines_main.h"
+
 int main()
 {
+    sub_Routines::Set_Edition(sub_Routines::Edition::XP);
+    // No main window yet: showing it ends the run the normal way.
+    sub_Routines::Show_Main_Window = [] { sub_Commun::Clean_Up_And_End(); };
+    sub_Routines::Main();
     return 0;
 }
