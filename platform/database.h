@@ -66,8 +66,12 @@ private:
 // lookup that found no row); Null for a null column. Text is cp1252.
 class DbValue {
 public:
-    struct Nothing {};
-    struct Null {};
+    struct Nothing {
+        bool operator==(const Nothing &) const = default;
+    };
+    struct Null {
+        bool operator==(const Null &) const = default;
+    };
 
     DbValue() = default;
     static DbValue null() { return DbValue(Null{}); }

@@ -1,0 +1,386 @@
+#include "database.h"
+
+#include "cp1252.h"
+#include "database_p.h"
+#include "files.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kMaxIdleStatements = 64;
+constexpr int kBusyTimeoutMs = 2000;
+
+std::string quotedPath(const std::filesystem::path &path)
+{
+    return "'" + textFromPath(path) + "'";
+}
+
+int numberFor(int rc, std::string_view message)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return dberr::kNotADatabase;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return dberr::kFileInUse;
+    case SQLITE_READONLY: return dberr::kReadOnly;
+    case SQLITE_CONSTRAINT: return dberr::kDuplicateKey;
+    case SQLITE_CANTOPEN: return dberr::kCannotOpen;
+    case SQLITE_RANGE: return dberr::kColumnNotFound;
+    case SQLITE_ERROR:
+        if (message.starts_with("no such table"))
+            return dberr::kTableNotFound;
+        if (message.starts_with("no such column"))
+            return dberr::kColumnNotFound;
+        if (message.find("syntax error") != std::string_view::npos ||
+            message.find("incomplete input") != std::string_view::npos)
+            return dberr::kSyntax;
+        return dberr::kGeneric;
+    default: return dberr::kGeneric;
+    }
+}
+
+// The SQL function behind the LIKE operator: like(pattern, text).
+void likeFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto text = [](sqlite3_value *v) {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
+    };
+    sqlite3_result_int(ctx, dbtext::likeUtf8(text(argv[0]), text(argv[1])) ? 1 : 0);
+}
+
+int latin1NoCase(void *, int na, const void *a, int nb, const void *b)
+{
+    return dbtext::compareUtf8NoCase(std::string_view(static_cast<const char *>(a), static_cast<std::size_t>(na)),
+                                     std::string_view(static_cast<const char *>(b), static_cast<std::size_t>(nb)));
+}
+
+void registerRules(sqlite3 *db)
+{
+    sqlite3_create_collation(db, "LATIN1_NOCASE", SQLITE_UTF8, nullptr, latin1NoCase);
+    sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
+                            nullptr);
+}
+
+struct ConnectionCloser {
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using ConnectionPtr = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+// Opens path with flags; throws DbError naming the file.
+ConnectionPtr openConnection(const std::filesystem::path &path, int flags)
+{
+    std::error_code ec;
+    if ((flags & SQLITE_OPEN_CREATE) == 0 && !std::filesystem::is_regular_file(path, ec))
+        fail(dberr::kFileNotFound, "Could not find file " + quotedPath(path) + ".");
+    sqlite3 *raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    ConnectionPtr db(raw);
+    if (rc != SQLITE_OK) {
+        std::string msg = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        fail(numberFor(rc, msg), utf8ToCp1252(msg) + " " + quotedPath(path));
+    }
+    sqlite3_extended_result_codes(db.get(), 0);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // A file that is no database fails only on its first read: read now.
+    rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = sqlite3_errmsg(db.get());
+        int number = numberFor(rc, msg);
+        if (number == dberr::kNotADatabase)
+            fail(number, "Unrecognized database format " + quotedPath(path) + ".");
+        fail(number, utf8ToCp1252(msg) + " " + quotedPath(path));
+    }
+    return db;
+}
+
+} // namespace
+
+DbError::DbError(int number, std::string text)
+    : std::runtime_error(text), m_number(number), m_text(std::move(text))
+{
+}
+
+void fail(int number, std::string text)
+{
+    throw DbError(number, std::move(text));
+}
+
+DbError lastError(sqlite3 *db, int rc)
+{
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return DbError(numberFor(rc, msg), utf8ToCp1252(msg));
+}
+
+void StmtDeleter::operator()(sqlite3_stmt *stmt) const
+{
+    sqlite3_finalize(stmt);
+}
+
+// --- values ---------------------------------------------------------------
+
+DbValue columnValue(sqlite3_stmt *stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL: return DbValue::null();
+    case SQLITE_INTEGER: return DbValue(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return DbValue(sqlite3_column_double(stmt, i));
+    default: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
+        return DbValue(utf8ToCp1252(std::string_view(p ? p : "", n)));
+    }
+    }
+}
+
+std::vector<std::string> columnNames(sqlite3_stmt *stmt)
+{
+    std::vector<std::string> names;
+    int n = sqlite3_column_count(stmt);
+    names.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const char *name = sqlite3_column_name(stmt, i);
+        names.push_back(utf8ToCp1252(name ? name : ""));
+    }
+    return names;
+}
+
+std::string Criterion::sql() const
+{
+    return op == Op::Like ? "Like ?" : "= ?";
+}
+
+bool Criterion::matches(const DbValue &candidate) const
+{
+    if (candidate.isNull() || candidate.isNothing() || value.isNull() || value.isNothing())
+        return false;
+    auto asText = [](const DbValue &v) {
+        if (v.isText())
+            return v.text();
+        if (v.isInteger())
+            return std::to_string(v.integer());
+        return utf8ToCp1252(std::to_string(v.real()));
+    };
+    if (op == Op::Like)
+        return likeMatch(asText(value), asText(candidate));
+    if (candidate.isNumber() && value.isNumber())
+        return candidate.number() == value.number();
+    if (candidate.isText() && value.isText())
+        return compareNoCase(candidate.text(), value.text()) == 0;
+    return false;
+}
+
+// --- connection -----------------------------------------------------------
+
+Database::Impl::~Impl()
+{
+    close();
+}
+
+void Database::Impl::checkOpen() const
+{
+    if (!db)
+        fail(dberr::kObjectClosed, "Object invalid or no longer set.");
+}
+
+void Database::Impl::close()
+{
+    idle.clear();
+    if (db) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+}
+
+StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
+{
+    checkOpen();
+    StmtPtr stmt;
+    if (auto it = idle.find(std::string(sql)); it != idle.end()) {
+        stmt = std::move(it->second);
+        idle.erase(it);
+    } else {
+        std::string utf8 = cp1252ToUtf8(sql);
+        sqlite3_stmt *raw = nullptr;
+        const char *tail = nullptr;
+        int rc = sqlite3_prepare_v3(db, utf8.c_str(), static_cast<int>(utf8.size()) + 1, SQLITE_PREPARE_PERSISTENT,
+                                    &raw, &tail);
+        stmt.reset(raw);
+        if (rc != SQLITE_OK)
+            throw lastError(db, rc);
+        if (!stmt)
+            fail(dberr::kSyntax, "The query text holds no statement.");
+        for (; tail && *tail; ++tail) {
+            if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';')
+                fail(dberr::kSyntax, "The query text holds more than one statement.");
+        }
+    }
+    int expected = sqlite3_bind_parameter_count(stmt.get());
+    if (expected != static_cast<int>(params.size()))
+        fail(dberr::kColumnNotFound, "Wrong number of parameters: expected " + std::to_string(expected) + ", given " +
+                                         std::to_string(params.size()) + ".");
+    for (int i = 0; i < expected; ++i) {
+        const DbValue &v = params[static_cast<std::size_t>(i)];
+        int rc;
+        if (v.isInteger()) {
+            rc = sqlite3_bind_int64(stmt.get(), i + 1, v.integer());
+        } else if (v.isReal()) {
+            rc = sqlite3_bind_double(stmt.get(), i + 1, v.real());
+        } else if (v.isText()) {
+            std::string utf8 = cp1252ToUtf8(v.text());
+            rc = sqlite3_bind_text64(stmt.get(), i + 1, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else {
+            rc = sqlite3_bind_null(stmt.get(), i + 1);
+        }
+        if (rc != SQLITE_OK)
+            throw lastError(db, rc);
+    }
+    return stmt;
+}
+
+void Database::Impl::release(std::string_view sql, StmtPtr stmt)
+{
+    if (!stmt || !db)
+        return;
+    sqlite3_reset(stmt.get());
+    sqlite3_clear_bindings(stmt.get());
+    if (idle.size() >= kMaxIdleStatements)
+        idle.clear();
+    idle.emplace(std::string(sql), std::move(stmt));
+}
+
+bool Database::Impl::step(sqlite3_stmt *stmt)
+{
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    DbError error = lastError(db, rc);
+    sqlite3_reset(stmt);
+    throw error;
+}
+
+// --- Database -------------------------------------------------------------
+
+Database::Database(std::shared_ptr<Impl> impl, std::filesystem::path path)
+    : m_impl(std::move(impl)), m_path(std::move(path))
+{
+}
+
+Database::~Database() = default;
+
+std::shared_ptr<Database> Database::open(const std::filesystem::path &path, OpenMode mode)
+{
+    int flags = mode == OpenMode::ExclusiveReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    ConnectionPtr conn = openConnection(path, flags);
+    registerRules(conn.get());
+    auto impl = std::make_shared<Impl>();
+    impl->db = conn.release();
+    impl->readOnly = mode == OpenMode::ExclusiveReadOnly;
+    return std::shared_ptr<Database>(new Database(std::move(impl), path));
+}
+
+bool Database::isOpen() const
+{
+    return m_impl->isOpen();
+}
+
+void Database::close()
+{
+    m_impl->close();
+}
+
+std::int64_t Database::execute(std::string_view sql, const DbValues &params)
+{
+    StmtPtr stmt = m_impl->prepare(sql, params);
+    while (m_impl->step(stmt.get())) {
+    }
+    std::int64_t changed = sqlite3_changes64(m_impl->db);
+    m_impl->release(sql, std::move(stmt));
+    return changed;
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(std::string_view sql, const DbValues &params,
+                                                   RecordsetType type)
+{
+    m_impl->checkOpen();
+    switch (type) {
+    case RecordsetType::ForwardOnly: return makeForwardOnly(m_impl, sql, params);
+    case RecordsetType::Dynaset: return makeDynaset(m_impl, sql, params);
+    case RecordsetType::Snapshot: break;
+    }
+    return makeSnapshot(m_impl, sql, params);
+}
+
+// --- Workspace ------------------------------------------------------------
+
+std::shared_ptr<Database> Workspace::openDatabase(const std::filesystem::path &path, OpenMode mode)
+{
+    if (!m_open)
+        fail(dberr::kObjectClosed, "Object invalid or no longer set.");
+    return Database::open(path, mode);
+}
+
+void Workspace::close()
+{
+    m_open = false;
+}
+
+// --- backup copy ----------------------------------------------------------
+
+void copyDatabase(const std::filesystem::path &from, const std::filesystem::path &to)
+{
+    ConnectionPtr source = openConnection(from, SQLITE_OPEN_READONLY);
+    std::error_code ec;
+    if (to.has_parent_path())
+        std::filesystem::create_directories(to.parent_path(), ec);
+    // Written beside the destination, then renamed over it: a failed copy
+    // leaves the destination as it was.
+    std::filesystem::path partial = to;
+    partial += ".partial";
+    std::filesystem::remove(partial, ec);
+    auto cleanup = [&] {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+    };
+    try {
+        ConnectionPtr target = openConnection(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sqlite3_backup *backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
+        if (!backup)
+            throw lastError(target.get(), sqlite3_errcode(target.get()));
+        int rc;
+        for (int tries = 0;; ++tries) {
+            rc = sqlite3_backup_step(backup, -1);
+            if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || tries >= 100)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) {
+            DbError e = lastError(target.get(), rc);
+            fail(e.number(), e.text() + " " + quotedPath(to));
+        }
+    } catch (...) {
+        cleanup();
+        throw;
+    }
+    std::filesystem::rename(partial, to, ec);
+    if (ec) {
+        cleanup();
+        fail(dberr::kCannotOpen, "Cannot write " + quotedPath(to) + ": " + utf8ToCp1252(ec.message()));
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+
+// Internals shared by the database layer's source files.
+#include "database.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+namespace dbtext {
+char32_t foldCase(char32_t c);
+int compareUtf8NoCase(std::string_view a, std::string_view b);
+bool likeUtf8(std::string_view pattern, std::string_view text);
+} // namespace dbtext
+
+// The error of the connection's last failing call, with its number.
+DbError lastError(sqlite3 *db, int rc);
+[[noreturn]] void fail(int number, std::string text);
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt *stmt) const;
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+// A connection and its idle prepared statements, keyed by query text. A
+// statement in use is taken out of the cache and given back when done.
+struct Database::Impl {
+    sqlite3 *db = nullptr;
+    bool readOnly = false;
+    std::unordered_map<std::string, StmtPtr> idle;
+
+    ~Impl();
+    bool isOpen() const { return db != nullptr; }
+    void checkOpen() const;
+    void close();
+
+    // A statement for sql with params bound; throws DbError.
+    StmtPtr prepare(std::string_view sql, const DbValues &params);
+    // Resets stmt and keeps it for the next query with the same text.
+    void release(std::string_view sql, StmtPtr stmt);
+    // Steps stmt; true for a row, false when done; throws DbError.
+    bool step(sqlite3_stmt *stmt);
+};
+
+// The value of column i of stmt's current row.
+DbValue columnValue(sqlite3_stmt *stmt, int i);
+// The column names of stmt, cp1252.
+std::vector<std::string> columnNames(sqlite3_stmt *stmt);
+
+// Case-blind field lookup over a list of names, fastest when fields are asked
+// for in column order.
+class FieldNames {
+public:
+    FieldNames() = default;
+    explicit FieldNames(std::vector<std::string> names) : m_names(std::move(names)) {}
+    int size() const { return static_cast<int>(m_names.size()); }
+    const std::string &name(int i) const { return m_names.at(static_cast<std::size_t>(i)); }
+    int find(std::string_view name) const;
+
+private:
+    std::vector<std::string> m_names;
+    mutable int m_next = 0;
+};
+
+std::unique_ptr<Recordset> makeSnapshot(std::shared_ptr<Database::Impl> impl, std::string_view sql,
+                                        const DbValues &params);
+std::unique_ptr<Recordset> makeForwardOnly(std::shared_ptr<Database::Impl> impl, std::string_view sql,
+                                           const DbValues &params);
+std::unique_ptr<Recordset> makeDynaset(std::shared_ptr<Database::Impl> impl, std::string_view sql,
+                                       const DbValues &params);
+
+} // namespace platform

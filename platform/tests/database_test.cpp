@@ -1,0 +1,283 @@
+#include "database.h"
+
+#include "test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+using platform::Criterion;
+using platform::Database;
+using platform::DbError;
+using platform::DbValue;
+using platform::OpenMode;
+using platform::RecordsetType;
+
+namespace {
+
+// A database file made from the given statements.
+std::filesystem::path makeDb(const std::string &test, std::initializer_list<const char *> statements)
+{
+    auto path = testsupport::freshDir(test) / "test.db";
+    testsupport::writeFile(path, "");
+    auto db = Database::open(path, OpenMode::SharedWritable);
+    for (const char *sql : statements)
+        db->execute(sql);
+    db->close();
+    return path;
+}
+
+int errorNumber(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const DbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+std::vector<std::string> texts(platform::Recordset &rs, const char *field)
+{
+    std::vector<std::string> out;
+    for (; !rs.eof(); rs.moveNext())
+        out.push_back(rs.field(field).text());
+    return out;
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = makeDb("DatabaseTest",
+                      {"CREATE TABLE T (K TEXT COLLATE LATIN1_NOCASE, N INTEGER, R REAL, E TEXT)",
+                       "INSERT INTO T VALUES ('b', 2, 2.5, '')", "INSERT INTO T VALUES ('\xE9t\xE9', 3, NULL, NULL)",
+                       "INSERT INTO T VALUES ('A', 1, 1.0, 'x')", "INSERT INTO T VALUES ('100%_[x]', 4, 0, 'y')",
+                       "INSERT INTO T VALUES ('it''s', 5, 0, 'z')", "CREATE TABLE P (K TEXT, V TEXT)",
+                       "INSERT INTO P VALUES ('a', 'lower')", "INSERT INTO P VALUES ('B', 'upper')"});
+        db = Database::open(path, OpenMode::ExclusiveReadOnly);
+    }
+    std::filesystem::path path;
+    std::shared_ptr<Database> db;
+};
+
+} // namespace
+
+TEST_F(DatabaseTest, ComparisonsFollowTheLatin1CaseBlindRules)
+{
+    struct Case {
+        const char *name;
+        Criterion::Op op;
+        const char *value; // cp1252
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"EqualIgnoresAsciiCase", Criterion::Op::Equal, "a", {"A"}},
+        {"EqualIgnoresAccentedCase", Criterion::Op::Equal, "\xC9T\xC9", {"\xE9t\xE9"}},
+        {"EqualKeepsAccents", Criterion::Op::Equal, "ete", {}},
+        {"StarIsAnyRun", Criterion::Op::Like, "*T*", {"\xE9t\xE9", "it's"}},
+        {"QuestionIsOneCharacter", Criterion::Op::Like, "?", {"b", "A"}},
+        {"PercentAndUnderscoreAreLiteral", Criterion::Op::Like, "100%_*", {"100%_[x]"}},
+        {"PercentMatchesNoRun", Criterion::Op::Like, "%", {}},
+        {"UnderscoreMatchesNoCharacter", Criterion::Op::Like, "_", {}},
+        {"BracketIsLiteral", Criterion::Op::Like, "*[x]", {"100%_[x]"}},
+        {"QuoteInValue", Criterion::Op::Equal, "IT'S", {"it's"}},
+        {"LikeIgnoresAccentedCase", Criterion::Op::Like, "\xC9*", {"\xE9t\xE9"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Criterion crit{c.op, DbValue(c.value)};
+        auto rs = db->openRecordset("SELECT K FROM T WHERE K " + crit.sql(), {crit.value});
+        EXPECT_EQ(texts(*rs, "K"), c.expected);
+        // The recordset's own search follows the same rule.
+        auto all = db->openRecordset("SELECT K FROM T");
+        EXPECT_EQ(all->findFirst("k", crit), !c.expected.empty());
+        if (!c.expected.empty()) {
+            EXPECT_EQ(all->field("K").text(), c.expected.front());
+        }
+        EXPECT_EQ(all->findLast("K", crit), !c.expected.empty());
+        if (!c.expected.empty()) {
+            EXPECT_EQ(all->field("K").text(), c.expected.back());
+        }
+    }
+}
+
+TEST_F(DatabaseTest, OrderByUsesTheCollationAndRowsComeInStoredOrder)
+{
+    auto sorted = db->openRecordset("SELECT K FROM T ORDER BY K");
+    EXPECT_EQ(texts(*sorted, "K"), (std::vector<std::string>{"100%_[x]", "A", "b", "it's", "\xE9t\xE9"}));
+    auto stored = db->openRecordset("SELECT K FROM T", {}, RecordsetType::ForwardOnly);
+    EXPECT_EQ(texts(*stored, "K"), (std::vector<std::string>{"b", "\xE9t\xE9", "A", "100%_[x]", "it's"}));
+    // A column declared without the collation compares by code unless asked.
+    auto plain = db->openRecordset("SELECT V FROM P WHERE K = ?", {"A"});
+    EXPECT_TRUE(plain->eof());
+    auto asked = db->openRecordset("SELECT V FROM P WHERE K = ? COLLATE LATIN1_NOCASE", {"A"});
+    EXPECT_EQ(texts(*asked, "V"), std::vector<std::string>{"lower"});
+}
+
+TEST(DatabaseFile, SchemaWithoutTheCollationOpensAnywhere)
+{
+    // A file written by a connection that never registered the collation.
+    auto path = makeDb("SchemaWithoutCollation", {"CREATE TABLE T (K TEXT)", "INSERT INTO T VALUES ('x')"});
+    auto db = Database::open(path, OpenMode::ExclusiveReadOnly);
+    EXPECT_EQ(db->openRecordset("SELECT K FROM T WHERE K Like ?", {"X"})->field(0), DbValue("x"));
+}
+
+TEST_F(DatabaseTest, ValuesTellNullFromEmptyTextFromNumber)
+{
+    auto rs = db->openRecordset("SELECT * FROM T WHERE N <= ? ORDER BY N", {DbValue(3)});
+    EXPECT_EQ(rs->field("n"), DbValue(1));
+    EXPECT_EQ(rs->field(2), DbValue(1.0));
+    rs->moveNext();
+    EXPECT_TRUE(rs->field("E").isText());
+    EXPECT_EQ(rs->field("E").text(), "");
+    EXPECT_TRUE(rs->field("R").isReal());
+    rs->moveNext();
+    EXPECT_TRUE(rs->field("E").isNull());
+    EXPECT_TRUE(rs->field("R").isNull());
+    EXPECT_EQ(rs->fieldName(0), "K");
+    EXPECT_EQ(rs->fieldIndex("nope"), -1);
+    EXPECT_EQ(errorNumber([&] { rs->field("nope"); }), platform::dberr::kFieldNotFound);
+    EXPECT_EQ(errorNumber([&] { rs->field(9); }), platform::dberr::kFieldNotFound);
+}
+
+TEST_F(DatabaseTest, SnapshotMovesBothWaysAndReportsEnds)
+{
+    auto rs = db->openRecordset("SELECT N FROM T WHERE N < 3 ORDER BY N");
+    EXPECT_FALSE(rs->bof());
+    rs->moveNext();
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(errorNumber([&] { rs->field(0); }), platform::dberr::kNoCurrentRecord);
+    EXPECT_EQ(errorNumber([&] { rs->moveNext(); }), platform::dberr::kNoCurrentRecord);
+    rs->movePrevious();
+    EXPECT_EQ(rs->field(0), DbValue(2));
+    rs->movePrevious();
+    rs->movePrevious();
+    EXPECT_TRUE(rs->bof());
+    rs->moveLast();
+    EXPECT_EQ(rs->field(0), DbValue(2));
+    rs->moveFirst();
+    EXPECT_EQ(rs->field(0), DbValue(1));
+    EXPECT_FALSE(rs->findFirst("N", {Criterion::Op::Equal, DbValue(9)}));
+    EXPECT_TRUE(rs->noMatch());
+    EXPECT_EQ(rs->field(0), DbValue(1));
+
+    auto empty = db->openRecordset("SELECT N FROM T WHERE N > 99");
+    EXPECT_TRUE(empty->eof());
+    EXPECT_TRUE(empty->bof());
+}
+
+TEST_F(DatabaseTest, ForwardOnlyRefusesToMoveBack)
+{
+    auto rs = db->openRecordset("SELECT N FROM T", {}, RecordsetType::ForwardOnly);
+    EXPECT_EQ(rs->field("N"), DbValue(2));
+    rs->moveNext();
+    EXPECT_EQ(errorNumber([&] { rs->movePrevious(); }), platform::dberr::kInvalidOperation);
+    EXPECT_EQ(errorNumber([&] { rs->findFirst("N", {}); }), platform::dberr::kInvalidOperation);
+    rs->close();
+    EXPECT_EQ(errorNumber([&] { rs->eof(); }), platform::dberr::kObjectClosed);
+    // Its statement went back for reuse: the same query runs again from the start.
+    auto again = db->openRecordset("SELECT N FROM T", {}, RecordsetType::ForwardOnly);
+    EXPECT_EQ(again->field(0), DbValue(2));
+}
+
+TEST_F(DatabaseTest, ErrorsCarryTheirNumbers)
+{
+    using namespace platform::dberr;
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+        int number;
+    };
+    const Case cases[] = {
+        {"MissingTable", [&] { db->openRecordset("SELECT * FROM T_SYS"); }, kTableNotFound},
+        {"MissingColumn", [&] { db->openRecordset("SELECT NOPE FROM T"); }, kColumnNotFound},
+        {"BadSyntax", [&] { db->openRecordset("SELEKT 1"); }, kSyntax},
+        {"TwoStatements", [&] { db->openRecordset("SELECT 1; SELECT 2"); }, kSyntax},
+        {"TooFewParameters", [&] { db->openRecordset("SELECT * FROM T WHERE K = ?"); }, kColumnNotFound},
+        {"WriteToReadOnly", [&] { db->execute("DELETE FROM T"); }, kReadOnly},
+        {"EditOfSnapshot", [&] { db->openRecordset("SELECT * FROM T")->edit(); }, kReadOnly},
+        {"DynasetOfReadOnly", [&] { db->openRecordset("SELECT * FROM T", {}, RecordsetType::Dynaset)->addNew(); },
+         kReadOnly},
+        {"MissingFile", [&] { Database::open(path.parent_path() / "none.db", OpenMode::ExclusiveReadOnly); },
+         kFileNotFound},
+        {"ClosedDatabase",
+         [&] {
+             db->close();
+             db->openRecordset("SELECT * FROM T");
+         },
+         kObjectClosed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorNumber(c.call), c.number);
+    }
+}
+
+TEST(DatabaseFile, NotADatabaseIsRefusedAtOpening)
+{
+    auto path = testsupport::freshDir("NotADatabase") / "junk.mdb";
+    testsupport::writeFile(path, std::string(4096, 'J'));
+    try {
+        Database::open(path, OpenMode::ExclusiveReadOnly);
+        FAIL() << "opened";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.number(), platform::dberr::kNotADatabase);
+        EXPECT_NE(e.text().find("junk.mdb"), std::string::npos);
+    }
+}
+
+TEST(DatabaseFile, DynasetEditsAndAddsRows)
+{
+    auto path = makeDb("Dynaset", {"CREATE TABLE W (NUMLIGNE INTEGER, VALIDITE TEXT, NUMPR TEXT)",
+                                   "INSERT INTO W VALUES (1, 'v1', 'P1')", "INSERT INTO W VALUES (2, 'v2', 'P2')"});
+    auto db = Database::open(path, OpenMode::SharedWritable);
+    auto rs = db->openRecordset("SELECT * FROM W WHERE NUMLIGNE = ?", {DbValue(2)}, RecordsetType::Dynaset);
+    ASSERT_FALSE(rs->eof());
+    rs->edit();
+    rs->setField("validite", "v2 \xE9");
+    rs->update();
+    EXPECT_EQ(rs->field("VALIDITE"), DbValue("v2 \xE9"));
+    rs->addNew();
+    rs->setField("NUMLIGNE", DbValue(3));
+    rs->setField("NUMPR", "P3");
+    rs->update();
+    EXPECT_EQ(platform::dberr::kUpdateWithoutEdit, errorNumber([&] { rs->update(); }));
+    rs->close();
+
+    EXPECT_EQ(db->execute("DELETE FROM W WHERE NUMLIGNE = ?", {DbValue(1)}), 1);
+    auto check = db->openRecordset("SELECT NUMLIGNE, VALIDITE, NUMPR FROM W");
+    EXPECT_EQ(check->field(1), DbValue("v2 \xE9"));
+    check->moveNext();
+    EXPECT_EQ(check->field(0), DbValue(3));
+    EXPECT_TRUE(check->field(1).isNull());
+    EXPECT_EQ(check->field(2), DbValue("P3"));
+}
+
+TEST(DatabaseFile, CopyTakesTheWholeDatabaseAndReplacesTheTarget)
+{
+    auto from = makeDb("CopyFrom", {"CREATE TABLE T_PRPX (NUMPR TEXT, PX_HT REAL)", "INSERT INTO T_PRPX VALUES ('P', 1.5)"});
+    auto to = testsupport::freshDir("CopyTo") / "sub" / "ORVA_WORK.MDB";
+    testsupport::writeFile(to, "not a database");
+    platform::copyDatabase(from, to);
+    auto db = Database::open(to, OpenMode::SharedWritable);
+    EXPECT_EQ(db->openRecordset("SELECT PX_HT FROM T_PRPX")->field(0), DbValue(1.5));
+    db->close();
+
+    EXPECT_EQ(errorNumber([&] { platform::copyDatabase(from.parent_path() / "none.mdb", to); }),
+              platform::dberr::kFileNotFound);
+    // A failed copy leaves the target as it was.
+    EXPECT_TRUE(Database::open(to, OpenMode::ExclusiveReadOnly)->isOpen());
+}
+
+TEST(TextRules, CompareAndLikeOnCp1252Text)
+{
+    EXPECT_EQ(platform::compareNoCase("\x9A\xFF", "\x8A\x9F"), 0); // š ÿ against Š Ÿ
+    EXPECT_LT(platform::compareNoCase("a", "B"), 0);
+    EXPECT_LT(platform::compareNoCase("ab", "ABC"), 0);
+    EXPECT_TRUE(platform::likeMatch("a*b*c", "AxxBxxbC"));
+    EXPECT_FALSE(platform::likeMatch("a*b?c", "abc"));
+    EXPECT_TRUE(platform::likeMatch("*", ""));
+    EXPECT_FALSE(platform::likeMatch("?", ""));
+}
