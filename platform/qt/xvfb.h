@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace platform {
+
+// A private X display for the engine tests and benchmarks: starts Xvfb on a
+// free display number and points DISPLAY at it; stops it when destroyed.
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    XvfbServer(const XvfbServer &) = delete;
+    XvfbServer &operator=(const XvfbServer &) = delete;
+    ~XvfbServer();
+
+    // False when no server could be started.
+    bool start();
+    const std::string &display() const { return m_display; }
+
+private:
+    bool launch(int number);
+
+    pid_t m_pid = 0;
+    std::string m_display;
+};
+
+} // namespace platform
