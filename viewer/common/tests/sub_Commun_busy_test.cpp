@@ -1,0 +1,127 @@
+#include "sub_Commun_busy.h"
+
+#include "sub_Declare.h"
+#include "fake_ui.h"
+#include "test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::CursorShape;
+
+struct FakeWindow {
+    explicit FakeWindow(const std::string &title) : caption(title) {}
+    sub_Commun::BusyWindow busy() { return {caption, pointer}; }
+
+    testsupport::FakeCaption caption;
+    testsupport::FakeCursor pointer;
+};
+
+class BusyFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        orva::resetDeclare();
+        sub_Commun::SavedCaption.clear();
+        sub_Declare.WAIT = "Please wait";
+    }
+    void TearDown() override { sub_Commun::SavedCaption.clear(); }
+};
+
+TEST_F(BusyFixture, BeginShowsWaitAndEndPutsCaptionBack)
+{
+    FakeWindow main("Catalogue");
+    sub_Commun::Begin_Busy(main.busy());
+    EXPECT_EQ(main.caption.caption(), "Please wait");
+    EXPECT_EQ(main.pointer.shape(), CursorShape::Wait);
+    sub_Commun::End_Busy(main.busy());
+    EXPECT_EQ(main.caption.caption(), "Catalogue");
+    EXPECT_EQ(main.pointer.shape(), CursorShape::Normal);
+}
+
+TEST_F(BusyFixture, ModalWindowBusyInsideKeepsEachCaption)
+{
+    FakeWindow main("Catalogue");
+    FakeWindow search("Search");
+    sub_Commun::Begin_Busy(main.busy());
+    for (int i = 0; i < 3; ++i) {
+        sub_Commun::Begin_Busy(search.busy());
+        EXPECT_EQ(search.caption.caption(), "Please wait");
+        sub_Commun::End_Busy(search.busy());
+        EXPECT_EQ(search.caption.caption(), "Search");
+        EXPECT_EQ(main.caption.caption(), "Please wait");
+    }
+    sub_Commun::End_Busy(main.busy());
+    EXPECT_EQ(main.caption.caption(), "Catalogue");
+    EXPECT_EQ(search.caption.caption(), "Search");
+}
+
+TEST_F(BusyFixture, SecondBeginOnOneWindowDoesNotLoseItsCaption)
+{
+    FakeWindow page("Drawing page");
+    sub_Commun::Begin_Busy(page.busy());
+    sub_Commun::Begin_Busy(page.busy());
+    sub_Commun::End_Busy(page.busy());
+    EXPECT_EQ(page.caption.caption(), "Drawing page");
+    EXPECT_EQ(page.pointer.shape(), CursorShape::Normal);
+}
+
+TEST_F(BusyFixture, EndWithoutBeginKeepsCaption)
+{
+    FakeWindow page("Drawing page");
+    sub_Commun::End_Busy(page.busy());
+    EXPECT_EQ(page.caption.caption(), "Drawing page");
+    EXPECT_EQ(page.pointer.shape(), CursorShape::Normal);
+}
+
+// Records what the badge routine did to it.
+class FakePicture : public sub_Commun::PictureControl {
+public:
+    void setVisible(bool v) override { visible = v; }
+    bool loadPicture(const fs::path &file) override
+    {
+        loaded = file;
+        return true;
+    }
+    std::optional<bool> visible;
+    std::optional<fs::path> loaded;
+};
+
+TEST(ShowVehiclePicture, Cases)
+{
+    orva::resetDeclare();
+    const fs::path local = testsupport::freshDir("badges");
+    testsupport::writeFile(local / "Images" / "vehi" / "btA1.BMP", "bmp");
+    testsupport::writeFile(local / "Images" / "vehi" / "btb2.bmp", "bmp");
+    testsupport::writeFile(local / "btOUT.BMP", "bmp");
+    sub_Declare.HtmlDir_Local = local.string();
+    const struct {
+        const char *name;
+        std::string CODMOD;
+        bool visible;
+        std::optional<fs::path> loaded;
+    } cases[] = {
+        {"picture shown", "A1", true, local / "Images/vehi/btA1.BMP"},
+        {"name in other case", "B2", true, local / "Images/vehi/btb2.bmp"},
+        {"empty code hides", "", false, std::nullopt},
+        {"missing picture hides", "Z9", false, std::nullopt},
+        {"code leaving the folder hides", "/../../btOUT", false, std::nullopt},
+        {"wildcard code hides", "*", false, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePicture picVehi;
+        picVehi.visible = true;
+        sub_Commun::Show_Vehicle_Picture(&picVehi, c.CODMOD);
+        EXPECT_EQ(picVehi.visible, c.visible);
+        EXPECT_EQ(picVehi.loaded, c.loaded);
+    }
+    sub_Commun::Show_Vehicle_Picture(nullptr, "A1"); // a window without the control
+    orva::resetDeclare();
+}
+
+} // namespace
