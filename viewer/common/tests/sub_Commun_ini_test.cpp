@@ -86,6 +86,14 @@ TEST_F(IniFixture, MissingFileReadsEmpty)
     EXPECT_EQ(sub_Commun::Read_Ini_File("System", "Version", (m_winDir / "none" / "ORVA.INI").string()), "");
 }
 
+TEST_F(IniFixture, FolderInPlaceOfFileReadsEmptyAndRefusesWrites)
+{
+    fs::create_directories(iniPath());
+    EXPECT_EQ(sub_Commun::Read_Ini("System", "Version"), "");
+    EXPECT_EQ(sub_Commun::Write_Ini("System", "Lang", "FR"), 0);
+    EXPECT_TRUE(fs::is_directory(iniPath()));
+}
+
 TEST_F(IniFixture, EmptyValueWrittenBackKeepsOtherLines)
 {
     writeIni("; settings\r\n[Impression]\r\nTailleX=\r\nTailleY=558\r\n[FR]\r\nWAIT=Patience\r\n");
