@@ -180,15 +180,20 @@ TEST_F(StartProcedure, FirstStartInstallsTheSettingsAndWritesTheDefaultsBack)
 
 TEST_F(StartProcedure, DefaultsOfVersionAndTheLanguageTextsStayInMemory)
 {
-    shipIni("[System]\r\nCDPath=" + disc.string() + "\r\nHtmlDir=ORVA/DATA\r\nLang=IT\r\n");
+    // Neither file has a Version, so nothing is upgraded unless one is written.
+    shipIni("[System]\r\nHtmlDir=ORVA/DATA\r\n");
+    installIni("[System]\r\nCDPath=" + disc.string() + "\r\nHtmlDir=ORVA/DATA\r\nLang=IT\r\n"
+               "[INFOPICA]\r\nNom=Client\r\n");
     sub_Routines::Main();
 
     EXPECT_EQ(sub_Declare.Version, "3.0");
     EXPECT_EQ(sub_Declare.Lang, "IT");
+    EXPECT_EQ(sub_Declare.ERRMDBVERSION, "Les donn\xE9" "es sont obsol\xE8tes");
     EXPECT_EQ(sub_Declare.WAIT, "Travail en cours... Veuillez patienter.");
     EXPECT_EQ(installed("System", "Version"), "<none>");
     EXPECT_EQ(installed("IT", "WAIT"), "<none>");
     EXPECT_EQ(installed("IT", "ERRMDBVERSION"), "<none>");
+    EXPECT_EQ(installed("INFOPICA", "Nom"), "Client");
 }
 
 TEST_F(StartProcedure, LocalPagesUnpackedOnlyWhenTheirFolderLacksCatAll)
