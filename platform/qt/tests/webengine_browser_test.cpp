@@ -261,6 +261,18 @@ TEST_F(WebEngineBrowserTest, PrintsToPdfFile)
     EXPECT_EQ(testsupport::readFile(pdf).substr(0, 5), "%PDF-");
 }
 
+TEST_F(WebEngineBrowserTest, GoBackShowsPreviousPage)
+{
+    const std::string first = page("first.htm", "<html><body><input id=\"a\" value=\"1\"></body></html>");
+    const std::string second = page("second.htm", "<html><body><input id=\"a\" value=\"2\"></body></html>");
+    load(first);
+    load(second);
+    m_browser->goBack();
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(m_browser->documentUrl(), "file://" + first);
+    EXPECT_EQ(m_browser->elementValue("a"), "1");
+}
+
 TEST(ReportedUrl, OneFormForEveryAddress)
 {
     struct Case {
