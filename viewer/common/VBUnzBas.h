@@ -16,6 +16,12 @@ enum UnzipCode : int {
     UnzNoMatch = 11,    // no member has the name asked for
 };
 
+// The zip layer is linked into the program: always there.
+constexpr bool Unzip_Available()
+{
+    return true;
+}
+
 // Extracts from archive into target (an existing folder), overwriting without
 // asking. With keepFolders the archive's folders are recreated under target,
 // otherwise every file lands directly in target. With an include name, only
