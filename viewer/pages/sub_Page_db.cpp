@@ -1,0 +1,110 @@
+#include "sub_Page_db.h"
+
+#include "Sub_Bdd.h"
+#include "Sub_Bdd_records.h"
+#include "sub_Commun_text.h"
+#include "sub_Declare.h"
+#include "vbnum.h"
+
+namespace sub_Page {
+
+platform::DbValue lookupValue(const DbHandle &db, const std::string &table, const std::string &field,
+                              const std::string &condition, const platform::DbValues &params)
+{
+    return Sub_Bdd::Aff_Field(db, table, field, condition, params);
+}
+
+std::string textOrFail(const platform::DbValue &value)
+{
+    if (value.isNull())
+        throw orva::VbError(94, "Invalid use of Null");
+    return sub_Commun::Empty_If_Null(value);
+}
+
+std::string lookupText(const DbHandle &db, const std::string &table, const std::string &field,
+                       const std::string &condition, const platform::DbValues &params)
+{
+    return sub_Commun::Empty_If_Null(Sub_Bdd::Aff_Field(db, table, field, condition, params));
+}
+
+std::optional<double> lookupNumber(const DbHandle &db, const std::string &table, const std::string &field,
+                                   const std::string &condition, const platform::DbValues &params)
+{
+    const platform::DbValue value = Sub_Bdd::Aff_Field(db, table, field, condition, params);
+    if (value.isNumber())
+        return value.number();
+    if (!value.isText())
+        return std::nullopt;
+    // A price kept as text: a number with '.' or ',' as decimal point, nothing else.
+    std::string t = value.text();
+    sub_Commun::Replace_In_Place(",", ".", t);
+    const auto first = t.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::nullopt;
+    const auto last = t.find_last_not_of(' ');
+    t = t.substr(first, last - first + 1);
+    if (t.find_first_not_of("+-.0123456789Ee") != std::string::npos)
+        return std::nullopt;
+    return platform::val(t);
+}
+
+bool executeIgnoringErrors(const DbHandle &db, const std::string &sql, const platform::DbValues &params)
+{
+    if (!db)
+        return false;
+    try {
+        db->execute(sql, params);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+std::unique_ptr<platform::Recordset> openIgnoringErrors(const DbHandle &db, const std::string &sql,
+                                                        const platform::DbValues &params,
+                                                        platform::RecordsetType type)
+{
+    if (!db)
+        return nullptr;
+    try {
+        return db->openRecordset(sql, params, type);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+std::string fieldText(const platform::Recordset &rs, const std::string &name)
+{
+    return sub_Commun::Empty_If_Null(rs.field(name));
+}
+
+std::string fieldText(const platform::Recordset &rs, int index)
+{
+    return sub_Commun::Empty_If_Null(rs.field(index));
+}
+
+void recordError(const std::exception &error)
+{
+    if (const auto *db = dynamic_cast<const platform::DbError *>(&error)) {
+        sub_Declare.LastErrNumber = db->number();
+        sub_Declare.LastErrText = db->text();
+    } else if (const auto *vb = dynamic_cast<const orva::VbError *>(&error)) {
+        sub_Declare.LastErrNumber = vb->number();
+        sub_Declare.LastErrText = vb->what();
+    } else {
+        sub_Declare.LastErrNumber = 5;
+        sub_Declare.LastErrText = error.what();
+    }
+}
+
+PageLine firstPageLine(const std::string &sql, const platform::DbValues &params)
+{
+    PageLine line;
+    Sub_Bdd::Clear_Page_Line(line);
+    auto rs = openIgnoringErrors(sub_Declare.DbLang, sql, params, platform::RecordsetType::Snapshot);
+    if (rs && !rs->eof())
+        line = Sub_Bdd::Read_Page_Line(*rs);
+    return line;
+}
+
+} // namespace sub_Page

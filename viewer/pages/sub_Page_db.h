@@ -1,0 +1,55 @@
+#pragma once
+
+#include "database.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+struct PageLine;
+
+// Database reads of the page composition whose failures the routines ignore:
+// a lookup that fails or finds nothing gives the empty text, a statement that
+// fails is reported by its result.
+namespace sub_Page {
+
+using DbHandle = std::shared_ptr<platform::Database>;
+
+// Sub_Bdd::Aff_Field with its failures taken as nothing.
+platform::DbValue lookupValue(const DbHandle &db, const std::string &table, const std::string &field,
+                              const std::string &condition, const platform::DbValues &params);
+
+// A looked-up value as text: empty for nothing; throws orva::VbError 94 for
+// null, which cannot be turned into text.
+std::string textOrFail(const platform::DbValue &value);
+
+// Sub_Bdd::Aff_Field as text: empty for nothing, null or a failure.
+std::string lookupText(const DbHandle &db, const std::string &table, const std::string &field,
+                       const std::string &condition, const platform::DbValues &params);
+
+// Sub_Bdd::Aff_Field as a number: nullopt for nothing, null, a failure or a
+// text that is not a number.
+std::optional<double> lookupNumber(const DbHandle &db, const std::string &table, const std::string &field,
+                                   const std::string &condition, const platform::DbValues &params);
+
+// Runs a statement; false when it fails (no database, a database error).
+bool executeIgnoringErrors(const DbHandle &db, const std::string &sql, const platform::DbValues &params);
+
+// Opens a query; nullptr when it cannot be opened.
+std::unique_ptr<platform::Recordset> openIgnoringErrors(const DbHandle &db, const std::string &sql,
+                                                        const platform::DbValues &params,
+                                                        platform::RecordsetType type);
+
+// A field of the current row as text (empty for null); throws as the
+// recordset does.
+std::string fieldText(const platform::Recordset &rs, const std::string &name);
+std::string fieldText(const platform::Recordset &rs, int index);
+
+// Records a failure in sub_Declare.LastErrNumber and LastErrText.
+void recordError(const std::exception &error);
+
+// The first row of a T_PG query of sub_Declare.DbLang read as a PageLine, or
+// a blanked record when there is none or the query fails.
+PageLine firstPageLine(const std::string &sql, const platform::DbValues &params);
+
+} // namespace sub_Page

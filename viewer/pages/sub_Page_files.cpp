@@ -1,0 +1,69 @@
+#include "sub_Page_files.h"
+
+#include "files.h"
+#include "sub_Commun_text.h"
+
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+
+namespace sub_Page {
+
+std::vector<std::string> readTextLines(const std::string &path)
+{
+    const auto found = platform::resolveCaseBlind(platform::pathFromText(path));
+    if (!found)
+        throw orva::VbError(53, "File not found");
+    std::ifstream in(*found, std::ios::binary);
+    if (!in)
+        throw orva::VbError(53, "File not found");
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw orva::VbError(57, "Device I/O error");
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+PageFile::PageFile(const std::string &path) : m_path(path)
+{
+    m_out.open(platform::resolveForWrite(platform::pathFromText(path)), std::ios::binary | std::ios::trunc);
+    if (!m_out)
+        throw orva::VbError(75, "Path/File access error");
+}
+
+void PageFile::writeLine(const std::string &line)
+{
+    m_out << line << "\r\n";
+    if (!m_out)
+        throw orva::VbError(75, "Path/File access error");
+}
+
+void PageFile::commit()
+{
+    m_out.close();
+    if (m_out.fail())
+        throw orva::VbError(75, "Path/File access error");
+}
+
+void removeFile(const std::string &path)
+{
+    std::error_code ec;
+    if (const auto found = platform::resolveCaseBlind(platform::pathFromText(path)))
+        std::filesystem::remove(*found, ec);
+}
+
+} // namespace sub_Page

@@ -1,0 +1,364 @@
+#include "sub_Page_partlist.h"
+
+#include "frmPage_lines.h"
+#include "sub_Page_db.h"
+#include "sub_Page_files.h"
+#include "sub_Page_refs.h"
+#include "sub_Page_rows.h"
+#include "sub_Page_util.h"
+#include "sub_Page_validity.h"
+#include "sub_Page_worktables.h"
+
+#include "Sub_Bdd_records.h"
+#include "sub_Commun_text.h"
+#include "sub_Declare.h"
+#include "sub_Routines_pagecode.h"
+#include "ui.h"
+
+namespace sub_Page {
+
+using namespace detail;
+
+std::string PrevAttr;
+
+bool Has_Replacement(const PageLine &line)
+{
+    return !isBlank(line.REMPL1) || !isBlank(line.LSTNFP);
+}
+
+std::string Get_Line_Attributes(const PageLine &line)
+{
+    std::string codes;
+    for (const std::string *att : {&line.ATT1, &line.ATT2, &line.ATT3, &line.ATT4, &line.ATT5, &line.ATT6,
+                                   &line.ATT7, &line.ATT8, &line.ATT9, &line.ATT10, &line.ATT11, &line.ATT12,
+                                   &line.ATT13, &line.ATT14})
+        if (!isBlank(*att))
+            codes += trimmed(*att);
+    return Filter_Codes(sub_Declare.ZoneAtt, codes, 8);
+}
+
+void Store_Line_Validity(const PageLine &line)
+{
+    sub_Declare.LastErrNumber = 0;
+    sub_Declare.LastErrText.clear();
+    try {
+        const ValidityText v =
+            Split_Validity(Get_Validity_Text(line.VALDEB, line.VALFIN, line.ENLIDEB, line.ENLIFIN, false));
+        std::string validity = Filter_Codes(sub_Declare.ZoneValid, v.text, 21);
+        if (isBlank(line.VALDEB))
+            validity = line.VALDEB + validity;
+
+        if (!isBlank(validity)) {
+            try {
+                if (!sub_Declare.DbWork)
+                    throw platform::DbError(91, "Object variable or With block variable not set");
+                auto rs = sub_Declare.DbWork->openRecordset(
+                    "SELECT * FROM T_LIB_VALID WHERE NUMLIGNE=? AND VALIDITE=? AND NUMPR=?",
+                    {LineNo - 1, validity, line.numPR}, platform::RecordsetType::Dynaset);
+                if (rs->eof()) {
+                    rs->addNew();
+                    rs->setField("NUMLIGNE", static_cast<int>(LineNo));
+                } else {
+                    const auto n = static_cast<std::int64_t>(rs->field("NUMLIGNE").number());
+                    rs->edit();
+                    rs->setField("NUMLIGNE", n + 1);
+                }
+                rs->setField("VALIDITE", validity);
+                rs->setField("TYPE", v.type);
+                rs->setField("NUMPR", line.numPR);
+                rs->update();
+                rs->close();
+            } catch (const std::exception &) {
+            }
+        }
+
+        const std::string codes = Get_Line_Attributes(line);
+        if (!codes.empty())
+            Insert_Lib_Poste(LineNo, codes, line.NumLigne, line.numPR);
+    } catch (const std::exception &e) {
+        recordError(e);
+    }
+}
+
+namespace {
+
+std::string sideWord(const PageLine &line)
+{
+    return line.DROITG == "D" ? sub_Declare.DROITE : sub_Declare.GAUCHE;
+}
+
+// A material or colour row: the code as stored and its label.
+std::string codeRow(const std::string &table, const std::string &column, const std::string &code)
+{
+    const std::string label = lookupText(sub_Declare.DbLang, table, "LIB", column + "=?", {trimmed(code)});
+    return Build_Cell_Row("left", escapeHtml(code) + (label.empty() ? std::string() : " " + escapeHtml(label)));
+}
+
+std::string partLink(const PageLine &line, bool replaced)
+{
+    const std::string pr = escapeHtml(line.numPR);
+    const std::string link = "<a href=\"NAVIGATION:PR(" + pr + ")\">" + pr + "</a>";
+    return replaced ? Build_Cell_Row("left", "<i>" + link + "</i>") : Build_Cell_Row("right", "<b>" + link + "</b>");
+}
+
+std::string designation(const PageLine &line)
+{
+    return "<B>" + escapeHtml(trimmed(line.DESPR)) + " </B>";
+}
+
+// The attribute and validity lines of part numPR as cell rows.
+std::string attributeRows(const std::string &numPR, const std::string &pageCode)
+{
+    frmPage_Lines().reFormat_ZoneLibaf(false);
+    const std::string all = "SELECT * FROM T_LIB_VALID";
+    if (!lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {}).empty())
+        Insert_Validity_Lines(all, false);
+    Empty_Work_Tables();
+    Store_Line_Observations(numPR, pageCode);
+    std::string s = lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {});
+    if (s.empty())
+        s = lookupText(sub_Declare.DbWork, "T_LIB_VALID", "NUMPR", "NUMLIGNE>=0", {});
+    if (!s.empty())
+        Insert_Validity_Lines(all, false);
+
+    const LineList &list = frmPage_Lines().lstLignes;
+    std::string rows;
+    for (int i = 0; i < list.ListCount(); ++i) {
+        std::string text = escapeHtml(list.List(i).value_or(std::string()));
+        sub_Commun::Convert_Leading_Spaces(text);
+        rows += Build_Cell_Row("", text);
+    }
+    return rows;
+}
+
+// The walk over the page's lines: the cells of the row being built and the
+// flags that decide what a row shows.
+class PartListBuilder {
+public:
+    explicit PartListBuilder(std::string pageCode) : m_pageCode(std::move(pageCode))
+    {
+        Sub_Bdd::Clear_Page_Line(m_cur);
+        Sub_Bdd::Clear_Page_Line(m_prev);
+    }
+
+    void run(platform::Recordset *rs)
+    {
+        bool rowWritten = false;
+        std::string nextCallout;
+        std::string nextDesc;
+        while (rs && !rs->eof()) {
+            rowWritten = false;
+            m_cur = Sub_Bdd::Read_Page_Line(*rs);
+            buildCells();
+            if (Has_Replacement(m_cur))
+                addReplacementRows();
+            if (m_cur.DESPR != m_prev.DESPR)
+                m_showDesc = true;
+            m_prev = m_cur;
+            rs->moveNext();
+            if (rs->eof())
+                break;
+            Sub_Bdd::Clear_Page_Line(m_cur);
+            m_cur = Sub_Bdd::Read_Page_Line(*rs);
+            PrevAttr = Get_Line_Attributes(m_prev);
+            if (PrevAttr != Get_Line_Attributes(m_cur))
+                ++LineNo;
+            nextCallout = m_cur.REPERE;
+            nextDesc = m_cur.DESPR;
+            if (m_cur.numPR != m_prev.numPR) {
+                endRow(nextCallout, nextDesc);
+                rowWritten = true;
+            }
+            m_sameDesc = m_cur.DESPR == m_prev.DESPR;
+            m_rememberedCallout = nextCallout;
+            m_rememberedDesc = nextDesc;
+        }
+        if (!rowWritten)
+            endLastRow();
+    }
+
+    const std::string &rows() const { return m_rows; }
+
+private:
+    void buildCells()
+    {
+        const PageLine &l = m_cur;
+        const bool replaced = Has_Replacement(l);
+        m_cells.cell1 = Build_Cell_Row("center", m_showCallout ? escapeHtml(l.REPERE) : std::string(" "));
+        m_cells.cell2 = partLink(l, replaced);
+        m_cells.cell3 = Build_Cell_Row("center", escapeHtml(l.Coef));
+
+        std::string desc = "%DESPR%";
+        if (!isBlank(l.DROITG))
+            desc += "<B>" + escapeHtml(sideWord(l)) + "</B>";
+        if (!isBlank(l.DESCOMP))
+            desc += " " + escapeHtml(trimmed(l.DESCOMP));
+        std::string cell4 = Build_Cell_Row("left", desc);
+        if (!isBlank(l.CODMAT))
+            cell4 += codeRow("T_MAT", "CODMAT", l.CODMAT);
+        if (!isBlank(l.CODCOUL))
+            cell4 += codeRow("T_COUL", "CODCOUL", l.CODCOUL);
+        // Every line of a run carries the supplier reference flag of its first line.
+        if (m_cur.numPR == m_prev.numPR)
+            m_cur.REFA = m_prev.REFA;
+        cell4 += Build_Cell_Row("left", "%FOURN%");
+        if (const std::string t = Get_Repere_Text(l.numPR); !t.empty())
+            cell4 += Build_Cell_Row("left", t);
+        if (const std::string t = Get_Faisceau_Text(l.numPR); !t.empty())
+            cell4 += Build_Cell_Row("left", t);
+        Store_Line_Validity(m_cur);
+        m_cells.cell4 = cell4 + "%ATTR%";
+    }
+
+    void addReplacementRows()
+    {
+        const PageLine &l = m_cur;
+        const bool onlyList = !isBlank(l.LSTNFP) && isBlank(l.REMPL1) && isBlank(l.REMPL2) && isBlank(l.REMPL3) &&
+                              isBlank(l.REMPL4);
+        if (onlyList) {
+            m_cells.cell2 += Build_Cell_Row("right", "<B>" + escapeHtml(trimmed(l.LSTNFP)) + "</B>");
+            m_cells.cell3 += Build_Cell_Row("center", " ");
+            return;
+        }
+        m_cells.cell2 += Build_Cell_Row("right", "<B>RP " + escapeHtml(l.REMPL1) + "</B>");
+        for (const std::string *r : {&l.REMPL2, &l.REMPL3, &l.REMPL4})
+            if (!isBlank(*r))
+                m_cells.cell2 += Build_Cell_Row("right", "<B>+ " + escapeHtml(*r) + "</B>");
+        m_cells.cell3 += Build_Cell_Row("center", escapeHtml(l.COEF1));
+        for (const std::string *c : {&l.COEF2, &l.COEF3, &l.COEF4})
+            if (!isBlank(*c))
+                m_cells.cell3 += Build_Cell_Row("center", escapeHtml(*c));
+    }
+
+    void replaceInCells(const std::string &find, const std::string &with)
+    {
+        for (std::string *cell : {&m_cells.cell1, &m_cells.cell2, &m_cells.cell3, &m_cells.cell4})
+            sub_Commun::Replace_In_Place(find, with, *cell);
+    }
+
+    void fillSupplier()
+    {
+        if (contains(m_cells.cell4, "%FOURN%"))
+            sub_Commun::Replace_In_Place("%FOURN%", Get_Fourn_Text(m_prev.numPR, m_prev.REFA), m_cells.cell4);
+    }
+
+    void endRow(const std::string &nextCallout, const std::string &nextDesc)
+    {
+        fillSupplier();
+        m_showCallout = nextCallout != m_rememberedCallout;
+        if (m_sameDesc && m_showDesc) {
+            for (std::string *cell : {&m_cells.cell1, &m_cells.cell2, &m_cells.cell3})
+                cell->insert(0, kSpacerMarker);
+        }
+        sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(m_prev) : std::string(), m_cells.cell4);
+        m_showDesc = nextDesc != m_rememberedDesc;
+        replaceInCells(kSpacerMarker, Build_Cell_Row("center", "&nbsp;"));
+        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev.numPR, m_pageCode), m_cells.cell4);
+        Empty_Work_Tables();
+        LineNo = 1;
+        m_rows += Build_Part_Row(m_cells);
+    }
+
+    void endLastRow()
+    {
+        sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(m_prev) : std::string(), m_cells.cell4);
+        fillSupplier();
+        replaceInCells(kSpacerMarker, std::string());
+        const std::string attributes = attributeRows(m_prev.numPR, m_pageCode);
+        sub_Commun::Replace_In_Place("%ATTR%", attributes, m_cells.cell4);
+        m_rows += Build_Part_Row(m_cells);
+    }
+
+    inline static const std::string kSpacerMarker = kMark + "DESPR" + kMark;
+
+    std::string m_pageCode;
+    PageLine m_cur;
+    PageLine m_prev;
+    PartRow m_cells;
+    std::string m_rows;
+    bool m_showCallout = true;
+    bool m_showDesc = true;
+    bool m_sameDesc = false;
+    std::string m_rememberedCallout;
+    std::string m_rememberedDesc;
+};
+
+// The page's observations, each once, followed by "<BR>".
+std::string observations(const std::string &pageCode)
+{
+    std::string collected;
+    std::string collectedRaw;
+    std::string remembered = kMark + kMark + kMark;
+    auto rs = openIgnoringErrors(sub_Declare.DbLang, "SELECT LIB FROM T_OBS WHERE NUMPAGE=?", {pageCode},
+                                 platform::RecordsetType::Snapshot);
+    if (!rs)
+        return collected;
+    try {
+        for (; !rs->eof(); rs->moveNext()) {
+            const std::string t = fieldText(*rs, "LIB");
+            if (t == remembered)
+                continue;
+            if (collectedRaw.empty() || !contains(collectedRaw, t)) {
+                collectedRaw += t + "<BR>";
+                collected += escapeHtml(t) + "<BR>";
+            }
+            remembered = t;
+        }
+    } catch (const std::exception &) {
+    }
+    return collected;
+}
+
+} // namespace
+
+std::string Build_Part_List()
+{
+    platform::screenCursor().setShape(platform::CursorShape::Wait);
+    Empty_Work_Tables();
+    LineNo = 1;
+    const auto &pos = sub_Declare.Position;
+    const std::string pageCode = sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, pos.RUB);
+
+    const std::string obs = observations(pageCode);
+
+    PartListBuilder builder(pageCode);
+    auto rs = openIgnoringErrors(sub_Declare.DbLang, "SELECT * FROM T_PG WHERE NUMPAGE=?", {pageCode},
+                                 platform::RecordsetType::Snapshot);
+    try {
+        builder.run(rs.get());
+    } catch (const std::exception &) {
+        // A row that cannot be read ends the walk; the rows built so far stay.
+    }
+    if (rs && rs->isOpen())
+        rs->close();
+
+    const std::string obsRow = obs.empty() ? std::string() : Build_Obs_Row(obs);
+    const std::string body = obsRow + builder.rows();
+    std::string page = "<html>";
+    page += "<body bgcolor=\"white\" text=\"black\" link=\"blue\" vlink=\"purple\" alink=\"red\" topmargin=\"0\" "
+            "leftmargin=\"0\">";
+    page += "<basefont face=\"Arial,Helvetica,sans-serif\">";
+    page += "<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">";
+    page += body;
+    page += "</table></body></html>";
+
+    sub_Commun::Replace_In_Place("%BODY%", body, sub_Declare.PagePrintBlock);
+
+    const std::string path = sub_Declare.TempDir + "/tmpPage.HTM";
+    sub_Declare.LastPage = path;
+    std::string result = path;
+    try {
+        PageFile file(path);
+        file.writeLine(page);
+        file.commit();
+    } catch (const std::exception &e) {
+        // Nothing of a page before or half of this one is left to be shown.
+        recordError(e);
+        removeFile(path);
+        result.clear();
+    }
+    platform::screenCursor().setShape(platform::CursorShape::Normal);
+    return result;
+}
+
+} // namespace sub_Page

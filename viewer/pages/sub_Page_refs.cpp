@@ -1,0 +1,168 @@
+#include "sub_Page_refs.h"
+
+#include "sub_Page_db.h"
+#include "sub_Page_rows.h"
+#include "sub_Page_util.h"
+#include "sub_Page_worktables.h"
+
+#include "sub_Commun_text.h"
+#include "sub_Declare.h"
+
+namespace sub_Page {
+
+using namespace detail;
+
+namespace {
+
+std::string nbsp(std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s += "&nbsp;";
+    return s;
+}
+
+// The word, then the items of the rows three to a line, " - " between them
+// and brk before each further line.
+std::string itemLines(const std::string &word, const std::string &brk, const std::string &sql,
+                      const platform::DbValues &params, bool callouts)
+{
+    sub_Declare.LastErrNumber = 0;
+    sub_Declare.LastErrText.clear();
+    try {
+        if (!sub_Declare.DbAll)
+            throw platform::DbError(91, "Object variable or With block variable not set");
+        auto rs = sub_Declare.DbAll->openRecordset(sql, params);
+        if (rs->eof())
+            return {};
+        std::string text = escapeHtml(word) + " ";
+        int i = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            ++i;
+            if (callouts) {
+                const std::string item = escapeHtml(fieldText(*rs, "REPORG"));
+                if (fieldText(*rs, "TYPREPORG") == "O")
+                    text += "<B>" + item + "</B>";
+                else
+                    text += item + " ";
+            } else {
+                text += escapeHtml(fieldText(*rs, "NUM"));
+            }
+            if (i < 3)
+                text += " - ";
+            if (i > 2) {
+                text += brk;
+                i = 0;
+            }
+        }
+        rs->close();
+        if (endsWith(text, " - "))
+            text.resize(text.size() - 3);
+        if (endsWith(text, brk))
+            text.resize(text.size() - brk.size());
+        return text;
+    } catch (const std::exception &e) {
+        recordError(e);
+        return {};
+    }
+}
+
+const std::string kMarker = kMark + kMark;
+
+// The supplier line being built.
+struct FournText {
+    std::string text;
+    std::string run; // the current supplier's references, 20 characters each
+
+    void close(bool atEnd)
+    {
+        if (!isBlank(run)) {
+            int16_t count = 0;
+            const std::string pairs = Format_Code_Pairs(run, count, 20);
+            if (count > 2) {
+                sub_Commun::Replace_In_Place(kMarker, "- ", text);
+                text += " :<BR>" + (atEnd ? std::string() : kCrLf) + pairs;
+            } else {
+                sub_Commun::Replace_In_Place(kMarker, "", text);
+                text += pairs;
+            }
+        } else {
+            sub_Commun::Replace_In_Place(kMarker, "", text);
+            if (atEnd)
+                text += "<BR>";
+        }
+    }
+};
+
+std::string finish(std::string text)
+{
+    sub_Commun::Replace_In_Place("&nbsp;", " ", text);
+    if (endsWith(text, kCrLf))
+        text.resize(text.size() - 2);
+    if (endsWith(text, "<BR>"))
+        text.resize(text.size() - 4);
+    if (endsWith(trimmed(text), ",")) {
+        const int at = sub_Commun::Find_Last(text, ",");
+        if (at > 0)
+            text.resize(static_cast<std::size_t>(at - 1));
+    }
+    if (endsWith(text, "<BR>"))
+        text.resize(text.size() - 4);
+    sub_Commun::Replace_In_Place(" ", "&nbsp;", text);
+    return text;
+}
+
+} // namespace
+
+std::string Get_Repere_Text(const std::string &NUMPR)
+{
+    const std::string brk = "<BR>" + nbsp(2 * sub_Declare.REPERE.size());
+    return itemLines(sub_Declare.REPERE, brk, "SELECT * FROM T_REPG WHERE NUMPR=?", {NUMPR}, true);
+}
+
+std::string Get_Faisceau_Text(const std::string &NUMPR)
+{
+    const std::string brk = "<BR>" + nbsp(2 * sub_Declare.FAISCEAU.size() + 2);
+    std::string compact = NUMPR;
+    sub_Commun::Remove_Spaces(compact);
+    return itemLines(sub_Declare.FAISCEAU, brk, "SELECT * FROM T_FAIS WHERE NUMPR=? OR NUMPR=?", {NUMPR, compact},
+                     false);
+}
+
+std::string Get_Fourn_Text(const std::string &NUMPR, const std::string &REFA)
+{
+    sub_Declare.LastErrNumber = 0;
+    sub_Declare.LastErrText.clear();
+    try {
+        if (!sub_Declare.DbAll)
+            throw platform::DbError(91, "Object variable or With block variable not set");
+        auto rs = sub_Declare.DbAll->openRecordset("SELECT * FROM T_FOUR WHERE NUMPR=?", {NUMPR});
+        FournText f;
+        std::string prevName;
+        const std::string &zoneFour = sub_Declare.ZoneFour;
+        const std::string &zoneRefA = sub_Declare.ZoneRefA;
+        for (; !rs->eof(); rs->moveNext()) {
+            const std::string name = Filter_Codes(zoneFour, fieldText(*rs, "NOMFOUR"), 15);
+            const std::string ref = REFA == "O" ? Filter_Codes(zoneRefA, fieldText(*rs, "REFA"), 19) : std::string();
+            if (name != prevName) {
+                f.close(false);
+                if (isBlank(zoneFour) || !contains(zoneFour, name))
+                    f.text += kMarker + escapeHtml(name);
+                f.run.clear();
+            }
+            if (!isBlank(ref) && !contains(f.run, ref) && !(!isBlank(zoneRefA) && contains(zoneRefA, ref)))
+                f.run += (ref + std::string(20, ' ')).substr(0, 20);
+            if (isBlank(ref) && name != prevName)
+                f.text += "<BR>";
+            prevName = name;
+        }
+        rs->close();
+        f.close(true);
+        return finish(f.text);
+    } catch (const std::exception &e) {
+        recordError(e);
+        return {};
+    }
+}
+
+} // namespace sub_Page

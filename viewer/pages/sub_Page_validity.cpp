@@ -1,0 +1,187 @@
+#include "sub_Page_validity.h"
+
+#include "frmPage_lines.h"
+#include "sub_Page_db.h"
+#include "sub_Page_util.h"
+#include "sub_Page_worktables.h"
+
+#include "sub_Commun_text.h"
+#include "sub_Declare.h"
+#include "sub_Routines_validity.h"
+
+#include <algorithm>
+
+namespace sub_Page {
+
+using namespace detail;
+
+int16_t ListBase = 0;
+
+void Insert_List_Item(LineList &list, const std::string &text, int16_t &place, int16_t itemNumber)
+{
+    if (place < list.ListCount()) {
+        if (list.AddItem(text, place))
+            list.SetItemData(place, itemNumber);
+    } else {
+        list.AddItem(text);
+        place = static_cast<int16_t>(list.NewIndex());
+        list.SetItemData(place, itemNumber);
+    }
+}
+
+void Set_List_Item(LineList &list, const std::string &text, int16_t place)
+{
+    // An index off the list fails and is passed over.
+    if (place < list.ListCount())
+        list.SetList(place, text);
+    else
+        list.SetList(list.ListCount() - 1, text);
+}
+
+namespace {
+
+const std::string kSix = "      ";
+const std::string kFour = "    ";
+
+struct Halves {
+    std::string from;
+    std::string to;
+};
+
+Halves halvesOf(const std::string &validite)
+{
+    return {validite.substr(0, 21), validite.size() > 21 ? validite.substr(21) : std::string()};
+}
+
+std::string rangeText(const std::string &validite)
+{
+    Halves h = halvesOf(validite);
+    return sub_Routines::Format_Validity_Range(h.from, h.to);
+}
+
+std::string columnsText(const std::string &validite)
+{
+    Halves h = halvesOf(validite);
+    return sub_Routines::Format_Validity_Columns(h.from, h.to);
+}
+
+} // namespace
+
+void Lay_Validity_Lines(LineList &list, int16_t &base, const std::string &query, const platform::DbValues &params,
+                        bool reset, ValidityVariant variant)
+{
+    const bool window = variant == ValidityVariant::Window;
+    if (reset)
+        base = static_cast<int16_t>(list.ListCount());
+    else if (!window)
+        base = 0;
+
+    auto rs = openIgnoringErrors(sub_Declare.DbWork, query, params, platform::RecordsetType::Snapshot);
+    if (!rs)
+        return;
+    try {
+        if (rs->eof())
+            return;
+        std::string lineText;
+        int runCount = 1;
+        int prevSlot = -1;
+        std::string prevType;
+        int typeChanges = 0;
+        int16_t itemNumber = 0;
+        const int firstSlot = static_cast<int>(rs->field("NUMLIGNE").number());
+        std::string prefix = firstSlot == 0 || firstSlot == 9 ? "- " : kSix;
+
+        for (; !rs->eof(); rs->moveNext()) {
+            std::string validite;
+            std::string type;
+            int slot = 0;
+            try {
+                validite = fieldText(*rs, 1);
+                slot = static_cast<int>(rs->field("NUMLIGNE").number());
+                type = fieldText(*rs, "TYPE");
+            } catch (const std::exception &) {
+                continue; // a row that cannot be read is passed over
+            }
+
+            const int offset = window && type != "1" ? 1 : 0;
+            if (type != prevType && slot == prevSlot) {
+                if (window)
+                    ++typeChanges;
+                else
+                    runCount = 1;
+            }
+            int16_t place = static_cast<int16_t>(std::max(offset + base + slot + typeChanges, 0));
+            if (place < list.ListCount()) {
+                itemNumber = static_cast<int16_t>(list.ItemData(place).value_or(0));
+                place = static_cast<int16_t>(place + itemNumber);
+            }
+
+            bool newLine = false;
+            if (type == "2") {
+                runCount = 1;
+                lineText = rangeText(validite);
+                newLine = true;
+            } else if (type == prevType && slot == prevSlot) {
+                ++runCount;
+                bool continued = false;
+                if (runCount == 4) {
+                    Insert_List_Item(list, std::string(), place, itemNumber);
+                    ++base;
+                    prefix = kFour;
+                    lineText = kFour;
+                    runCount = 1;
+                    continued = true;
+                }
+                const std::string columns = columnsText(validite);
+                if (!contains(lineText, columns))
+                    lineText += columns;
+                else
+                    --runCount;
+                Set_List_Item(list, prefix + lineText, continued ? place : static_cast<int16_t>(place - 1));
+            } else {
+                lineText = !window && type == "X" ? validite : rangeText(validite);
+                newLine = true;
+            }
+            if (newLine) {
+                Insert_List_Item(list, prefix + lineText, place, itemNumber);
+                ++base;
+            }
+            prevSlot = slot;
+            prevType = type;
+        }
+    } catch (const std::exception &) {
+        // The rows read so far stay laid out.
+    }
+}
+
+void Insert_Validity_Lines(const std::string &query, const platform::DbValues &params, bool reset)
+{
+    Lay_Validity_Lines(frmPage_Lines().lstLignes, ListBase, query, params, reset, ValidityVariant::PartList);
+}
+
+void Insert_Validity_Lines(const std::string &query, bool reset)
+{
+    Insert_Validity_Lines(query, {}, reset);
+}
+
+void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAGE)
+{
+    auto rs = openIgnoringErrors(sub_Declare.DbLang,
+                                 "SELECT NUMPR, RANG, OBSLIG FROM T_PG WHERE NUMPAGE=? AND NUMPR=? ORDER BY RANG",
+                                 {NUMPAGE, NUMPR}, platform::RecordsetType::ForwardOnly);
+    if (!rs)
+        return;
+    try {
+        for (int rank = 1; !rs->eof(); rs->moveNext(), ++rank) {
+            try {
+                const std::string obs = fieldText(*rs, "OBSLIG");
+                if (!obs.empty())
+                    Insert_Lib_Valid(rank, obs, "X", fieldText(*rs, "NUMPR"));
+            } catch (const std::exception &) {
+            }
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace sub_Page

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "database.h"
+
+#include <cstdint>
+#include <string>
+
+class LineList;
+
+// Validity lines and line observations of a part, laid into the drawing page
+// window's line list.
+namespace sub_Page {
+
+// The list index from which the slots of one Insert_Validity_Lines call are
+// counted.
+extern int16_t ListBase;
+
+// Inserts the validity lines of the T_LIB_VALID rows that query returns into
+// the window's line list. reset false starts the base at 0, true at the item
+// count. Failures are passed over.
+void Insert_Validity_Lines(const std::string &query, bool reset);
+void Insert_Validity_Lines(const std::string &query, const platform::DbValues &params, bool reset);
+
+// Inserts text before the item at place, or adds it at the end (place then
+// becomes its index), with the item number itemNumber.
+void Insert_List_Item(LineList &list, const std::string &text, int16_t &place, int16_t itemNumber);
+
+// The item at place, or the last item when place is past the end, takes text.
+void Set_List_Item(LineList &list, const std::string &text, int16_t place);
+
+// Adds the observations of the lines of part NUMPR on page NUMPAGE to
+// T_LIB_VALID as rows of TYPE "X", ranked by RANG from 1.
+void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAGE);
+
+// How the window's and the part list's validity lines differ.
+enum class ValidityVariant { Window, PartList };
+
+// The one layout behind both Insert_Validity_Lines.
+void Lay_Validity_Lines(LineList &list, int16_t &base, const std::string &query, const platform::DbValues &params,
+                        bool reset, ValidityVariant variant);
+
+} // namespace sub_Page

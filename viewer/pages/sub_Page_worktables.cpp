@@ -1,0 +1,128 @@
+#include "sub_Page_worktables.h"
+
+#include "sub_Page_db.h"
+#include "sub_Page_util.h"
+
+#include "sub_Commun_text.h"
+#include "sub_Declare.h"
+#include "sub_Routines_validity.h"
+
+namespace sub_Page {
+
+using namespace detail;
+
+int16_t LineNo = 1;
+
+bool Empty_Work_Tables()
+{
+    const bool poste = executeIgnoringErrors(sub_Declare.DbWork, "DELETE FROM T_LIB_POSTE", {});
+    const bool valid = executeIgnoringErrors(sub_Declare.DbWork, "DELETE FROM T_LIB_VALID", {});
+    return poste && valid;
+}
+
+bool Insert_Lib_Poste(int NL, const std::string &ATTR, int32_t NUMLIGNE, const std::string &NUMPR)
+{
+    return executeIgnoringErrors(sub_Declare.DbWork,
+                                 "INSERT INTO T_LIB_POSTE (NL, ATTR, NUMLIGNE, NUMPR) VALUES (?, ?, ?, ?)",
+                                 {NL, ATTR, static_cast<std::int64_t>(NUMLIGNE), NUMPR});
+}
+
+bool Insert_Lib_Valid(int NUMLIGNE, const std::string &VALIDITE, const std::string &TYPE, const std::string &NUMPR)
+{
+    // VALIDITE is stored whole, whatever its length.
+    return executeIgnoringErrors(sub_Declare.DbWork,
+                                 "INSERT INTO T_LIB_VALID (NUMLIGNE, VALIDITE, TYPE, NUMPR) VALUES (?, ?, ?, ?)",
+                                 {NUMLIGNE, VALIDITE, TYPE, NUMPR});
+}
+
+std::string Filter_Codes(const std::string &list, const std::string &text, int16_t width)
+{
+    std::string result;
+    if (width < 1)
+        return result;
+    const auto step = static_cast<std::size_t>(width);
+    for (std::size_t i = 0; i < text.size(); i += step) {
+        const std::string slice = text.substr(i, step);
+        if (!contains(list, slice))
+            sub_Routines::Append_Unique(result, sub_Commun::Pad_Right(slice, width));
+    }
+    return result;
+}
+
+namespace {
+
+// text with its characters from position 22 on overwritten by piece, as far
+// as text reaches.
+std::string overwriteToHalf(std::string text, const std::string &piece)
+{
+    for (std::size_t k = 0; k < piece.size() && 21 + k < text.size(); ++k)
+        text[21 + k] = piece[k];
+    return text;
+}
+
+std::string typeOf(const std::string &from, const std::string &to)
+{
+    const bool hasFrom = !isBlank(from);
+    const bool hasTo = !isBlank(to);
+    if (hasFrom && hasTo)
+        return "2";
+    if (hasFrom)
+        return "1";
+    if (hasTo)
+        return "3";
+    return {};
+}
+
+} // namespace
+
+std::string Get_Validity_Text(std::string VALDEB, std::string VALFIN, std::string ENLIDEB,
+                              std::string ENLIFIN, bool PageLevel)
+{
+    std::string text;
+    std::string type;
+    if (!isBlank(VALDEB) || !isBlank(VALFIN))
+        text = sub_Routines::Pair_Val_Codes(VALDEB, VALFIN);
+    if (const std::string t = typeOf(VALDEB, VALFIN); !t.empty())
+        type = t;
+
+    if (!PageLevel) {
+        if (!isBlank(ENLIFIN) && !isBlank(VALDEB)) {
+            std::string none;
+            std::string none2;
+            std::string from = sub_Routines::Pair_Val_Codes(VALDEB, none);
+            std::string to = sub_Routines::Pair_Enli_Codes(ENLIFIN, none2);
+            return overwriteToHalf(from, trimmed(to)) + kMark + "2";
+        }
+        if (!isBlank(VALFIN) && !isBlank(ENLIDEB)) {
+            std::string none;
+            std::string none2;
+            std::string from = sub_Routines::Pair_Enli_Codes(ENLIDEB, none);
+            std::string to = sub_Routines::Pair_Val_Codes(VALFIN, none2);
+            return overwriteToHalf(from, trimmed(to)) + kMark + "2";
+        }
+    }
+
+    if (!isBlank(ENLIDEB) || !isBlank(ENLIFIN))
+        text = sub_Routines::Pair_Enli_Codes(ENLIDEB, ENLIFIN);
+    const bool hasDeb = !isBlank(ENLIDEB);
+    const bool hasFin = !isBlank(ENLIFIN);
+    if (hasDeb && hasFin) {
+        type = "2";
+    } else if (hasDeb) {
+        type = "1";
+    } else if (hasFin) {
+        type = "3";
+        LineNo = 255;
+    }
+    return text + kMark + type;
+}
+
+ValidityText Split_Validity(const std::string &value)
+{
+    const auto at = value.find(kMark);
+    if (at == std::string::npos)
+        return {value, {}};
+    return {value.substr(0, at), value.substr(at + kMark.size())};
+}
+
+} // namespace sub_Page
