@@ -1,11 +1,11 @@
 include(GoogleTest)
 
-# orva_module(NAME [QT] [LIBS ...])
+# orva_module(NAME [QT] [LIBS ...] [TEST_LIBS ...] [TEST_LABEL unit|e2e])
 # A static library of the .cpp files of the current folder (main.cpp and the
 # tests/ folder excluded), and, when tests/ holds *_test.cpp files, one test
 # program NAME_tests registered with CTest.
 function(orva_module name)
-  cmake_parse_arguments(ARG "QT" "" "LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "TEST_LABEL" "LIBS;TEST_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main[^/]*\\.cpp$")
   if(sources)
@@ -23,7 +23,7 @@ function(orva_module name)
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
   if(tests)
-    orva_add_test(${name}_tests SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS})
+    orva_add_test(${name}_tests SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS} LABEL ${ARG_TEST_LABEL})
   endif()
 endfunction()
 
