@@ -1,0 +1,113 @@
+#include "clsSMOD.h"
+
+#include "sub_Quarvel.h"
+#include "sub_Page_util.h"
+
+#include "cp1252.h"
+#include "files.h"
+#include "sub_Commun_files.h"
+#include "sub_Commun_html.h"
+#include "sub_Commun_text.h"
+#include "sub_Declare.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+using namespace sub_Quarvel::level;
+
+namespace {
+
+constexpr int kSlots = 30;
+
+// The plain copy of one file over another: no folders made.
+void copyPlain(const std::string &source, const std::string &destination)
+{
+    const auto from = platform::resolveCaseBlind(platform::pathFromText(source));
+    if (!from || !std::filesystem::is_regular_file(*from))
+        Raise(kErrFileNotFound);
+    std::error_code ec;
+    std::filesystem::copy_file(*from, platform::resolveForWrite(platform::pathFromText(destination)),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        Raise(kErrFileAccess);
+}
+
+} // namespace
+
+std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
+{
+    ErrorLib.clear();
+    orva::Declare &d = sub_Declare;
+    const std::string page = DestFile.empty() ? d.TempDir + "/tmpSModels.HTM" : DestFile;
+    const std::string &model = d.Position.CODMOD;
+    bool named = false;
+    PageFile out;
+
+    const RunResult run = Run_Guarded([&] {
+        if (DestFile.empty())
+            copyPlain(d.HtmlDir + "/Images/vardelin.gif", d.TempDir + "/vardelin.gif");
+
+        std::array<std::string, kSlots> codes;
+        std::array<std::string, kSlots> labels;
+        int count = 0;
+        platform::DbValues params;
+        const std::string sql =
+            "SELECT * FROM T_SMOD WHERE " + Begins_With("CODMOD", sub_Page::detail::trimmed(model), params);
+        auto rows = Db(d.DbLang).openRecordset(sql, params, platform::RecordsetType::ForwardOnly);
+        const int lib = rows->fieldIndex("LIB");
+        const int smod = rows->fieldIndex("SMOD");
+        for (; !rows->eof(); rows->moveNext()) {
+            if (count >= kSlots)
+                Raise(kErrSubscript);
+            labels[count] = sub_Commun::Empty_If_Null(rows->field(lib));
+            codes[count] = Text_Of(rows->field(smod));
+            ++count;
+        }
+        rows->close();
+
+        const auto picturePath = Path_In(d.HtmlDir + "/Images/SMOD", model + ".GIF");
+        const std::string picture =
+            picturePath && sub_Commun::File_Exists(*picturePath) ? model + ".GIF" : "no_pic.gif";
+
+        // What each slot's two placeholders become, escaped once for all lines.
+        std::array<std::string, kSlots> shown;
+        std::array<std::string, kSlots> links;
+        for (int i = 0; i < kSlots; ++i) {
+            const std::string code = sub_Page::detail::escapeHtml(codes[i]);
+            shown[i] = code + "&nbsp;:&nbsp;" + sub_Page::detail::escapeHtml(labels[i]);
+            links[i] = "navigation:CATALOG(" + code + ")";
+        }
+        const std::string word = sub_Page::detail::escapeHtml(d.DECLINAISON);
+        const std::string images = sub_Page::detail::escapeHtml(d.HtmlDir + "/Images/");
+        const std::string image = sub_Page::detail::escapeHtml(d.HtmlDir + "/Images/SMOD/" + picture);
+
+        d.LastPage = page;
+        named = true;
+        out.Create(page);
+        const auto templatePath = Path_In(d.HtmlDir + "/SMOD", model + ".HTM");
+        if (!templatePath)
+            Raise(kErrFileNotFound);
+        out.Copy_Template(*templatePath, [&](std::string &line) {
+            sub_Commun::Replace_In_Place("%LIBSMOD%", word, line);
+            for (int i = 0; i < kSlots; ++i) {
+                sub_Commun::Replace_In_Place("%" + codes[i] + "%", shown[i], line);
+                sub_Commun::Replace_In_Place("%REF" + codes[i] + "%", links[i], line);
+            }
+            sub_Commun::Replace_In_Place("%IMAGES%", images, line);
+            sub_Commun::Replace_In_Place("%IMAGE%", image, line);
+        });
+        out.Close();
+    });
+
+    if (run.Number == 0)
+        return 0;
+    out.Close_Quietly();
+    ErrorLib = run.Text;
+    if (!named) {
+        // Show no page of an earlier model as this model's sub-model page.
+        Blank_Page(page);
+        d.LastPage = page;
+    }
+    return run.Number;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "database.h"
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class clsSMOD;
+class clsGRP;
+class clsSGRP;
+class clsRub;
+
+// The four generator objects of the catalogue's level pages, each created on
+// its first use and kept until the process ends.
+namespace sub_Quarvel {
+
+clsSMOD &SmodGenerator();
+clsGRP &GrpGenerator();
+clsSGRP &SgrpGenerator();
+clsRub &RubGenerator();
+
+} // namespace sub_Quarvel
+
+// What the level page generators share: the error of a run, text helpers and
+// the line-by-line copy of a template into a page of the work folder.
+namespace sub_Quarvel::level {
+
+// Error numbers of the runs and their descriptions.
+constexpr std::int32_t kErrOverflow = 6;
+constexpr std::int32_t kErrSubscript = 9;
+constexpr std::int32_t kErrTypeMismatch = 13;
+constexpr std::int32_t kErrFileNotFound = 53;
+constexpr std::int32_t kErrFileAccess = 75;
+constexpr std::int32_t kErrNull = 94;
+
+constexpr std::int32_t kErrNoObject = 91;
+
+// The outcome of a run: 0 or the number of the error that ended it, with its
+// description.
+struct RunResult {
+    std::int32_t Number = 0;
+    std::string Text;
+};
+
+// Runs body and turns the error that ends it (orva::VbError, a database
+// error, any other exception) into its number and description.
+RunResult Run_Guarded(const std::function<void()> &body);
+
+// The database handle, or error 91 when none is open.
+platform::Database &Db(const std::shared_ptr<platform::Database> &db);
+
+// Throws orva::VbError with the number and its usual description.
+[[noreturn]] void Raise(std::int32_t number);
+
+// Text of a value that must not be null (error 94 when it is); nothing gives
+// the empty text.
+std::string Text_Of(const platform::DbValue &value);
+
+// A value as a 16-bit integer, halves going to the even neighbour: nothing
+// gives 0, null error 94, a text that is not a number error 13, a number out
+// of range error 6.
+std::int16_t Int16_Of(const platform::DbValue &value);
+
+// The number a text stands for (blanks around it, a sign, digits, a decimal
+// point, an exponent), or nullopt when it is not a number. Values of the
+// position that are compared with number columns go through it.
+std::optional<double> Number_Of(const std::string &text);
+
+// A value of the position compared with a number column: its number, or
+// null (which matches no row) when the text is not a number.
+platform::DbValue Number_Param(const std::string &text);
+
+// A query condition for the rows whose column begins with prefix, without
+// regard to case and with every character of prefix literal (no wildcards).
+// Its bounds let an index on the column serve it. Appends its values to
+// params.
+std::string Begins_With(const std::string &column, const std::string &prefix, platform::DbValues &params);
+
+// The last n characters (all of text when shorter).
+std::string Right(const std::string &text, std::size_t n);
+
+// Upper case of ASCII and Latin-1 letters.
+std::string Upper(const std::string &text);
+
+// folder + "/" + name, or nullopt when name would leave the folder.
+std::optional<std::string> Path_In(const std::string &folder, const std::string &name);
+
+// A page of the work folder, written line by line in cp1252, each line ended
+// by CR LF. Create() makes the file (empties an existing one); write failures
+// raise error 75.
+class PageFile {
+public:
+    PageFile() = default;
+    PageFile(const PageFile &) = delete;
+    PageFile &operator=(const PageFile &) = delete;
+
+    void Create(const std::string &path);
+    // Copies the template at templatePath line by line: fill replaces the
+    // line's placeholders, Encode_Html runs on the filled line, and the line is
+    // written with CR LF. A template that cannot be read raises error 53.
+    void Copy_Template(const std::string &templatePath, const std::function<void(std::string &)> &fill);
+    // Closes the file; a failure to write it out raises error 75.
+    void Close();
+    // Closes the file, ignoring any failure (the run has already failed).
+    void Close_Quietly() noexcept;
+
+private:
+    std::ofstream m_out;
+    std::string m_path;
+};
+
+// Creates an empty page at path (emptying an earlier one), so that a failed
+// run leaves no page of an earlier position under that name. Failures are
+// ignored: the run has already failed.
+void Blank_Page(const std::string &path);
+
+} // namespace sub_Quarvel::level
