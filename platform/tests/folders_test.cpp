@@ -1,34 +1,13 @@
 #include "folders.h"
 
+#include "env_support.h"
 #include "test_paths.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <optional>
-#include <string>
 #include <sys/stat.h>
 
 using namespace platform;
 namespace fs = std::filesystem;
-
-namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const std::optional<std::string> &value) : m_name(name)
-    {
-        if (const char *old = std::getenv(name))
-            m_old = old;
-        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
-
-private:
-    const char *m_name;
-    std::optional<std::string> m_old;
-};
-
-} // namespace
 
 TEST(Folders, WindowsDirFallbacksAndCreation)
 {

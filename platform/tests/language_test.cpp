@@ -1,9 +1,8 @@
 #include "language.h"
 
-#include <cstdlib>
+#include "env_support.h"
+
 #include <gtest/gtest.h>
-#include <optional>
-#include <string>
 
 using namespace platform;
 
@@ -28,36 +27,17 @@ TEST(LangId, FromLocaleName)
     }
 }
 
-namespace {
-
-// Sets or clears a variable for one test, restoring it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const char *value) : m_name(name)
-    {
-        if (const char *old = std::getenv(name))
-            m_old = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
-
-private:
-    const char *m_name;
-    std::optional<std::string> m_old;
-};
-
-} // namespace
-
 TEST(LangId, FirstNonEmptyVariableWins)
 {
     struct Case {
-        const char *name, *all, *messages, *lang;
+        const char *name;
+        std::optional<std::string> all, messages, lang;
         std::uint16_t id;
     } cases[] = {
         {"AllFirst", "de_DE", "it_IT", "fr_FR", 0x0407},
         {"EmptyAllSkipped", "", "it_IT", "fr_FR", 0x0410},
-        {"LangLast", nullptr, nullptr, "es_ES", 0x0C0A},
-        {"NoneSet", nullptr, nullptr, nullptr, 0x0409},
+        {"LangLast", std::nullopt, std::nullopt, "es_ES", 0x0C0A},
+        {"NoneSet", std::nullopt, std::nullopt, std::nullopt, 0x0409},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
