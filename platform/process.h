@@ -14,7 +14,8 @@ enum class RunStatus {
     Signaled, // ended by a signal it did not get from us; signal holds it
     TimedOut, // outlasted the limit; killed (with its process group) and reaped
     NotFound, // the program does not exist
-    Failed    // could not be started for another reason (rights, resources)
+    Failed    // could not be started for another reason (rights, resources,
+              // a missing working folder), or its end could not be waited for
 };
 
 struct RunResult {
