@@ -2,7 +2,7 @@
 
 // A small catalogue for the drawing page tests: the three databases with the
 // sample disc's schema, a data folder and a work folder, the interface words
-// and the position of page "A1   2 35  001". Golden pages live under
+// and the position of page "A1   2 35 001". Golden pages live under
 // tests/golden/page; ORVA_UPDATE_GOLDEN=1 rewrites them.
 
 #include "database.h"
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 using Columns = std::vector<std::pair<std::string, platform::DbValue>>;
 
-inline const std::string kPage = "A1   2 35  001";
+inline const std::string kPage = "A1   2 35 001";
 
 class PageFixture : public ::testing::Test {
 protected:
