@@ -164,7 +164,7 @@ class Catalogue:
     def _build_pages(self):
         by_code = {}
         for sm in self.submodels:
-            lines_per_page = 60 if sm.smod.startswith("L") else None
+            lines_per_page = 63 if sm.smod.startswith("L") else None
             for grp, sgrp, snum, pages in self._layout(sm):
                 rubs = pages if isinstance(pages, list) else [f"{i + 1:03d}" for i in range(pages)]
                 sm.ranges.append((grp, sgrp, snum, rubs))
@@ -198,6 +198,15 @@ class Catalogue:
         page.callouts = max(page.callouts, repere)
         return line
 
+    def _large_part(self, grp, k):
+        """Long-run pages: a part number of its own for each part, the
+        designations of the group."""
+        self._serial = getattr(self, "_serial", 0) + 1
+        numpr = f"{1000 + self._serial // 100:04d} {self._serial % 100:02d}"
+        pool = PARTS[grp]
+        self.parts[numpr] = pool[k % len(pool)]
+        return numpr, pool[k % len(pool)]
+
     def _fill_page(self, page, count=None):
         rng = self.rng
         grp = page.grp
@@ -206,7 +215,7 @@ class Catalogue:
         start = rng.randrange(len(pool))
         n = 0
         for k in range(nparts):
-            numpr, despr = self._part(grp, start + k)
+            numpr, despr = self._large_part(grp, start + k) if count else self._part(grp, start + k)
             runs = 1 if count is None and rng.random() < 0.7 else (3 if count else 2)
             for r in range(runs):
                 n += 1
@@ -221,7 +230,8 @@ class Catalogue:
                     else:
                         kw["VALDEB"] = validity("20000701")
                     kw["ATT1"] = "ADIESEL " if r % 2 else "AESSENC "
-                    page.fac.append((n, kw["ATT1"]))
+                    if count is None:
+                        page.fac.append((n, kw["ATT1"]))
                 if rng.random() < 0.25:
                     kw["CODMAT"] = rng.choice(list(MATERIALS))
                 if rng.random() < 0.2:
