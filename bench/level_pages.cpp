@@ -1,0 +1,242 @@
+// The level page generators on the largest level of each kind in the large
+// sample catalogue, against the bare SQLite queries that read the same rows.
+// ORVA_BENCH_DISC names the folder that sample/make-disc wrote.
+
+#include "clsGRP.h"
+#include "clsRub.h"
+#include "clsSGRP.h"
+#include "clsSMOD.h"
+#include "sub_Quarvel.h"
+
+#include "cp1252.h"
+#include "files.h"
+#include "database.h"
+#include "sub_Declare.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ORVA_BENCH_REPS overrides the number of timed runs (for profiling).
+int repetitions()
+{
+    const char *text = std::getenv("ORVA_BENCH_REPS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 15;
+}
+
+double medianMs(const std::function<void()> &body)
+{
+    body(); // warm the caches
+    std::vector<double> times;
+    for (int i = 0; i < repetitions(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A read-only connection of its own for the baseline queries.
+class Bare {
+public:
+    explicit Bare(const fs::path &path)
+    {
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "cannot open %s\n", path.c_str());
+            std::exit(1);
+        }
+    }
+    ~Bare() { sqlite3_close_v2(m_db); }
+
+    // Runs the query and reads every column of every row as text; returns the
+    // number of rows.
+    int rows(const std::string &sql, const std::vector<std::string> &params = {})
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "bad query %s: %s\n", sql.c_str(), sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+        for (std::size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+        int count = 0;
+        std::size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const unsigned char *text = sqlite3_column_text(st, c);
+                bytes += text ? std::char_traits<char>::length(reinterpret_cast<const char *>(text)) : 0;
+            }
+            ++count;
+        }
+        sqlite3_finalize(st);
+        m_sink += bytes;
+        return count;
+    }
+
+    std::string text(const std::string &sql, const std::vector<std::string> &params = {})
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
+        for (std::size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+        std::string out;
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            out = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return out;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::size_t m_sink = 0;
+};
+
+struct Figure {
+    const char *name;
+    std::string level;
+    double generator;
+    double baseline;
+};
+
+} // namespace
+
+int main()
+{
+    const char *disc = std::getenv("ORVA_BENCH_DISC");
+    if (!disc || !*disc) {
+        std::fprintf(stderr, "ORVA_BENCH_DISC is not set (run it through scripts/bench level_pages)\n");
+        return 1;
+    }
+    const fs::path data = fs::path(disc) / "disc" / "DATA";
+    const fs::path work = fs::temp_directory_path() / "orva-bench-level-pages";
+    fs::create_directories(work);
+
+    auto &d = sub_Declare;
+    d.HtmlDir = platform::textFromPath(data);
+    d.TempDir = platform::textFromPath(work);
+    d.Position.Language = "FR";
+    d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
+    d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
+    d.SANS_TITRE = "Sans titre";
+    d.OU = "OU";
+    d.SAUF = "Sauf";
+    d.DEBUT = "De";
+    d.FIN = "A";
+    d.DECLINAISON = "Version";
+    d.DataVersion = "3.0.3";
+
+    Bare lang(data / "FR" / "ORVA_FR.MDB");
+    Bare all(data / "ORVA_ALL.MDB");
+
+    // The largest level of each kind.
+    const std::string model = lang.text("SELECT CODMOD FROM T_SMOD GROUP BY CODMOD ORDER BY COUNT(*) DESC LIMIT 1");
+    const std::string subModel =
+        lang.text("SELECT SMOD FROM T_PG_SGRP GROUP BY SMOD ORDER BY COUNT(*) DESC LIMIT 1");
+    const std::string subModelModel = lang.text("SELECT CODMOD FROM T_SMOD WHERE SMOD = ?", {subModel});
+    const std::string group = lang.text(
+        "SELECT GRP FROM T_PG_SGRP WHERE SMOD = ? GROUP BY GRP ORDER BY COUNT(*) DESC LIMIT 1", {subModel});
+    std::string subGroup;
+    std::string subNumber;
+    std::string first;
+    std::string last;
+    {
+        int most = -1;
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2((data / "FR" / "ORVA_FR.MDB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT S.SGRP, S.SNUM, S.NUMPAGE1, S.NUMPAGE2,"
+                           " (SELECT COUNT(*) FROM T_PG P WHERE P.NUMPAGE >= S.NUMPAGE1 AND P.NUMPAGE <= S.NUMPAGE2)"
+                           " FROM T_PG_SGRP S WHERE S.SMOD = ?",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, subModel.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int count = sqlite3_column_int(st, 4);
+            if (count > most && sqlite3_column_text(st, 2) && sqlite3_column_text(st, 3)) {
+                most = count;
+                subGroup = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+                subNumber = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+                first = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
+                last = reinterpret_cast<const char *>(sqlite3_column_text(st, 3));
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close_v2(db);
+    }
+    const std::string at = lang.text("SELECT AT FROM T_SMOD WHERE SMOD = ?", {subModel});
+
+    std::vector<Figure> figures;
+
+    d.Position.CODMOD = model;
+    figures.push_back({"sub-model page", "model " + model,
+                       medianMs([] { sub_Quarvel::SmodGenerator().GenererPage(""); }), medianMs([&] {
+                           lang.rows("SELECT * FROM T_SMOD WHERE CODMOD LIKE ? || '%'", {model});
+                       })});
+
+    d.Position.CODMOD = subModelModel;
+    d.Position.SMOD = subModel;
+    figures.push_back({"group page", "sub-model " + subModel,
+                       medianMs([] { sub_Quarvel::GrpGenerator().GenererPage(""); }), medianMs([&] {
+                           const std::vector<std::string> key{subModelModel, subModel};
+                           lang.rows("SELECT GRP1 FROM T_SMOD WHERE CODMOD = ? AND SMOD = ?", key);
+                           lang.rows("SELECT GRP2 FROM T_SMOD WHERE CODMOD = ? AND SMOD = ?", key);
+                           lang.rows("SELECT * FROM T_GRP WHERE GRP >= 0 AND GRP <= 9 ORDER BY GRP");
+                           lang.rows("SELECT LIB FROM T_SMOD WHERE CODMOD = ? AND SMOD = ?", key);
+                       })});
+
+    d.Position.GRP = group;
+    figures.push_back({"sub-group page", "group " + subModel + " " + group,
+                       medianMs([] { sub_Quarvel::SgrpGenerator().Lister_sGroups(); }), medianMs([&] {
+                           lang.rows("SELECT LIB FROM T_GRP WHERE GRP = ?", {group});
+                           lang.rows("SELECT DECOUP FROM T_SMOD WHERE SMOD = ?", {subModel});
+                           lang.rows("SELECT DISTINCT T_PG_SGRP.SGRP, T_PG_SGRP.SNUM, T_SGRP.LIB, T_PG_SGRP.NUMPAGE1"
+                                     " FROM T_PG_SGRP INNER JOIN T_SGRP ON T_PG_SGRP.SNUM = T_SGRP.SNUM"
+                                     " AND T_PG_SGRP.SGRP = T_SGRP.SGRP WHERE T_PG_SGRP.SMOD = ? AND T_PG_SGRP.GRP = ?",
+                                     {subModel, group});
+                       })});
+
+    const std::string argument = subGroup + "." + subNumber;
+    figures.push_back({"rubrique page", "sub-group " + subModel + " " + group + " " + argument,
+                       medianMs([&] {
+                           d.Position.SGRP = argument;
+                           sub_Quarvel::RubGenerator().Lister_Rubriques();
+                       }),
+                       medianMs([&] {
+                           const std::vector<std::string> key{subModel, group, subGroup, subNumber};
+                           lang.rows("SELECT NUMPAGE1 FROM T_PG_SGRP WHERE SMOD = ? AND GRP = ? AND SGRP = ? AND SNUM = ?",
+                                     key);
+                           lang.rows("SELECT NUMPAGE2 FROM T_PG_SGRP WHERE SMOD = ? AND GRP = ? AND SGRP = ? AND SNUM = ?",
+                                     key);
+                           lang.rows("SELECT NUMPAGE FROM T_PG WHERE NUMPAGE >= ? AND NUMPAGE <= ?", {first, last});
+                           all.rows("SELECT * FROM T_LIB WHERE NUMPAGE >= ? AND NUMPAGE <= ?", {first, last});
+                           lang.rows("SELECT LIB FROM T_SGRP WHERE GRP = ? AND SGRP = ? AND SNUM = ?",
+                                     {group, subGroup, subNumber});
+                           lang.rows("SELECT LIB FROM T_CONV WHERE AT = ?", {at});
+                       })});
+
+    double generators = 0;
+    double baselines = 0;
+    for (const Figure &f : figures) {
+        std::printf("%-15s %-30s generator %8.3f ms  bare queries %8.3f ms  ratio %.2f\n", f.name, f.level.c_str(),
+                    f.generator, f.baseline, f.generator / f.baseline);
+        generators += f.generator;
+        baselines += f.baseline;
+    }
+    std::printf("all four        generators %.3f ms, bare queries %.3f ms (medians of %d runs)\n", generators,
+                baselines, repetitions());
+    std::printf("ratio: %.2f\n", generators / baselines);
+    return 0;
+}
