@@ -100,12 +100,7 @@ std::int32_t clsGRP::GenererPage(const std::string &DestFile)
 
     if (run.Number == 0)
         return 0;
-    out.Close_Quietly();
     ErrorLib = run.Text;
-    if (!created) {
-        // An earlier sub-model's page must not stand for this one.
-        Blank_Page(page);
-        d.LastPage = page;
-    }
+    Fail_Page(out, page, created);
     return run.Number;
 }

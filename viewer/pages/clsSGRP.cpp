@@ -143,12 +143,7 @@ void clsSGRP::Lister_sGroups()
 
     if (run.Number == 0)
         return;
-    out.Close_Quietly();
     d.LastErrNumber = run.Number;
     d.LastErrText = run.Text;
-    if (!named) {
-        // An earlier group's page must not stand for this one.
-        Blank_Page(page);
-        d.LastPage = page;
-    }
+    Fail_Page(out, page, named);
 }

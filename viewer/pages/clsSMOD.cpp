@@ -102,12 +102,7 @@ std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
 
     if (run.Number == 0)
         return 0;
-    out.Close_Quietly();
     ErrorLib = run.Text;
-    if (!named) {
-        // Show no page of an earlier model as this model's sub-model page.
-        Blank_Page(page);
-        d.LastPage = page;
-    }
+    Fail_Page(out, page, named);
     return run.Number;
 }

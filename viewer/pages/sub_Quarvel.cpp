@@ -9,6 +9,7 @@
 #include "files.h"
 #include "sub_Commun_html.h"
 #include "sub_Commun_text.h"
+#include "sub_Declare.h"
 #include "vbnum.h"
 
 #include <cctype>
@@ -272,6 +273,15 @@ void PageFile::Close_Quietly() noexcept
     if (m_out.is_open())
         m_out.close();
     m_out.clear();
+}
+
+void Fail_Page(PageFile &out, const std::string &page, bool named)
+{
+    out.Close_Quietly();
+    if (named)
+        return;
+    Blank_Page(page);
+    sub_Declare.LastPage = page;
 }
 
 void Blank_Page(const std::string &path)

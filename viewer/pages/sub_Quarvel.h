@@ -113,6 +113,11 @@ private:
     std::string m_path;
 };
 
+// After a failed run: closes out, and when the run had not yet named its page
+// in sub_Declare.LastPage, leaves that page empty and names it, so that no
+// page of an earlier position is shown for this one.
+void Fail_Page(PageFile &out, const std::string &page, bool named);
+
 // Creates an empty page at path (emptying an earlier one), so that a failed
 // run leaves no page of an earlier position under that name. Failures are
 // ignored: the run has already failed.

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace leveltest {
@@ -46,6 +47,15 @@ inline const char *kAllSchema[] = {
 
 // A T_LIB row with its text columns; absent ones are empty texts.
 struct LabelRow {
+    LabelRow(std::string numPage, std::string four = {}, std::string refA = {}, std::string refD = {},
+             std::string valDeb = {}, std::string valFin = {}, std::vector<std::string> att = {},
+             std::string enliDeb = {}, std::string enliFin = {})
+        : NUMPAGE(std::move(numPage)), FOUR(std::move(four)), REFA(std::move(refA)), REFD(std::move(refD)),
+          VALDEB(std::move(valDeb)), VALFIN(std::move(valFin)), ATT(std::move(att)), ENLIDEB(std::move(enliDeb)),
+          ENLIFIN(std::move(enliFin))
+    {
+    }
+
     std::string NUMPAGE;
     std::string FOUR;
     std::string REFA;
