@@ -33,7 +33,7 @@ std::string Get_Line_Attributes(const PageLine &line)
                                    &line.ATT7, &line.ATT8, &line.ATT9, &line.ATT10, &line.ATT11, &line.ATT12,
                                    &line.ATT13, &line.ATT14})
         if (!isBlank(*att))
-            codes += trimmed(*att);
+            codes += *att; // as stored: a blank sign keeps the 8-character width of the run
     return Filter_Codes(sub_Declare.ZoneAtt, codes, 8);
 }
 
