@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::size_t kMaxIdleStatements = 64;
 constexpr int kBusyTimeoutMs = 2000;
+constexpr const char *kReadOnlyPragmas = "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-32768";
 
 std::string quotedPath(const std::filesystem::path &path)
 {
@@ -139,7 +141,11 @@ DbValue columnValue(sqlite3_stmt *stmt, int i)
     default: {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
         auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
-        return DbValue(utf8ToCp1252(std::string_view(p ? p : "", n)));
+        std::string_view text(p ? p : "", n);
+        // Most catalogue texts are ASCII, the same in both encodings.
+        if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return DbValue(text);
+        return DbValue(utf8ToCp1252(text));
     }
     }
 }
@@ -283,8 +289,17 @@ Database::~Database() = default;
 
 std::shared_ptr<Database> Database::open(const std::filesystem::path &path, OpenMode mode)
 {
-    int flags = mode == OpenMode::ExclusiveReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // A connection serves one thread at a time, so the engine's own mutexes
+    // are not needed.
+    int flags = (mode == OpenMode::ExclusiveReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                SQLITE_OPEN_NOMUTEX;
     ConnectionPtr conn = openConnection(path, flags);
+    if (mode == OpenMode::ExclusiveReadOnly) {
+        // The catalogue does not change while it is open: keep the read lock
+        // and the page cache across queries instead of checking the file
+        // again at each one. Other readers are not shut out.
+        sqlite3_exec(conn.get(), kReadOnlyPragmas, nullptr, nullptr, nullptr);
+    }
     registerRules(conn.get());
     auto impl = std::make_shared<Impl>();
     impl->db = conn.release();

@@ -92,7 +92,8 @@ public:
     // The held value; each throws std::bad_variant_access for another kind.
     std::int64_t integer() const { return std::get<std::int64_t>(m_v); }
     double real() const { return std::get<double>(m_v); }
-    const std::string &text() const { return std::get<std::string>(m_v); }
+    const std::string &text() const & { return std::get<std::string>(m_v); }
+    std::string text() && { return std::get<std::string>(std::move(m_v)); }
     // An integer or real as double.
     double number() const { return isInteger() ? static_cast<double>(integer()) : real(); }
 

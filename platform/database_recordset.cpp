@@ -15,8 +15,16 @@ bool sameNameNoCase(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (dbtext::foldCase(cp1252ToUnicode(static_cast<unsigned char>(a[i]))) !=
-            dbtext::foldCase(cp1252ToUnicode(static_cast<unsigned char>(b[i]))))
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (ca == cb)
+            continue;
+        if (ca < 0x80 && cb < 0x80) {
+            if ((ca | 0x20) != (cb | 0x20) || (ca | 0x20) < 'a' || (ca | 0x20) > 'z')
+                return false;
+            continue;
+        }
+        if (dbtext::foldCase(cp1252ToUnicode(ca)) != dbtext::foldCase(cp1252ToUnicode(cb)))
             return false;
     }
     return true;

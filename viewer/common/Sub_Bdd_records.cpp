@@ -44,7 +44,10 @@ std::optional<std::string> tryText(const platform::Recordset &rows, std::string_
         const int index = rows.fieldIndex(name);
         if (index < 0)
             return std::nullopt;
-        return sub_Commun::Empty_If_Null(rows.field(index));
+        platform::DbValue value = rows.field(index);
+        if (value.isText())
+            return std::move(value).text();
+        return sub_Commun::Empty_If_Null(value);
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -184,8 +187,8 @@ std::string Format_Coef(const std::string &text)
 
 PageLine Read_Page_Line(const platform::Recordset &rows)
 {
+    // Each field is set once: its column's text, or blanks.
     PageLine line;
-    Clear_Page_Line(line);
     line.NumLigne = wholeNumber<std::int32_t>(tryText(rows, "NumLigne"));
     for (const TextField &f : kPageText) {
         std::optional<std::string> text = tryText(rows, f.column);
@@ -193,8 +196,10 @@ PageLine Read_Page_Line(const platform::Recordset &rows)
             line.GRP = wholeNumber<std::int16_t>(text);
             continue;
         }
-        if (!text)
+        if (!text) {
+            line.*f.member = blanks(f.width);
             continue;
+        }
         unSpecial(*text);
         line.*f.member = fit(f.coefficient ? Format_Coef(*text) : std::move(*text), f.width);
     }
