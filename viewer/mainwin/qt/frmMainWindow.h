@@ -1,0 +1,112 @@
+#pragma once
+
+#include "frmMain.h"
+#include "ui.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QToolBar;
+
+namespace platform {
+class WebEngineBrowser;
+}
+
+namespace orva {
+
+// The main window on Qt: toolbar of keyed buttons, badge, breadcrumb strip
+// and page browser, the load timer; frmMain's logic runs on these controls.
+class FrmMainWindow : public QMainWindow,
+                      public ToolbarControl,
+                      public OneShotTimer,
+                      public platform::WindowCaption,
+                      public platform::MouseCursor,
+                      public WindowHost {
+    Q_OBJECT
+
+public:
+    explicit FrmMainWindow(frmMainServices services = {});
+    ~FrmMainWindow() override;
+
+    frmMain &form() { return *m_form; }
+    platform::WebEngineBrowser &pageBrowser() { return *m_page; }
+    platform::WebEngineBrowser &stripBrowser() { return *m_strip; }
+
+    // ToolbarControl
+    int count() const override;
+    std::string keyAt(int index) const override;
+    bool enabled(const std::string &key) const override;
+    void setEnabled(const std::string &key, bool enabled) override;
+    void setPlaceholder(const std::string &key) override;
+    void setToolTip(int index, const std::string &text) override;
+    void setToolbarEnabled(bool enabled) override;
+    // OneShotTimer
+    void start(std::chrono::milliseconds interval, std::function<void()> tick) override;
+    void stop() override;
+    // WindowCaption
+    std::string caption() const override;
+    void setCaption(const std::string &text) override;
+    // MouseCursor (the window's own pointer)
+    platform::CursorShape shape() const override;
+    void setShape(platform::CursorShape shape) override;
+    // WindowHost
+    void show() override;
+    void setBrowsersVisible(bool visible) override;
+    void waitForEvents() override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The badge picVehi (its own object: a widget's setVisible is another).
+    class Badge : public sub_Commun::PictureControl {
+    public:
+        QLabel *label = nullptr;
+        void setVisible(bool visible) override;
+        bool loadPicture(const std::filesystem::path &file) override;
+    };
+
+    void buildToolbar();
+    QAction *action(const std::string &key) const;
+
+    QToolBar *m_toolbar = nullptr;
+    std::map<std::string, QAction *> m_actions;
+    QLabel *m_badge = nullptr;
+    Badge m_picVehi;
+    QWidget *m_central = nullptr;
+    std::unique_ptr<platform::WebEngineBrowser> m_strip;
+    std::unique_ptr<platform::WebEngineBrowser> m_page;
+    QTimer m_timer;
+    std::function<void()> m_tick;
+    platform::CursorShape m_shape = platform::CursorShape::Normal;
+    std::shared_ptr<frmMain> m_form;
+};
+
+// Message boxes and the screen's pointer on Qt.
+class QtMessageBox : public platform::MessageBox {
+public:
+    platform::MessageAnswer show(const std::string &text, platform::MessageButtons buttons,
+                                 platform::MessageIcon icon, const std::string &title) override;
+};
+
+class QtScreenCursor : public platform::MouseCursor {
+public:
+    platform::CursorShape shape() const override { return m_shape; }
+    void setShape(platform::CursorShape shape) override;
+
+private:
+    platform::CursorShape m_shape = platform::CursorShape::Normal;
+};
+
+// The viewer's program: engine set-up, application, start procedure showing
+// the main window, event loop.
+int Run_Viewer(int argc, char **argv);
+
+} // namespace orva
