@@ -1,4 +1,20 @@
-int main()
+#include "Form1Window.h"
+
+#include "cp1252.h"
+
+#include <QApplication>
+
+#include <string>
+
+int main(int argc, char **argv)
 {
-    return 0;
+    QApplication app(argc, argv);
+    // The destination folder; blanks that split it into several arguments are put back.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine += (i > 1 ? " " : "") + platform::utf8ToCp1252(argv[i]);
+    brimsel::SystemClock clock;
+    brimsel::Form1Window window(clock, commandLine);
+    window.show();
+    return app.exec();
 }

@@ -1,0 +1,245 @@
+#include "Form1.h"
+
+#include "Module1.h"
+#include "sub_Commun_files.h"
+#include "sub_Declare.h"
+
+#include "end.h"
+#include "files.h"
+#include "vbstring.h"
+
+#include <ctime>
+#include <system_error>
+
+namespace brimsel {
+
+const char *const kCaption = "QIV - Dessins TIFF";
+const char *const kDefaultSource = "V:\\htdocs\\dessins";
+const char *const kDefaultDest = "K:\\EXPORT\\Dessins";
+const char *const kDefaultSize = "400x473";
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kBottomGapTwips = 500;
+constexpr int kEventPasses = 50;
+constexpr std::size_t kFailuresShown = 20;
+
+} // namespace
+
+float SystemClock::secondsSinceMidnight() const
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto fraction =
+        std::chrono::duration<float>(now - std::chrono::system_clock::from_time_t(t)).count();
+    return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) + fraction;
+}
+
+std::chrono::system_clock::time_point SystemClock::now() const
+{
+    return std::chrono::system_clock::now();
+}
+
+} // namespace brimsel
+
+namespace fs = std::filesystem;
+using brimsel::ConvertOutcome;
+
+Form1::Form1(brimsel::Form1Controls controls, brimsel::Form1Services services)
+    : c(controls), s(std::move(services))
+{
+}
+
+void Form1::Form_Load()
+{
+    const int gap = brimsel::kBottomGapTwips / brimsel::kTwipsPerPixel;
+    c.window.moveTo(0, c.window.screenHeight() - c.window.windowHeight() - gap);
+    BaseCaption = c.caption.caption();
+    if (!s.commandLine.empty())
+        c.txtDirDest.setText(s.commandLine);
+}
+
+void Form1::Add_Backslashes()
+{
+    c.txtDirSource.setText(Module1::Add_Backslash(c.txtDirSource.text()));
+    c.txtDirDest.setText(Module1::Add_Backslash(c.txtDirDest.text()));
+}
+
+void Form1::cmdDoList_Click()
+{
+    Add_Backslashes();
+    c.cmdDoList.setEnabled(false);
+    c.pointer.setShape(platform::CursorShape::Wait);
+    c.lstfiles.clear();
+    const float start = s.clock.secondsSinceMidnight();
+    c.lstfiles.setVisible(false);
+    c.lstdirs.setVisible(false);
+    m_walked.clear();
+    c.lstdirs.clear();
+    c.lstdirs.addItem(c.txtDirSource.text());
+    while (c.lstdirs.count() > 0) {
+        std::string folder = c.lstdirs.item(0);
+        c.lblTime.setText(folder);
+        c.lblTime.refresh();
+        std::string pattern = "*.*";
+        findfilesapi(folder, pattern);
+        c.lstdirs.removeItem(0);
+    }
+    c.lblTime.setText(Module1::Listing_Time(start, s.clock.secondsSinceMidnight()));
+    c.lstfiles.setVisible(true);
+    c.pointer.setShape(platform::CursorShape::Normal);
+    c.cmdDoList.setEnabled(true);
+    c.cmdGo.setEnabled(true);
+}
+
+void Form1::findfilesapi(std::string &DirPath, std::string &FileSpec)
+{
+    DirPath = Module1::Add_Backslash(platform::trim(DirPath));
+    const fs::path folder = platform::pathFromText(DirPath);
+    // A folder met again through a symbolic link would make the walk endless.
+    std::error_code ec;
+    const fs::path real = fs::canonical(platform::resolveCaseBlind(folder).value_or(folder), ec);
+    if (ec || !m_walked.insert(real).second)
+        return;
+    const std::vector<std::string> folders = platform::listFolder(folder, FileSpec, platform::EntryKind::Folders);
+    // Each goes in right behind the folder being listed: taken from the last
+    // name to the first, they are walked in name order.
+    for (auto name = folders.rbegin(); name != folders.rend(); ++name)
+        c.lstdirs.insertItem(1, DirPath + platform::textFromPath(*name) + "/");
+    for (const std::string &name : platform::listFolder(folder, FileSpec, platform::EntryKind::Files))
+        c.lstfiles.addItem(DirPath + platform::textFromPath(name));
+}
+
+void Form1::cmdGo_Click()
+{
+    Add_Backslashes();
+    if (!Module1::Valid_Size(platform::trim(c.txtSize.text()))) {
+        platform::messageBox().show("Taille incorrecte : \"" + c.txtSize.text() +
+                                        "\"\rIndiquer la largeur et la hauteur en pixels, par exemple " +
+                                        brimsel::kDefaultSize + ".",
+                                    platform::MessageButtons::Ok, platform::MessageIcon::Exclamation, BaseCaption);
+        return;
+    }
+    c.cmdDoList.setEnabled(false);
+    c.cmdGo.setEnabled(false);
+    StopRequested = false;
+    Failures.clear();
+    m_running = true;
+    c.cmdSTOP.setVisible(true);
+    c.cmdSTOP.setEnabled(true);
+    c.cmdSTOP.bringToFront();
+    m_converter = Module1::Converter_Program();
+
+    const int n = c.lstfiles.count();
+    const auto start = s.clock.now();
+    c.Timer1.setEnabled(true);
+    for (int i = 0; i < n; ++i) {
+        c.caption.setCaption(BaseCaption + Module1::Progress_Text(i, n));
+        c.lstfiles.select(i);
+        Convert_File(c.lstfiles.item(i), c.txtDirDest.text());
+        for (int pass = 0; pass < brimsel::kEventPasses; ++pass)
+            c.window.doEvents();
+        const int k = i + 1;
+        TimeLeft = Module1::Time_Left(
+            std::chrono::duration_cast<std::chrono::milliseconds>(s.clock.now() - start), k, n);
+        if (StopRequested)
+            break;
+    }
+    c.Timer1.setEnabled(false);
+    c.cmdDoList.setEnabled(true);
+    c.cmdGo.setEnabled(true);
+    c.cmdSTOP.setVisible(false);
+    m_running = false;
+    Report_Failures();
+}
+
+ConvertOutcome Form1::Fail(const std::string &source, const std::string &reason)
+{
+    Failures.push_back(source + " : " + reason);
+    return ConvertOutcome::Failed;
+}
+
+ConvertOutcome Form1::Convert_File(const std::string &source, const std::string &destRoot)
+{
+    Module1::OutputPlace place;
+    if (!Module1::Output_Place(source, destRoot, place))
+        return Fail(source, "nom trop court pour former le nom du dessin");
+    if (sub_Commun::File_Exists(place.file) && !c.chkReplace.checked())
+        return ConvertOutcome::Skipped;
+
+    // Absolute, so that a relative destination gets every folder it lacks.
+    std::error_code ec;
+    const fs::path folder = fs::absolute(platform::pathFromText(place.folder), ec);
+    if (sub_Commun::MakeSubDir(platform::textFromPath(folder)) != 0)
+        return Fail(source, "dossier non cr\xe9\xe9 : " + sub_Declare.LastErrText);
+
+    // The converter writes beside the output under a hidden name, renamed when
+    // it succeeds: a stopped or failed run leaves no partial picture behind.
+    const fs::path output = platform::resolveForWrite(platform::pathFromText(place.file));
+    const fs::path partial = output.parent_path() / ("." + output.filename().string() + ".part");
+    const std::vector<std::string> args =
+        Module1::Convert_Args(platform::pathFromText(source), c.txtSize.text(), partial);
+    platform::RunResult result;
+    if (s.runConverter) {
+        result = s.runConverter(m_converter, args);
+    } else {
+        std::vector<std::string> textArgs;
+        for (const std::string &arg : args)
+            textArgs.push_back(platform::textFromPath(arg));
+        result = sub_Commun::Run_And_Wait(platform::textFromPath(m_converter), textArgs);
+    }
+    const bool written = result.status == platform::RunStatus::Exited && result.exitCode == 0 &&
+                         fs::is_regular_file(partial, ec);
+    if (written) {
+        fs::rename(partial, output, ec);
+        if (!ec)
+            return ConvertOutcome::Converted;
+    }
+    fs::remove(partial, ec);
+    switch (result.status) {
+    case platform::RunStatus::NotFound:
+        return Fail(source, "programme convert introuvable");
+    case platform::RunStatus::Failed:
+        return Fail(source, "convert n'a pas pu \xeatre lanc\xe9");
+    case platform::RunStatus::TimedOut:
+        return Fail(source, "convert arr\xeat\xe9 apr\xe8s 10 secondes");
+    case platform::RunStatus::Signaled:
+        return Fail(source, "convert arr\xeat\xe9 par le signal " + std::to_string(result.signal));
+    case platform::RunStatus::Exited:
+        break;
+    }
+    if (result.exitCode != 0)
+        return Fail(source, "convert a \xe9" "chou\xe9 (code " + std::to_string(result.exitCode) + ")");
+    return Fail(source, "image GIF non \xe9" "crite");
+}
+
+void Form1::Report_Failures()
+{
+    if (Failures.empty())
+        return;
+    std::string text = "Fichiers non convertis : " + std::to_string(Failures.size());
+    for (std::size_t i = 0; i < Failures.size() && i < brimsel::kFailuresShown; ++i)
+        text += "\r" + Failures[i];
+    if (Failures.size() > brimsel::kFailuresShown)
+        text += "\r...";
+    platform::messageBox().show(text, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation, BaseCaption);
+}
+
+void Form1::cmdSTOP_Click()
+{
+    StopRequested = true;
+    c.cmdSTOP.setEnabled(false);
+}
+
+void Form1::cmdQuit_Click()
+{
+    platform::endProcess(0);
+}
+
+void Form1::Timer1_Timer()
+{
+    c.lblTime.setText(TimeLeft);
+}

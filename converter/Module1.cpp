@@ -1,0 +1,123 @@
+#include "Module1.h"
+
+#include "sub_Commun_text.h"
+
+#include "files.h"
+#include "folders.h"
+#include "vbnum.h"
+#include "vbstring.h"
+
+#include <unistd.h>
+
+#include <cctype>
+
+namespace Module1 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+bool allDigits(const std::string &text)
+{
+    for (const char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// The executable file named convert in folder, looked up without regard to case.
+bool findConverterIn(const fs::path &folder, fs::path &program)
+{
+    if (folder.empty())
+        return false;
+    const auto found = platform::resolveCaseBlind(folder / "convert");
+    std::error_code ec;
+    if (!found || !fs::is_regular_file(*found, ec) || ::access(found->c_str(), X_OK) != 0)
+        return false;
+    program = *found;
+    return true;
+}
+
+} // namespace
+
+std::string Get_FileName(const std::string &path)
+{
+    const int last = sub_Commun::Find_Last(platform::normalizeSeparators(path), "/");
+    return last > 0 ? path.substr(static_cast<std::size_t>(last)) : path;
+}
+
+std::string Add_Backslash(const std::string &path)
+{
+    return !path.empty() && isSeparator(path.back()) ? path : path + "/";
+}
+
+bool Output_Place(const std::string &source, const std::string &root, OutputPlace &place)
+{
+    const std::string name = Get_FileName(source);
+    if (name.size() <= 4)
+        return false;
+    const std::string group = platform::left(name, 3);
+    const std::string base = name.substr(0, name.size() - 4);
+    place.folder = Add_Backslash(root) + group;
+    place.file = place.folder + "/" + base + ".gif";
+    return true;
+}
+
+bool Valid_Size(const std::string &size)
+{
+    const std::size_t x = size.find('x');
+    if (x == std::string::npos)
+        return !size.empty() && allDigits(size);
+    const std::string width = size.substr(0, x);
+    const std::string height = size.substr(x + 1);
+    return (!width.empty() || !height.empty()) && allDigits(width) && allDigits(height);
+}
+
+fs::path Converter_Program()
+{
+    fs::path program;
+    if (findConverterIn(platform::programDir(), program) || findConverterIn(platform::installDir(), program))
+        return program;
+    return "convert";
+}
+
+std::vector<std::string> Convert_Args(const fs::path &input, const std::string &size, const fs::path &output)
+{
+    // Absolute paths, so that no name is read as an option ("-..."), a list
+    // file ("@...") or a format prefix ("png:...").
+    return {fs::absolute(input).string(), "-geometry", platform::trim(size) + ">", "-colors", "16",
+            "gif:" + fs::absolute(output).string()};
+}
+
+std::string Progress_Text(std::int64_t i, std::int64_t n)
+{
+    const std::int64_t hundredths = n > 0 ? (i * 20000 + n) / (2 * n) : 0;
+    return " (" + platform::formatZeroPadded(hundredths / 100, 2) + "." +
+           platform::formatZeroPadded(hundredths % 100, 2) + "%)";
+}
+
+std::string Time_Left(std::chrono::milliseconds elapsed, std::int64_t done, std::int64_t total)
+{
+    if (done <= 0)
+        return "00:00:00";
+    const long double left = static_cast<long double>(elapsed.count()) * static_cast<long double>(total - done) /
+                             static_cast<long double>(done);
+    const std::int64_t seconds = std::max<std::int64_t>(0, static_cast<std::int64_t>((left + 500) / 1000));
+    return platform::formatZeroPadded(seconds / 3600, 2) + ":" + platform::formatZeroPadded(seconds / 60 % 60, 2) +
+           ":" + platform::formatZeroPadded(seconds % 60, 2);
+}
+
+std::string Listing_Time(float startSeconds, float endSeconds)
+{
+    float elapsed = endSeconds - startSeconds;
+    if (elapsed < 0)
+        elapsed += 86400.0f;
+    return "Temps : " + platform::cStr(elapsed) + " secondes";
+}
+
+} // namespace Module1

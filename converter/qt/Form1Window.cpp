@@ -1,0 +1,291 @@
+#include "Form1Window.h"
+
+#include "cp1252.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <utility>
+
+namespace brimsel {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QString fromText(const std::string &cp1252)
+{
+    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
+}
+
+std::string toText(const QString &text)
+{
+    return platform::utf8ToCp1252(text.toStdString());
+}
+
+// A place given in twips (left, top, width, height).
+void place(QWidget *widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                        height / kTwipsPerPixel);
+}
+
+} // namespace
+
+class QtTextBox : public TextBoxControl {
+public:
+    explicit QtTextBox(QLineEdit *edit) : m_edit(edit) {}
+    std::string text() const override { return toText(m_edit->text()); }
+    void setText(const std::string &text) override { m_edit->setText(fromText(text)); }
+
+private:
+    QLineEdit *m_edit;
+};
+
+class QtLabel : public LabelControl {
+public:
+    explicit QtLabel(QLabel *label) : m_label(label) {}
+    std::string text() const override { return toText(m_label->text()); }
+    void setText(const std::string &text) override { m_label->setText(fromText(text)); }
+    void refresh() override { m_label->repaint(); }
+
+private:
+    QLabel *m_label;
+};
+
+class QtButton : public ButtonControl {
+public:
+    explicit QtButton(QPushButton *button) : m_button(button) {}
+    bool enabled() const override { return m_button->isEnabled(); }
+    void setEnabled(bool enabled) override { m_button->setEnabled(enabled); }
+    bool visible() const override { return !m_button->isHidden(); }
+    void setVisible(bool visible) override { m_button->setVisible(visible); }
+    void bringToFront() override { m_button->raise(); }
+
+private:
+    QPushButton *m_button;
+};
+
+class QtCheckBox : public CheckBoxControl {
+public:
+    explicit QtCheckBox(QCheckBox *box) : m_box(box) {}
+    bool checked() const override { return m_box->isChecked(); }
+
+private:
+    QCheckBox *m_box;
+};
+
+class QtListBox : public ListBoxControl {
+public:
+    explicit QtListBox(QListWidget *list) : m_list(list) {}
+    int count() const override { return m_list->count(); }
+    std::string item(int index) const override
+    {
+        const QListWidgetItem *entry = m_list->item(index);
+        return entry ? toText(entry->text()) : std::string();
+    }
+    void addItem(const std::string &text) override { m_list->addItem(fromText(text)); }
+    void insertItem(int index, const std::string &text) override { m_list->insertItem(index, fromText(text)); }
+    void removeItem(int index) override { delete m_list->takeItem(index); }
+    void clear() override { m_list->clear(); }
+    void select(int index) override
+    {
+        m_list->setCurrentRow(index);
+        if (QListWidgetItem *entry = m_list->item(index))
+            m_list->scrollToItem(entry);
+    }
+    bool visible() const override { return !m_list->isHidden(); }
+    void setVisible(bool visible) override { m_list->setVisible(visible); }
+
+private:
+    QListWidget *m_list;
+};
+
+class QtTimer : public TimerControl {
+public:
+    explicit QtTimer(std::function<void()> tick)
+    {
+        m_timer.setInterval(1000);
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(tick));
+    }
+    bool enabled() const override { return m_timer.isActive(); }
+    void setEnabled(bool enabled) override { enabled ? m_timer.start() : m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
+platform::MessageAnswer QtMessageBox::show(const std::string &text, platform::MessageButtons buttons,
+                                           platform::MessageIcon icon, const std::string &title)
+{
+    using B = QMessageBox::StandardButton;
+    using A = platform::MessageAnswer;
+    static const std::pair<QMessageBox::StandardButtons, A> sets[] = {
+        {B::Ok, A::Ok},           {B::Ok | B::Cancel, A::Ok},          {B::Yes | B::No, A::Yes},
+        {B::Yes | B::No | B::Cancel, A::Yes}, {B::Retry | B::Cancel, A::Retry},
+        {B::Abort | B::Retry | B::Ignore, A::Abort}};
+    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
+                                              QMessageBox::Warning, QMessageBox::Information};
+    QMessageBox box(icons[static_cast<int>(icon)], fromText(title), fromText(text),
+                    sets[static_cast<int>(buttons)].first);
+    static const std::pair<int, A> answers[] = {{B::Ok, A::Ok},       {B::Cancel, A::Cancel}, {B::Yes, A::Yes},
+                                                {B::No, A::No},       {B::Retry, A::Retry},   {B::Abort, A::Abort},
+                                                {B::Ignore, A::Ignore}};
+    const int chosen = box.exec();
+    for (const auto &[button, answer] : answers)
+        if (button == chosen)
+            return answer;
+    return platform::MessageAnswer::Cancel;
+}
+
+Form1Window::Form1Window(const Clock &clock, const std::string &commandLine, ConverterRunner runConverter)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(fromText(kCaption));
+    setFixedSize(4680 / kTwipsPerPixel, 3705 / kTwipsPerPixel);
+
+    auto *source = new QLineEdit(fromText(kDefaultSource), this);
+    source->setObjectName(QStringLiteral("txtDirSource"));
+    place(source, 0, 240, 4575, 285);
+    auto *dest = new QLineEdit(fromText(kDefaultDest), this);
+    dest->setObjectName(QStringLiteral("txtDirDest"));
+    place(dest, 0, 600, 4575, 285);
+    auto *time = new QLabel(this);
+    time->setObjectName(QStringLiteral("lblTime"));
+    time->setWordWrap(true);
+    time->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(time, 0, 1080, 4695, 495);
+    auto *dirs = new QListWidget(this);
+    dirs->setObjectName(QStringLiteral("lstdirs"));
+    place(dirs, 240, 1320, 1695, 255);
+    dirs->hide();
+    auto *replace = new QCheckBox(QStringLiteral("Ecraser si existe"), this);
+    replace->setObjectName(QStringLiteral("chkReplace"));
+    replace->setLayoutDirection(Qt::RightToLeft);
+    place(replace, 2760, 1320, 1815, 195);
+    auto *size = new QLineEdit(fromText(kDefaultSize), this);
+    size->setObjectName(QStringLiteral("txtSize"));
+    place(size, 2760, 1560, 1815, 285);
+    auto *files = new QListWidget(this);
+    files->setObjectName(QStringLiteral("lstfiles"));
+    place(files, 0, 1560, 2655, 2010);
+    auto *list = new QPushButton(QStringLiteral("Liste"), this);
+    list->setObjectName(QStringLiteral("cmdDoList"));
+    place(list, 2760, 1920, 1815, 495);
+    auto *go = new QPushButton(QStringLiteral("GO"), this);
+    go->setObjectName(QStringLiteral("cmdGo"));
+    go->setEnabled(false);
+    place(go, 2760, 2520, 1815, 495);
+    auto *quit = new QPushButton(QStringLiteral("Quitter"), this);
+    quit->setObjectName(QStringLiteral("cmdQuit"));
+    place(quit, 2760, 3120, 1815, 495);
+    auto *stop = new QPushButton(QStringLiteral("&STOP"), this);
+    stop->setObjectName(QStringLiteral("cmdSTOP"));
+    place(stop, 2760, 1920, 1815, 1695);
+    stop->hide();
+
+    m_source = std::make_unique<QtTextBox>(source);
+    m_dest = std::make_unique<QtTextBox>(dest);
+    m_size = std::make_unique<QtTextBox>(size);
+    m_time = std::make_unique<QtLabel>(time);
+    m_dirs = std::make_unique<QtListBox>(dirs);
+    m_files = std::make_unique<QtListBox>(files);
+    m_replace = std::make_unique<QtCheckBox>(replace);
+    m_list = std::make_unique<QtButton>(list);
+    m_go = std::make_unique<QtButton>(go);
+    m_quit = std::make_unique<QtButton>(quit);
+    m_stop = std::make_unique<QtButton>(stop);
+    m_timer = std::make_unique<QtTimer>([this] { m_form->Timer1_Timer(); });
+
+    platform::setMessageBox(&m_messageBox);
+    Form1Controls controls{*m_source, *m_dest,  *m_time, *m_dirs, *m_replace, *m_size, *m_files, *m_list,
+                           *m_go,     *m_quit,  *m_stop, *m_timer, *this,     *this,   *this};
+    m_form = std::make_unique<Form1>(controls, Form1Services{clock, commandLine, std::move(runConverter)});
+
+    connect(list, &QPushButton::clicked, this, [this] { m_form->cmdDoList_Click(); });
+    connect(go, &QPushButton::clicked, this, [this] { runGo(); });
+    connect(stop, &QPushButton::clicked, this, [this] { m_form->cmdSTOP_Click(); });
+    connect(quit, &QPushButton::clicked, this, [this] { m_form->cmdQuit_Click(); });
+    m_form->Form_Load();
+}
+
+Form1Window::~Form1Window()
+{
+    platform::setMessageBox(nullptr);
+}
+
+QPushButton *Form1Window::button(const char *name) const
+{
+    return findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+void Form1Window::runGo()
+{
+    m_form->cmdGo_Click();
+    if (m_closeAfterRun)
+        close();
+}
+
+std::string Form1Window::caption() const
+{
+    return toText(windowTitle());
+}
+
+void Form1Window::setCaption(const std::string &text)
+{
+    setWindowTitle(fromText(text));
+}
+
+void Form1Window::setShape(platform::CursorShape shape)
+{
+    m_shape = shape;
+    if (shape == platform::CursorShape::Wait)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+int Form1Window::screenHeight() const
+{
+    const QScreen *current = screen();
+    return current ? current->geometry().height() : height();
+}
+
+int Form1Window::windowHeight() const
+{
+    return frameGeometry().height();
+}
+
+void Form1Window::moveTo(int left, int top)
+{
+    QWidget::move(left, top);
+}
+
+void Form1Window::doEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void Form1Window::closeEvent(QCloseEvent *event)
+{
+    // Closing during a run stops it after the file under way, then closes.
+    if (m_form->Running()) {
+        m_form->cmdSTOP_Click();
+        m_closeAfterRun = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace brimsel

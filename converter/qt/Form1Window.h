@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Form1.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace brimsel {
+
+class QtTextBox;
+class QtLabel;
+class QtButton;
+class QtCheckBox;
+class QtListBox;
+class QtTimer;
+
+// Message boxes on Qt.
+class QtMessageBox : public platform::MessageBox {
+public:
+    platform::MessageAnswer show(const std::string &text, platform::MessageButtons buttons,
+                                 platform::MessageIcon icon, const std::string &title) override;
+};
+
+// The converter's window on Qt: fixed size, no minimise or maximise box, kept
+// out of the task bar; Form1's logic runs on its controls.
+class Form1Window : public QWidget,
+                    public platform::WindowCaption,
+                    public platform::MouseCursor,
+                    public WindowHost {
+    Q_OBJECT
+
+public:
+    Form1Window(const Clock &clock, const std::string &commandLine, ConverterRunner runConverter = {});
+    ~Form1Window() override;
+
+    Form1 &form() { return *m_form; }
+    QPushButton *button(const char *name) const;
+
+    // WindowCaption
+    std::string caption() const override;
+    void setCaption(const std::string &text) override;
+    // MouseCursor
+    platform::CursorShape shape() const override { return m_shape; }
+    void setShape(platform::CursorShape shape) override;
+    // WindowHost
+    int screenHeight() const override;
+    int windowHeight() const override;
+    void moveTo(int left, int top) override;
+    void doEvents() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void runGo();
+
+    std::unique_ptr<QtTextBox> m_source, m_dest, m_size;
+    std::unique_ptr<QtLabel> m_time;
+    std::unique_ptr<QtListBox> m_dirs, m_files;
+    std::unique_ptr<QtCheckBox> m_replace;
+    std::unique_ptr<QtButton> m_list, m_go, m_quit, m_stop;
+    std::unique_ptr<QtTimer> m_timer;
+    platform::CursorShape m_shape = platform::CursorShape::Normal;
+    QtMessageBox m_messageBox;
+    bool m_closeAfterRun = false;
+    std::unique_ptr<Form1> m_form;
+};
+
+} // namespace brimsel
