@@ -1,4 +1,11 @@
-int main()
+#include "Form1Window.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
 {
-    return 0;
+    QApplication app(argc, argv);
+    orva::Form1Window window;
+    window.start();
+    return app.exec();
 }

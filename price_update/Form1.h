@@ -1,0 +1,93 @@
+#pragma once
+
+#include "InstanceLock.h"
+#include "clsStavrix.h"
+#include "sgGauge.h"
+
+#include "database.h"
+#include "ui.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+// The price update tool's window: waits, looks for a price file beside the
+// work database and imports it. Works on the control interfaces below; the
+// toolkit window implements them and forwards its events.
+namespace orva {
+
+// A push button.
+class ButtonControl {
+public:
+    virtual ~ButtonControl() = default;
+    virtual bool visible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+};
+
+// A repeating timer; its ticks reach Form1::tmrLoad_Timer. Changing the
+// interval of a running timer starts its count again.
+class TimerControl {
+public:
+    virtual ~TimerControl() = default;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual int interval() const = 0;
+    virtual void setInterval(int milliseconds) = 0;
+};
+
+struct Form1Controls {
+    ButtonControl &cmdGO;
+    ButtonControl &cmdSTOP;
+    TimerControl &tmrLoad;
+    platform::WindowCaption &caption;
+    sgGauge &sgGauge1;
+    // Processes the window system's pending messages.
+    std::function<void()> doEvents;
+};
+
+class Form1 {
+public:
+    static constexpr const char *kCaption = "ORVA Update";
+    static constexpr const char *kTitle = "Stavrix";
+    static constexpr const char *kPattern = "tarv*.*";
+    static constexpr const char *kWorkDb = "ORVA_WORK.MDB";
+    static constexpr const char *kLockName = "Stavrix.lock";
+    static constexpr int kFirstInterval = 10000;
+    static constexpr int kInterval = 5000;
+
+    explicit Form1(Form1Controls controls);
+
+    void Form_Load();
+    void tmrLoad_Timer();
+    void cmdGO_Click();
+    void cmdSTOP_Click();
+    // True refuses the close.
+    bool Form_QueryUnload();
+    void myPRPX_PercentChange(std::uint8_t bytPercent);
+
+    std::shared_ptr<platform::Database> Open_DB_Work();
+
+    const std::string &ProgramFolder() const { return m_folder; }
+    const std::string &PriceFile() const { return m_priceFile; }
+    const clsStavrix *myPRPX() const { return m_prpx.get(); }
+
+private:
+    bool Find_Price_File();
+    void Show_Waiting();
+    bool Start_Import();
+    void Finish_And_End();
+    void Release();
+
+    Form1Controls m_c;
+    std::string m_folder;
+    std::string m_priceFile;
+    platform::Workspace m_workspace;
+    std::shared_ptr<platform::Database> m_db;
+    std::unique_ptr<clsStavrix> m_prpx;
+    InstanceLock m_lock;
+};
+
+} // namespace orva

@@ -1,0 +1,326 @@
+#include "clsStavrix.h"
+
+#include "Sub_Bdd.h"
+#include "sub_Commun_text.h"
+
+#include "files.h"
+#include "vbnum.h"
+#include "vbstring.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <tuple>
+
+namespace orva {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+struct ImportError {
+    std::int32_t number;
+    std::string text;
+};
+
+// Columns kept with OFFSET so that a resume applies only to the same file.
+struct IdentityColumn {
+    const char *name;
+    const char *type;
+};
+constexpr IdentityColumn kIdentity[] = {{"FICHIER", "TEXT"}, {"TAILLE", "INTEGER"}, {"DT_FICHIER", "TEXT"}};
+
+// The open transaction of an import: records are written in batches, each
+// committed together with the position of the next record.
+class Batch {
+public:
+    explicit Batch(platform::Database &db) : m_db(db) {}
+    void begin()
+    {
+        m_db.execute("BEGIN IMMEDIATE");
+        m_open = true;
+    }
+    void commit()
+    {
+        m_db.execute("COMMIT");
+        m_open = false;
+    }
+    // Commits when possible, else gives the batch up; never throws.
+    void finish() noexcept
+    {
+        if (!m_open)
+            return;
+        try {
+            commit();
+        } catch (const std::exception &) {
+            try {
+                m_db.execute("ROLLBACK");
+            } catch (const std::exception &) {
+            }
+            m_open = false;
+        }
+    }
+    bool open() const { return m_open; }
+
+private:
+    platform::Database &m_db;
+    bool m_open = false;
+};
+
+std::string badPriceText(std::int64_t count)
+{
+    return "Prix non num\xE9riques dans " + std::to_string(count) +
+           " enregistrement(s) : leurs prix sont rest\xE9s tels quels.";
+}
+
+} // namespace
+
+std::string clsStavrix::Extract_Field(const std::string &text, std::size_t first, std::size_t last)
+{
+    return platform::mid(text, first, last - first + 1);
+}
+
+std::string clsStavrix::Empty_If_Null(const platform::DbValue &value)
+{
+    return sub_Commun::Empty_If_Null(value);
+}
+
+platform::DbValue clsStavrix::Aff_Field(const std::string &strTableName, const std::string &strFieldName,
+                                        const std::string &strCondition)
+{
+    return Sub_Bdd::Aff_Field(m_db, strTableName, strFieldName, strCondition);
+}
+
+std::string clsStavrix::Part_Number(const std::string &field)
+{
+    std::string s = platform::right(platform::trim(field), 6);
+    s = platform::left(s, 4) + " " + platform::right(s, 2);
+    std::replace(s.begin(), s.end(), '\t', ' ');
+    std::replace(s.begin(), s.end(), '\0', ' ');
+    return s;
+}
+
+bool clsStavrix::Is_Price(const std::string &field)
+{
+    bool digits = false;
+    bool point = false;
+    bool signAllowed = true;
+    for (char c : field) {
+        if (c == ' ')
+            continue;
+        if ((c == '+' || c == '-') && signAllowed) {
+            signAllowed = false;
+            continue;
+        }
+        signAllowed = false;
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+std::string clsStavrix::Date_Text(const SysTime &t)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                  t.Second);
+    return buffer;
+}
+
+bool clsStavrix::Parse_Date(const std::string &text, SysTime &time)
+{
+    SysTime t;
+    int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &t.Year, &t.Month, &t.Day, &t.Hour, &t.Minute,
+                        &t.Second);
+    if (n != 3 && n != 6)
+        return false;
+    if (n == 3)
+        t.Hour = t.Minute = t.Second = 0;
+    if (t.Month < 1 || t.Month > 12 || t.Day < 1 || t.Day > 31)
+        return false;
+    time = t;
+    return true;
+}
+
+// OFFSET as the position to start at: 1 for an empty, null or zero value, for
+// a position that does not start a record of this file and for a position
+// kept for another file.
+std::int64_t clsStavrix::Start_Position(bool force, const FileInfo &info)
+{
+    if (force)
+        return 1;
+    const double offset = platform::val(Empty_If_Null(Aff_Field("T_SYS", "OFFSET", "TRUE")));
+    if (offset == 0)
+        return 1;
+    const auto rounded = platform::cLng(offset);
+    if (!rounded)
+        return 1;
+    const std::int64_t pos = *rounded;
+    if (pos < 1)
+        return pos;
+    const std::int64_t records = (info.Size + kRecordSize - 1) / kRecordSize;
+    if ((pos - 1) % kRecordSize != 0 || pos - 1 > records * kRecordSize)
+        return 1;
+    const std::string name = Empty_If_Null(Aff_Field("T_SYS", "FICHIER", "TRUE"));
+    const platform::DbValue size = Aff_Field("T_SYS", "TAILLE", "TRUE");
+    const std::string written = Empty_If_Null(Aff_Field("T_SYS", "DT_FICHIER", "TRUE"));
+    const bool same = platform::sameNameIgnoringCase(name, info.FileName) && size.isNumber() &&
+                      static_cast<std::int64_t>(size.number()) == info.Size && written == Date_Text(info.LastWrite);
+    return same ? pos : 1;
+}
+
+// True when the file was imported whole and is not newer by calendar day.
+bool clsStavrix::Nothing_New(const FileInfo &info)
+{
+    SysTime last;
+    if (!Parse_Date(Empty_If_Null(Aff_Field("T_SYS", "DT_MAJPX", "TRUE")), last))
+        return false;
+    const SysTime &w = info.LastWrite;
+    return std::tie(w.Year, w.Month, w.Day) <= std::tie(last.Year, last.Month, last.Day);
+}
+
+void clsStavrix::Ensure_Identity_Columns()
+{
+    for (const IdentityColumn &column : kIdentity) {
+        try {
+            m_db->execute(std::string("SELECT ") + column.name + " FROM T_SYS WHERE 0");
+        } catch (const platform::DbError &) {
+            m_db->execute(std::string("ALTER TABLE T_SYS ADD COLUMN ") + column.name + " " + column.type);
+        }
+    }
+}
+
+// Writes the first row of T_SYS.
+void clsStavrix::Save_Sys(const std::string &assignments, const platform::DbValues &values)
+{
+    const auto changed =
+        m_db->execute("UPDATE T_SYS SET " + assignments + " WHERE rowid = (SELECT min(rowid) FROM T_SYS)", values);
+    if (changed == 0)
+        throw platform::DbError(platform::dberr::kNoCurrentRecord, "No current record.");
+}
+
+// Edits the first row of the part number, or adds one.
+void clsStavrix::Write_Price(const std::string &numpr, double ht, double ttc)
+{
+    const auto changed = m_db->execute("UPDATE T_PRPX SET PX_HT = ?, PX_TTC = ? WHERE rowid = "
+                                       "(SELECT rowid FROM T_PRPX WHERE NUMPR = ? ORDER BY rowid LIMIT 1)",
+                                       {ht, ttc, numpr});
+    if (changed == 0)
+        m_db->execute("INSERT INTO T_PRPX (NUMPR, PX_HT, PX_TTC) VALUES (?, ?, ?)", {numpr, ht, ttc});
+}
+
+std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
+{
+    IsRunning = true;
+    FileInfo info;
+    Get_FileInfo(prmStrFile, info);
+
+    std::int64_t pos = 1;
+    std::int64_t bad = 0;
+    std::int32_t result = 0;
+    std::unique_ptr<Batch> batch;
+    try {
+        if (!m_db || !m_db->isOpen())
+            throw platform::DbError(platform::dberr::kObjectClosed, "Object invalid or no longer set.");
+        pos = Start_Position(prmBlnForce, info);
+        if (pos < 1 && Nothing_New(info)) {
+            IsRunning = false;
+            return -1;
+        }
+        if (pos < 1)
+            pos = 1;
+        ErrorLib.clear();
+
+        FilePtr file(std::fopen(platform::pathFromText(prmStrFile).c_str(), "rb"));
+        if (!file)
+            throw errno == ENOENT ? ImportError{53, "File not found"} : ImportError{75, "Path/File access error"};
+        if (fseeko(file.get(), static_cast<off_t>(pos - 1), SEEK_SET) != 0)
+            throw ImportError{57, "Device I/O error"};
+
+        Ensure_Identity_Columns();
+        batch = std::make_unique<Batch>(*m_db);
+        batch->begin();
+        Save_Sys("OFFSET = ?, FICHIER = ?, TAILLE = ?, DT_FICHIER = ?",
+                 {pos, info.FileName, info.Size, Date_Text(info.LastWrite)});
+
+        int counter = 0;
+        int inBatch = 0;
+        std::string record(kRecordSize, ' ');
+        for (;;) {
+            record.assign(kRecordSize, ' ');
+            const std::size_t got = std::fread(record.data(), 1, kRecordSize, file.get());
+            if (got == 0) {
+                if (std::ferror(file.get()))
+                    throw ImportError{57, "Device I/O error"};
+                break;
+            }
+            const std::string numpr = Part_Number(Extract_Field(record, 1, 13));
+            const std::string ht = Extract_Field(record, 18, 28);
+            const std::string ttc = Extract_Field(record, 30, 40);
+            if (!platform::isBlank(numpr)) {
+                if (Is_Price(ht) && Is_Price(ttc))
+                    Write_Price(numpr, platform::val(ht), platform::val(ttc));
+                else
+                    ++bad;
+            }
+            pos += kRecordSize;
+
+            if (++inBatch >= kBatchRecords) {
+                Save_Sys("OFFSET = ?", {pos});
+                batch->commit();
+                batch->begin();
+                inBatch = 0;
+            }
+            m_percent = info.Size >= 1 ? static_cast<std::uint8_t>(std::min(
+                                             100.0, platform::roundHalfEven(static_cast<double>(pos) /
+                                                                            static_cast<double>(info.Size) * 100)))
+                                       : 0;
+            if (PercentChange)
+                PercentChange(m_percent);
+            if (counter == 5) {
+                counter = 0;
+                if (DoEvents)
+                    DoEvents();
+            }
+            ++counter;
+            if (Do_STOP)
+                break;
+        }
+        if (Do_STOP)
+            Save_Sys("OFFSET = ?", {pos});
+        else
+            Save_Sys("OFFSET = ?, DT_MAJPX = ?", {std::int64_t{-1}, Date_Text(info.LastWrite)});
+        batch->commit();
+    } catch (const ImportError &e) {
+        result = e.number;
+        ErrorLib = e.text;
+    } catch (const platform::DbError &e) {
+        result = e.number();
+        ErrorLib = e.text();
+    } catch (const std::exception &e) {
+        result = platform::dberr::kGeneric;
+        ErrorLib = e.what();
+    }
+    if (result != 0 && batch && batch->open()) {
+        // Keep the records done before the failure, with their position.
+        try {
+            Save_Sys("OFFSET = ?", {pos});
+        } catch (const std::exception &) {
+        }
+        batch->finish();
+    }
+    if (bad > 0)
+        ErrorLib += (ErrorLib.empty() ? "" : "\r\n") + badPriceText(bad);
+    IsRunning = false;
+    return result;
+}
+
+} // namespace orva

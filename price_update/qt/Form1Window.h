@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Form1.h"
+#include "sgGauge.h"
+
+#include "ui.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QPushButton;
+
+namespace orva {
+
+class sgGaugeWidget;
+
+class QtButton : public ButtonControl {
+public:
+    explicit QtButton(QPushButton *button) : m_button(button) {}
+    bool visible() const override;
+    void setVisible(bool visible) override;
+    bool enabled() const override;
+    void setEnabled(bool enabled) override;
+
+private:
+    QPushButton *m_button;
+};
+
+class QtTimer : public TimerControl {
+public:
+    explicit QtTimer(QTimer &timer) : m_timer(timer) {}
+    bool enabled() const override { return m_timer.isActive(); }
+    void setEnabled(bool enabled) override;
+    int interval() const override { return m_timer.interval(); }
+    void setInterval(int milliseconds) override { m_timer.setInterval(milliseconds); }
+
+private:
+    QTimer &m_timer;
+};
+
+class QtCaption : public platform::WindowCaption {
+public:
+    explicit QtCaption(QWidget &window) : m_window(window) {}
+    std::string caption() const override;
+    void setCaption(const std::string &text) override;
+
+private:
+    QWidget &m_window;
+};
+
+class QtMessageBox : public platform::MessageBox {
+public:
+    platform::MessageAnswer show(const std::string &text, platform::MessageButtons buttons,
+                                 platform::MessageIcon icon, const std::string &title) override;
+};
+
+// The window Form1 on Qt Widgets.
+class Form1Window : public QWidget {
+    Q_OBJECT
+public:
+    Form1Window();
+    ~Form1Window() override;
+
+    // Shows the window minimised and runs the form's load.
+    void start();
+    Form1 &form() { return *m_form; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    sgGauge m_gaugeModel;
+    sgGaugeWidget *m_gauge = nullptr;
+    QPushButton *m_stop = nullptr;
+    QPushButton *m_go = nullptr;
+    QTimer m_timer;
+    std::unique_ptr<QtButton> m_goControl;
+    std::unique_ptr<QtButton> m_stopControl;
+    std::unique_ptr<QtTimer> m_timerControl;
+    std::unique_ptr<QtCaption> m_caption;
+    QtMessageBox m_messageBox;
+    std::unique_ptr<Form1> m_form;
+};
+
+} // namespace orva
