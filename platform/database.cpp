@@ -150,6 +150,20 @@ DbValue columnValue(sqlite3_stmt *stmt, int i)
     }
 }
 
+bool columnTextInto(sqlite3_stmt *stmt, int i, std::string &out)
+{
+    const int type = sqlite3_column_type(stmt, i);
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+        return false;
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+    std::string_view text(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        out.assign(text);
+    else
+        out = utf8ToCp1252(text);
+    return true;
+}
+
 std::vector<std::string> columnNames(sqlite3_stmt *stmt)
 {
     std::vector<std::string> names;
@@ -213,7 +227,7 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
 {
     checkOpen();
     StmtPtr stmt;
-    if (auto it = idle.find(std::string(sql)); it != idle.end()) {
+    if (auto it = idle.find(sql); it != idle.end()) {
         stmt = std::move(it->second);
         idle.erase(it);
     } else {
@@ -244,8 +258,14 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
         } else if (v.isReal()) {
             rc = sqlite3_bind_double(stmt.get(), i + 1, v.real());
         } else if (v.isText()) {
-            std::string utf8 = cp1252ToUtf8(v.text());
-            rc = sqlite3_bind_text64(stmt.get(), i + 1, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            const std::string &text = v.text();
+            if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+                rc = sqlite3_bind_text64(stmt.get(), i + 1, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            } else {
+                std::string utf8 = cp1252ToUtf8(text);
+                rc = sqlite3_bind_text64(stmt.get(), i + 1, utf8.data(), utf8.size(), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+            }
         } else {
             rc = sqlite3_bind_null(stmt.get(), i + 1);
         }

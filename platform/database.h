@@ -208,6 +208,10 @@ public:
     virtual int fieldIndex(std::string_view name) const = 0;
     virtual DbValue field(int index) const = 0;
     DbValue field(std::string_view name) const;
+    // When the field at index holds text, copies it into out (reusing out's
+    // storage) and returns true; otherwise leaves out alone and returns false.
+    // Throws as field() does.
+    virtual bool textInto(int index, std::string &out) const;
 
     // Dynaset editing: addNew() or edit() starts a change of the new or the
     // current row, setField() fills it, update() writes it. Others throw

@@ -3,6 +3,7 @@
 // Internals shared by the database layer's source files.
 #include "database.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,7 +35,11 @@ using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 struct Database::Impl {
     sqlite3 *db = nullptr;
     bool readOnly = false;
-    std::unordered_map<std::string, StmtPtr> idle;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, StmtPtr, TextHash, std::equal_to<>> idle;
 
     ~Impl();
     bool isOpen() const { return db != nullptr; }
@@ -51,6 +56,9 @@ struct Database::Impl {
 
 // The value of column i of stmt's current row.
 DbValue columnValue(sqlite3_stmt *stmt, int i);
+// When column i of stmt's current row is text, copies it into out and
+// returns true; otherwise returns false.
+bool columnTextInto(sqlite3_stmt *stmt, int i, std::string &out);
 // The column names of stmt, cp1252.
 std::vector<std::string> columnNames(sqlite3_stmt *stmt);
 

@@ -242,6 +242,16 @@ public:
         return columnValue(m_stmt.get(), index);
     }
 
+    bool textInto(int index, std::string &out) const override
+    {
+        if (index < 0 || index >= fieldCount())
+            fieldNotFound(std::to_string(index));
+        if (!m_onRow)
+            noCurrentRecord();
+        m_impl->checkOpen();
+        return columnTextInto(m_stmt.get(), index, out);
+    }
+
     void close() override
     {
         if (m_stmt)
@@ -441,6 +451,15 @@ int FieldNames::find(std::string_view name) const
 }
 
 Recordset::~Recordset() = default;
+
+bool Recordset::textInto(int index, std::string &out) const
+{
+    DbValue value = field(index);
+    if (!value.isText())
+        return false;
+    out = std::move(value).text();
+    return true;
+}
 
 DbValue Recordset::field(std::string_view name) const
 {

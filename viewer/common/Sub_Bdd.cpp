@@ -186,8 +186,10 @@ platform::DbValue Aff_Field(const DbHandle &db, const std::string &table, const 
     if (!db || !db->isOpen())
         return {};
     try {
-        auto rows = db->openRecordset("SELECT " + field + " FROM " + table + " WHERE " + condition, params,
-                                      platform::RecordsetType::ForwardOnly);
+        std::string sql;
+        sql.reserve(20 + field.size() + table.size() + condition.size());
+        sql.append("SELECT ").append(field).append(" FROM ").append(table).append(" WHERE ").append(condition);
+        auto rows = db->openRecordset(sql, params, platform::RecordsetType::ForwardOnly);
         platform::DbValue value;
         if (!rows->eof())
             value = rows->field(0);

@@ -1,5 +1,6 @@
 #include "Sub_Bdd_records.h"
 
+#include "Sub_Bdd_text.h"
 #include "sub_Commun_text.h"
 #include "vbnum.h"
 
@@ -28,14 +29,6 @@ void unSpecial(std::string &text)
     std::replace(text.begin(), text.end(), kSpecialBlank, ' ');
 }
 
-std::string trimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // The named column of the current row as text (empty for null); nullopt when
 // it cannot be read.
 std::optional<std::string> tryText(const platform::Recordset &rows, std::string_view name)
@@ -50,6 +43,22 @@ std::optional<std::string> tryText(const platform::Recordset &rows, std::string_
         return sub_Commun::Empty_If_Null(value);
     } catch (const std::exception &) {
         return std::nullopt;
+    }
+}
+
+// The named column of the current row as text into out (empty for null);
+// false when it cannot be read.
+bool readText(const platform::Recordset &rows, std::string_view name, std::string &out)
+{
+    try {
+        const int index = rows.fieldIndex(name);
+        if (index < 0)
+            return false;
+        if (!rows.textInto(index, out))
+            out = sub_Commun::Empty_If_Null(rows.field(index));
+        return true;
+    } catch (const std::exception &) {
+        return false;
     }
 }
 
@@ -191,17 +200,19 @@ PageLine Read_Page_Line(const platform::Recordset &rows)
     PageLine line;
     line.NumLigne = wholeNumber<std::int32_t>(tryText(rows, "NumLigne"));
     for (const TextField &f : kPageText) {
-        std::optional<std::string> text = tryText(rows, f.column);
         if (!f.member) {
-            line.GRP = wholeNumber<std::int16_t>(text);
+            line.GRP = wholeNumber<std::int16_t>(tryText(rows, f.column));
             continue;
         }
-        if (!text) {
-            line.*f.member = blanks(f.width);
+        std::string &field = line.*f.member;
+        if (!readText(rows, f.column, field)) {
+            field = blanks(f.width);
             continue;
         }
-        unSpecial(*text);
-        line.*f.member = fit(f.coefficient ? Format_Coef(*text) : std::move(*text), f.width);
+        unSpecial(field);
+        if (f.coefficient)
+            field = Format_Coef(field);
+        field.resize(static_cast<std::size_t>(f.width), ' ');
     }
     return line;
 }

@@ -1,6 +1,7 @@
 #include "sub_Routines_pagecode.h"
 
 #include "Sub_Bdd.h"
+#include "Sub_Bdd_text.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 
@@ -10,13 +11,7 @@ namespace sub_Routines {
 
 namespace {
 
-std::string trimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
+using Sub_Bdd::trimBlanks;
 
 // Characters from position start (from 1), at most count; shorter near the end.
 std::string mid(const std::string &text, std::size_t start, std::size_t count)

@@ -1,5 +1,6 @@
 #include "sub_Routines_validity.h"
 
+#include "Sub_Bdd_text.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "vbnum.h"
@@ -12,13 +13,7 @@ namespace {
 
 constexpr std::int16_t kHalf = 21;
 
-std::string trimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
+using Sub_Bdd::trimBlanks;
 
 bool isEnli(const std::string &value)
 {
