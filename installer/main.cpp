@@ -1,4 +1,6 @@
-int main()
+#include "Form1Window.h"
+
+int main(int argc, char **argv)
 {
-    return 0;
+    return installer::Run_Installer(argc, argv);
 }

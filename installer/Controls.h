@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The installer windows' controls as their logic sees them. Texts are cp1252.
+// The Qt window implements them; tests use fakes.
+namespace installer {
+
+class Button {
+public:
+    virtual ~Button() = default;
+    virtual void setCaption(const std::string &text) = 0;
+    virtual void setToolTip(const std::string &text) = 0;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+};
+
+// A check box, or an option button (ticked means selected).
+class CheckBox {
+public:
+    virtual ~CheckBox() = default;
+    virtual std::string caption() const = 0;
+    virtual void setCaption(const std::string &text) = 0;
+    virtual bool ticked() const = 0;
+    virtual void setTicked(bool ticked) = 0;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+};
+
+class Label {
+public:
+    virtual ~Label() = default;
+    virtual std::string caption() const = 0;
+    virtual void setCaption(const std::string &text) = 0;
+    virtual void setBold(bool bold) = 0;
+    // Paints the label now.
+    virtual void repaint() = 0;
+};
+
+class TextBox {
+public:
+    virtual ~TextBox() = default;
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string &text) = 0;
+};
+
+class Frame {
+public:
+    virtual ~Frame() = default;
+    virtual void setCaption(const std::string &text) = 0;
+    virtual bool visible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+};
+
+// A progress bar of range 0 to 100.
+class ProgressBar {
+public:
+    virtual ~ProgressBar() = default;
+    virtual double value() const = 0;
+    virtual void setValue(double value) = 0;
+    virtual bool visible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+};
+
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+};
+
+// The event loop the logic waits in: pending window events, the time of
+// day in whole seconds, and a pause.
+class EventLoop {
+public:
+    virtual ~EventLoop() = default;
+    virtual void processEvents() = 0;
+    virtual std::int64_t nowSeconds() = 0;
+    virtual void sleepMilliseconds(int ms) = 0;
+};
+
+// A dialog shown modally; returns when it is closed.
+class ModalDialog {
+public:
+    virtual ~ModalDialog() = default;
+    virtual void showModal() = 0;
+};
+
+} // namespace installer

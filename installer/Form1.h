@@ -1,0 +1,108 @@
+#pragma once
+
+#include "COpSysInfo.h"
+#include "Controls.h"
+#include "FileCopyClass.h"
+#include "MachineProbe.h"
+#include "ui.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The installer window's controls, by the names its code uses.
+struct Form1Controls {
+    platform::MouseCursor &pointer;
+    installer::Button &cmdChangeLang;
+    installer::Frame &Frame1;
+    installer::TextBox &Text1;
+    installer::Frame &Frame3;
+    installer::CheckBox &chkIE;
+    installer::CheckBox &chkWang;
+    installer::CheckBox &chkDAO;
+    installer::CheckBox &chkORVA;
+    installer::CheckBox &chkLaunch;
+    std::array<installer::CheckBox *, 2> optORVA;
+    installer::Frame &frmPLUS;
+    installer::TextBox &txtWANG;
+    installer::TextBox &txtIE;
+    installer::TextBox &txtDAO1;
+    installer::TextBox &txtDAO2;
+    installer::ProgressBar &ProgressBar1;
+    installer::ProgressBar &gaugeALL;
+    installer::Label &StatusFile;
+    installer::Button &cmdQuit;
+    installer::Button &cmdInstall;
+    installer::Timer &Timer1;
+    installer::Timer &tmrLaunch;
+};
+
+// What the window works with beside its controls.
+struct Form1Services {
+    MachineProbe &probe;
+    installer::EventLoop &loop;
+    installer::ModalDialog &languageDialog; // Form2
+    std::string installerFolder;            // the folder GO runs from
+    std::string InstallFolder;              // where the viewer is installed
+};
+
+// The installer window: machine probe, setup runs, copy of the viewer with
+// its edition, launch.
+class Form1 {
+public:
+    static constexpr const char *Caption = "VKO - ORVA";
+    static constexpr const char *ProgramTitle = "GO";
+
+    Form1(const Form1Controls &controls, const Form1Services &services);
+
+    // Event handlers.
+    void Form_Load();
+    void tmrLaunch_Timer();
+    void chkIE_Click();
+    void chkDAO_Click();
+    void chkWang_Click();
+    void Frame3_DblClick();
+    void cmdChangeLang_Click();
+    void cmdInstall_Click();
+    void cmdQuit_Click();
+    void Timer1_Timer();
+
+    void Apply_Texts();
+    void Uncheck_Launch();
+    void Check_Configuration();
+    std::string get_ORVAver(const std::string &strChaine);
+
+    void Install_Html_Viewer();
+    void Install_Imaging();
+    void Install_Data_Access();
+    void Show_Setup_Not_Found(const std::string &commandLine, const std::string &title);
+
+    void Copy_Application();
+    void DirWalk(const std::string &sPattern, const std::string &CurrDir, std::vector<std::string> &sFound);
+
+    // Private state, readable for the window's adapter and tests.
+    std::string DiscVersion;
+    bool OsOk = false;
+    bool HasImaging = false;
+    bool HasHtmlViewer = false;
+    bool HasDataAccess = false;
+    bool HtmlViewer4 = false;
+    bool ViewerUpToDate = false;
+    std::string ImagingSetupName;
+    std::optional<COpSysInfo> OsInfo;
+    std::unique_ptr<FileCopyClass> FileCopier;
+    // The destinations whose copy failed in the last copy step, each with
+    // the reason.
+    std::vector<std::string> CopyFailures;
+
+private:
+    void setupStarting();
+    void setupDone();
+    // Runs the setup of the box when its program exists; false when missing.
+    bool runSetup(const installer::TextBox &box, const std::string &title, bool wait);
+
+    Form1Controls c;
+    Form1Services s;
+};

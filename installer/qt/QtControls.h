@@ -1,0 +1,144 @@
+#pragma once
+
+#include "Controls.h"
+#include "ui.h"
+
+#include <QString>
+
+#include <string>
+
+class QAbstractButton;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+// Qt widgets behind the installer's control interfaces. Texts cross over
+// from cp1252 here.
+namespace installer {
+
+QString toQt(const std::string &text);
+std::string fromQt(const QString &text);
+
+class QtButton : public Button {
+public:
+    explicit QtButton(QPushButton *button) : m_button(button) {}
+    void setCaption(const std::string &text) override;
+    void setToolTip(const std::string &text) override;
+    bool enabled() const override;
+    void setEnabled(bool enabled) override;
+
+private:
+    QPushButton *m_button;
+};
+
+class QtCheckBox : public CheckBox {
+public:
+    explicit QtCheckBox(QAbstractButton *box) : m_box(box) {}
+    std::string caption() const override;
+    void setCaption(const std::string &text) override;
+    bool ticked() const override;
+    void setTicked(bool ticked) override;
+    bool enabled() const override;
+    void setEnabled(bool enabled) override;
+
+private:
+    QAbstractButton *m_box;
+};
+
+class QtLabel : public Label {
+public:
+    explicit QtLabel(QLabel *label) : m_label(label) {}
+    std::string caption() const override;
+    void setCaption(const std::string &text) override;
+    void setBold(bool bold) override;
+    void repaint() override;
+
+private:
+    QLabel *m_label;
+};
+
+class QtLineBox : public TextBox {
+public:
+    explicit QtLineBox(QLineEdit *edit) : m_edit(edit) {}
+    std::string text() const override;
+    void setText(const std::string &text) override;
+
+private:
+    QLineEdit *m_edit;
+};
+
+class QtTextArea : public TextBox {
+public:
+    explicit QtTextArea(QPlainTextEdit *edit) : m_edit(edit) {}
+    std::string text() const override;
+    void setText(const std::string &text) override;
+
+private:
+    QPlainTextEdit *m_edit;
+};
+
+class QtFrame : public Frame {
+public:
+    explicit QtFrame(QGroupBox *frame) : m_frame(frame) {}
+    void setCaption(const std::string &text) override;
+    bool visible() const override;
+    void setVisible(bool visible) override;
+
+private:
+    QGroupBox *m_frame;
+};
+
+class QtProgressBar : public ProgressBar {
+public:
+    explicit QtProgressBar(QProgressBar *bar) : m_bar(bar) {}
+    double value() const override { return m_value; }
+    void setValue(double value) override;
+    bool visible() const override;
+    void setVisible(bool visible) override;
+
+private:
+    QProgressBar *m_bar;
+    double m_value = 0;
+};
+
+class QtTimer : public Timer {
+public:
+    explicit QtTimer(QTimer *timer) : m_timer(timer) {}
+    bool enabled() const override;
+    void setEnabled(bool enabled) override;
+
+private:
+    QTimer *m_timer;
+};
+
+class QtEventLoop : public EventLoop {
+public:
+    void processEvents() override;
+    std::int64_t nowSeconds() override;
+    void sleepMilliseconds(int ms) override;
+};
+
+// A window's own mouse pointer.
+class QtWindowCursor : public platform::MouseCursor {
+public:
+    explicit QtWindowCursor(QWidget *window) : m_window(window) {}
+    platform::CursorShape shape() const override { return m_shape; }
+    void setShape(platform::CursorShape shape) override;
+
+private:
+    QWidget *m_window;
+    platform::CursorShape m_shape = platform::CursorShape::Normal;
+};
+
+class QtMessageBox : public platform::MessageBox {
+public:
+    platform::MessageAnswer show(const std::string &text, platform::MessageButtons buttons, platform::MessageIcon icon,
+                                 const std::string &title) override;
+};
+
+} // namespace installer
