@@ -75,6 +75,11 @@ frmMain::frmMain(orva::frmMainControls controls, orva::frmMainServices services)
             Sub_Bdd::Open_DB_Lang();
             sub_Routines::Load_Vocabulary();
         };
+    if (!s.openLanguage)
+        s.openLanguage = [] {
+            Ignore([] { Sub_Bdd::Open_DB_Lang(); });
+            Ignore([] { sub_Routines::Load_Vocabulary(); });
+        };
     if (!s.startProgram)
         s.startProgram = [](const std::filesystem::path &program, const std::vector<std::string> &args,
                             const std::filesystem::path &dir) { return platform::startDetached(program, args, dir); };

@@ -87,6 +87,8 @@ struct frmMainControls {
 struct frmMainServices {
     // Opens the databases and words of the chosen disc's language.
     std::function<void()> openCatalogue;
+    // Opens the database and words of the language chosen on the language page.
+    std::function<void()> openLanguage;
     // Starts a program detached (no shell, not waited for).
     std::function<bool(const std::filesystem::path &program, const std::vector<std::string> &args,
                        const std::filesystem::path &workingDir)>

@@ -140,8 +140,7 @@ bool frmMain::Nav_Index(platform::BeforeNavigate &event)
         });
         return false;
     }
-    Ignore([] { Sub_Bdd::Open_DB_Lang(); });
-    Ignore([] { sub_Routines::Load_Vocabulary(); });
+    s.openLanguage();
     p.LangDir = d.HtmlDir + "/" + v;
     d.Level = "CATALOGS";
     d.NavContext.clear();
