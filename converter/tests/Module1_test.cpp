@@ -1,0 +1,208 @@
+#include "Module1.h"
+
+#include "folders.h"
+#include "test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct TextCase {
+    const char *name;
+    std::string input;
+    std::string expected;
+};
+
+TEST(GetFileName, PartAfterLastSeparator)
+{
+    const TextCase cases[] = {
+        {"slashes", "/src/A12/A1234567.TIF", "A1234567.TIF"},
+        {"backslashes", "V:\\htdocs\\dessins\\A12\\A1234567.TIF", "A1234567.TIF"},
+        {"mixed", "src\\A12/B.tif", "B.tif"},
+        {"none", "A1234567.TIF", "A1234567.TIF"},
+        {"folder", "/src/A12/", ""},
+    };
+    for (const TextCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Module1::Get_FileName(row.input), row.expected);
+    }
+}
+
+TEST(AddBackslash, OneSeparatorAtTheEnd)
+{
+    const TextCase cases[] = {
+        {"empty", "", "/"},
+        {"missing", "/out", "/out/"},
+        {"present", "/out/", "/out/"},
+        {"backslash present", "K:\\EXPORT\\", "K:\\EXPORT\\"},
+    };
+    for (const TextCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Module1::Add_Backslash(row.input), row.expected);
+    }
+}
+
+TEST(OutputPlace, GroupFromTheNameBaseWithoutExtension)
+{
+    struct Case {
+        const char *name;
+        std::string source;
+        std::string root;
+        std::string folder;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"usual", "/src/A12/A1234567.TIF", "/out/", "/out/A12", "/out/A12/A1234567.gif"},
+        {"root without separator", "/src/A12/A1234567.TIF", "/out", "/out/A12", "/out/A12/A1234567.gif"},
+        {"group not the source folder", "/src/X99/A1234567.TIF", "/out/", "/out/A12", "/out/A12/A1234567.gif"},
+        {"any extension", "/src/Thumbs.db", "/out/", "/out/Thu", "/out/Thu/Thumb.gif"},
+        {"five characters", "/src/ABCDE", "/out/", "/out/ABC", "/out/ABC/A.gif"},
+        {"backslash source", "V:\\dessins\\C08\\C0812345.TIF", "K:\\EXPORT\\", "K:\\EXPORT\\C08",
+         "K:\\EXPORT\\C08/C0812345.gif"},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        Module1::OutputPlace place;
+        ASSERT_TRUE(Module1::Output_Place(row.source, row.root, place));
+        EXPECT_EQ(place.folder, row.folder);
+        EXPECT_EQ(place.file, row.file);
+    }
+}
+
+TEST(OutputPlace, NameTooShortGivesNone)
+{
+    for (const std::string source : {"/src/ABCD", "/src/abc", "/src/"}) {
+        SCOPED_TRACE(source);
+        Module1::OutputPlace place;
+        EXPECT_FALSE(Module1::Output_Place(source, "/out/", place));
+    }
+}
+
+TEST(ValidSize, WholePixelGeometriesOnly)
+{
+    struct Case {
+        const char *size;
+        bool valid;
+    };
+    const Case cases[] = {{"400x473", true}, {"400", true},     {"400x", true},       {"x473", true},
+                          {"", false},       {"x", false},      {"400x473>", false},  {"400x473\" -x", false},
+                          {"40.5x3", false}, {"400X473", false}, {"400x473x2", false}, {"-400", false}};
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.size);
+        EXPECT_EQ(Module1::Valid_Size(row.size), row.valid);
+    }
+}
+
+TEST(ConvertArgs, InputFirstThenLimitsThenGifOutput)
+{
+    const std::vector<std::string> expected = {"/src/A12/A1234567.TIF", "-geometry", "400x473>", "-colors", "16",
+                                               "gif:/out/A12/.A1234567.gif.part"};
+    EXPECT_EQ(Module1::Convert_Args("/src/A12/A1234567.TIF", "  400x473 ", "/out/A12/.A1234567.gif.part"),
+              expected);
+}
+
+TEST(ConvertArgs, RelativeNamesBecomeAbsolute)
+{
+    // A name beginning with '-' or '@' must not reach the converter as an option or a list file.
+    const std::vector<std::string> args = Module1::Convert_Args("-help.tif", "400x473", "@out.gif");
+    EXPECT_EQ(args.front(), (fs::current_path() / "-help.tif").string());
+    EXPECT_EQ(args.back(), "gif:" + (fs::current_path() / "@out.gif").string());
+}
+
+TEST(ProgressText, TwoIntegerAndTwoDecimalDigits)
+{
+    struct Case {
+        std::int64_t i;
+        std::int64_t n;
+        const char *text;
+    };
+    const Case cases[] = {{0, 3, " (00.00%)"}, {1, 3, " (33.33%)"},  {2, 3, " (66.67%)"},
+                          {1, 32, " (03.13%)"}, {999, 1000, " (99.90%)"}, {1, 1000000, " (00.00%)"}};
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(Module1::Progress_Text(row.i, row.n), row.text);
+    }
+}
+
+TEST(TimeLeft, ElapsedTimesFilesLeftOverFilesDone)
+{
+    struct Case {
+        const char *name;
+        std::chrono::milliseconds elapsed;
+        std::int64_t done;
+        std::int64_t total;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"quarter done in half an hour", 30min, 10, 40, "01:30:00"},
+        {"last file", 5min, 3, 3, "00:00:00"},
+        {"one of three", 2s, 1, 3, "00:00:04"},
+        {"rounds to the second", 1500ms, 1, 2, "00:00:02"},
+        {"past a day", 25h, 1, 2, "25:00:00"},
+        {"nothing done", 10s, 0, 3, "00:00:00"},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Module1::Time_Left(row.elapsed, row.done, row.total), row.text);
+    }
+}
+
+TEST(ListingTime, SecondsBetweenTwoClockReadings)
+{
+    EXPECT_EQ(Module1::Listing_Time(100.0f, 102.5f), "Temps : 2.5 secondes");
+    EXPECT_EQ(Module1::Listing_Time(100.0f, 100.0f), "Temps : 0 secondes");
+    EXPECT_EQ(Module1::Listing_Time(86399.0f, 1.0f), "Temps : 2 secondes");
+}
+
+// The install folder comes from the environment; the program folder is overridden.
+class ConverterProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::freshDir("brimsel-converter-program");
+        const char *install = std::getenv("ORVA_INSTALL_DIR");
+        m_oldInstall = install ? install : "";
+        setenv("ORVA_INSTALL_DIR", (m_dir / "install").c_str(), 1);
+        platform::setProgramDir(m_dir / "program");
+        fs::create_directories(m_dir / "program");
+        fs::create_directories(m_dir / "install");
+    }
+    void TearDown() override
+    {
+        platform::setProgramDir({});
+        setenv("ORVA_INSTALL_DIR", m_oldInstall.c_str(), 1);
+    }
+    fs::path tool(const fs::path &path, bool executable = true)
+    {
+        testsupport::writeFile(path, "#!/bin/sh\n");
+        chmod(path.c_str(), executable ? 0755 : 0644);
+        return path;
+    }
+    fs::path m_dir;
+    std::string m_oldInstall;
+};
+
+TEST_F(ConverterProgram, ProgramFolderFirstThenInstallFolderThenPath)
+{
+    EXPECT_EQ(Module1::Converter_Program(), fs::path("convert"));
+    const fs::path installed = tool(m_dir / "install" / "Convert");
+    EXPECT_EQ(Module1::Converter_Program(), installed);
+    const fs::path beside = tool(m_dir / "program" / "convert");
+    EXPECT_EQ(Module1::Converter_Program(), beside);
+}
+
+TEST_F(ConverterProgram, FileThatCannotRunIsPassedOver)
+{
+    tool(m_dir / "program" / "convert", false);
+    fs::create_directories(m_dir / "install" / "convert");
+    EXPECT_EQ(Module1::Converter_Program(), fs::path("convert"));
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "Form1.h"
+
+#include "fake_ui.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Stand-ins for the converter window's controls and clock.
+namespace brimseltest {
+
+class FakeTextBox : public brimsel::TextBoxControl {
+public:
+    explicit FakeTextBox(std::string text = {}) : value(std::move(text)) {}
+    std::string text() const override { return value; }
+    void setText(const std::string &text) override { value = text; }
+    std::string value;
+};
+
+class FakeLabel : public brimsel::LabelControl {
+public:
+    std::string text() const override { return value; }
+    void setText(const std::string &text) override { value = text; }
+    void refresh() override
+    {
+        painted.push_back(value);
+        if (onRefresh)
+            onRefresh();
+    }
+    std::string value;
+    std::vector<std::string> painted; // the text at each immediate repaint
+    std::function<void()> onRefresh;
+};
+
+class FakeButton : public brimsel::ButtonControl {
+public:
+    explicit FakeButton(bool enabled = true, bool visible = true) : on(enabled), shown(visible) {}
+    bool enabled() const override { return on; }
+    void setEnabled(bool enabled) override { on = enabled; }
+    bool visible() const override { return shown; }
+    void setVisible(bool visible) override { shown = visible; }
+    void bringToFront() override { ++raised; }
+    bool on;
+    bool shown;
+    int raised = 0;
+};
+
+class FakeCheckBox : public brimsel::CheckBoxControl {
+public:
+    bool checked() const override { return ticked; }
+    bool ticked = false;
+};
+
+class FakeListBox : public brimsel::ListBoxControl {
+public:
+    int count() const override { return static_cast<int>(items.size()); }
+    std::string item(int index) const override { return items.at(static_cast<std::size_t>(index)); }
+    void addItem(const std::string &text) override { items.push_back(text); }
+    void insertItem(int index, const std::string &text) override { items.insert(items.begin() + index, text); }
+    void removeItem(int index) override { items.erase(items.begin() + index); }
+    void clear() override { items.clear(); }
+    void select(int index) override { selected.push_back(index); }
+    bool visible() const override { return shown; }
+    void setVisible(bool visible) override { shown = visible; }
+    std::vector<std::string> items;
+    std::vector<int> selected;
+    bool shown = true;
+};
+
+class FakeTimer : public brimsel::TimerControl {
+public:
+    bool enabled() const override { return on; }
+    void setEnabled(bool enabled) override { on = enabled; }
+    bool on = false;
+};
+
+// A 768-pixel screen; each event pass runs onEvents (clicks, ticks) when set.
+class FakeWindow : public brimsel::WindowHost {
+public:
+    int screenHeight() const override { return 768; }
+    int windowHeight() const override { return 247; }
+    void moveTo(int l, int t) override
+    {
+        left = l;
+        top = t;
+    }
+    void doEvents() override
+    {
+        ++passes;
+        if (onEvents)
+            onEvents();
+    }
+    int left = -1;
+    int top = -1;
+    int passes = 0;
+    std::function<void()> onEvents;
+};
+
+class FakeClock : public brimsel::Clock {
+public:
+    float secondsSinceMidnight() const override { return seconds; }
+    std::chrono::system_clock::time_point now() const override { return time; }
+    float seconds = 1000.0f;
+    std::chrono::system_clock::time_point time{std::chrono::hours(24 * 365 * 30)};
+};
+
+// One converter run as the window asked for it.
+struct ConverterCall {
+    std::filesystem::path program;
+    std::vector<std::string> args;
+};
+
+// A window on fake controls, with a converter run by the test.
+class Form1Fixture {
+public:
+    explicit Form1Fixture(std::string commandLine = {})
+        : form(brimsel::Form1Controls{txtDirSource, txtDirDest, lblTime, lstdirs, chkReplace, txtSize, lstfiles,
+                                      cmdDoList, cmdGo, cmdQuit, cmdSTOP, Timer1, caption, pointer, window},
+               brimsel::Form1Services{clock, std::move(commandLine),
+                                      [this](const std::filesystem::path &program,
+                                             const std::vector<std::string> &args) {
+                                          calls.push_back({program, args});
+                                          return converter ? converter(args) : platform::RunResult{};
+                                      }})
+    {
+        form.Form_Load();
+    }
+
+    FakeTextBox txtDirSource{brimsel::kDefaultSource};
+    FakeTextBox txtDirDest{brimsel::kDefaultDest};
+    FakeLabel lblTime;
+    FakeListBox lstdirs;
+    FakeCheckBox chkReplace;
+    FakeTextBox txtSize{brimsel::kDefaultSize};
+    FakeListBox lstfiles;
+    FakeButton cmdDoList;
+    FakeButton cmdGo{false};
+    FakeButton cmdQuit;
+    FakeButton cmdSTOP{true, false};
+    FakeTimer Timer1;
+    testsupport::FakeCaption caption{brimsel::kCaption};
+    testsupport::FakeCursor pointer;
+    FakeWindow window;
+    FakeClock clock;
+    testsupport::ScopedFakeUi ui;
+    std::vector<ConverterCall> calls;
+    // What the converter does with its arguments; unset: it cannot be started.
+    std::function<platform::RunResult(const std::vector<std::string> &args)> converter;
+    Form1 form;
+};
+
+} // namespace brimseltest
