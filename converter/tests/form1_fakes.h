@@ -113,18 +113,16 @@ struct ConverterCall {
     std::vector<std::string> args;
 };
 
-// A window on fake controls, with a converter run by the test.
+enum class Converter { Scripted, Real };
+
+// A window on fake controls, with a converter run by the test or the real one.
 class Form1Fixture {
 public:
-    explicit Form1Fixture(std::string commandLine = {})
+    explicit Form1Fixture(std::string commandLine = {}, Converter kind = Converter::Scripted)
         : form(brimsel::Form1Controls{txtDirSource, txtDirDest, lblTime, lstdirs, chkReplace, txtSize, lstfiles,
                                       cmdDoList, cmdGo, cmdQuit, cmdSTOP, Timer1, caption, pointer, window},
                brimsel::Form1Services{clock, std::move(commandLine),
-                                      [this](const std::filesystem::path &program,
-                                             const std::vector<std::string> &args) {
-                                          calls.push_back({program, args});
-                                          return converter ? converter(args) : platform::RunResult{};
-                                      }})
+                                      kind == Converter::Real ? brimsel::ConverterRunner() : scripted()})
     {
         form.Form_Load();
     }
@@ -150,6 +148,15 @@ public:
     // What the converter does with its arguments; unset: it cannot be started.
     std::function<platform::RunResult(const std::vector<std::string> &args)> converter;
     Form1 form;
+
+private:
+    brimsel::ConverterRunner scripted()
+    {
+        return [this](const std::filesystem::path &program, const std::vector<std::string> &args) {
+            calls.push_back({program, args});
+            return converter ? converter(args) : platform::RunResult{};
+        };
+    }
 };
 
 } // namespace brimseltest

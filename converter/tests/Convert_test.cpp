@@ -1,0 +1,118 @@
+#include "Form1.h"
+
+#include "form1_fakes.h"
+
+#include "process.h"
+#include "test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GifHeader {
+    bool valid = false;
+    int width = 0;
+    int height = 0;
+    int colours = 0; // entries of the global colour table
+};
+
+GifHeader readGifHeader(const fs::path &file)
+{
+    const std::string bytes = testsupport::readFile(file);
+    GifHeader header;
+    if (bytes.size() < 13 || (bytes.compare(0, 6, "GIF89a") != 0 && bytes.compare(0, 6, "GIF87a") != 0))
+        return header;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    header.valid = true;
+    header.width = byte(6) | byte(7) << 8;
+    header.height = byte(8) | byte(9) << 8;
+    if (byte(10) & 0x80)
+        header.colours = 2 << (byte(10) & 0x07);
+    return header;
+}
+
+// Every file under folder, as paths relative to it.
+std::set<std::string> filesUnder(const fs::path &folder)
+{
+    std::set<std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(fs::relative(entry.path(), folder).string());
+    return files;
+}
+
+// A source tree of real TIFF drawings, one of them damaged, converted by the
+// real converter into a fresh destination.
+class RealConversion : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::freshDir("brimsel-real");
+        drawing("A12/A1234567.TIF", "900x600", "gradient:red-blue");
+        drawing("B76/B7654321.tif", "100x50", "gradient:white-black");
+        drawing("deep/er/C5600001.TIF", "300x1000", "plasma:");
+        testsupport::writeFile(m_dir / "src/A12/A1299999.TIF", std::string("II*\0\x08\0\0\0garbage", 16));
+    }
+
+    void drawing(const std::string &relative, const std::string &size, const std::string &picture)
+    {
+        const fs::path file = m_dir / "src" / relative;
+        fs::create_directories(file.parent_path());
+        platform::RunOptions options;
+        options.limit = std::chrono::seconds(60);
+        const platform::RunResult made =
+            platform::runAndWait("convert", {"-size", size, picture, "tiff:" + file.string()}, options);
+        ASSERT_EQ(made.status, platform::RunStatus::Exited);
+        ASSERT_EQ(made.exitCode, 0) << "convert could not make " << relative;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
+{
+    brimseltest::Form1Fixture f({}, brimseltest::Converter::Real);
+    f.txtDirSource.value = (m_dir / "src").string();
+    f.txtDirDest.value = (m_dir / "out").string();
+    f.form.cmdDoList_Click();
+    ASSERT_EQ(f.lstfiles.items.size(), 4u);
+    f.form.cmdGo_Click();
+
+    struct Expected {
+        const char *file;
+        int width;
+        int height;
+    };
+    const Expected pictures[] = {
+        {"A12/A1234567.gif", 400, 267}, {"B76/B7654321.gif", 100, 50}, {"C56/C5600001.gif", 142, 473}};
+    for (const Expected &row : pictures) {
+        SCOPED_TRACE(row.file);
+        const GifHeader gif = readGifHeader(m_dir / "out" / row.file);
+        ASSERT_TRUE(gif.valid);
+        EXPECT_EQ(gif.width, row.width);
+        EXPECT_EQ(gif.height, row.height);
+        EXPECT_LE(gif.width, 400);
+        EXPECT_LE(gif.height, 473);
+        EXPECT_GT(gif.colours, 0);
+        EXPECT_LE(gif.colours, 16);
+    }
+    const std::set<std::string> written = {"A12/A1234567.gif", "B76/B7654321.gif", "C56/C5600001.gif"};
+    EXPECT_EQ(filesUnder(m_dir / "out"), written);
+    std::set<std::string> everything = filesUnder(m_dir);
+    std::erase_if(everything, [](const std::string &file) { return file.rfind("src/", 0) == 0; });
+    std::set<std::string> expectedEverything;
+    for (const std::string &file : written)
+        expectedEverything.insert("out/" + file);
+    EXPECT_EQ(everything, expectedEverything);
+
+    ASSERT_EQ(f.form.Failures.size(), 1u);
+    EXPECT_EQ(f.form.Failures[0], (m_dir / "src/A12/A1299999.TIF").string() + " : convert a \xe9" "chou\xe9 (code 1)");
+    ASSERT_EQ(f.ui.messageBox.shown.size(), 1u);
+    EXPECT_EQ(f.ui.messageBox.shown[0].text.rfind("Fichiers non convertis : 1\r", 0), 0u);
+}
+
+} // namespace
