@@ -1,0 +1,324 @@
+#include "clsStavrix.h"
+
+#include "price_fixture.h"
+#include "sqlite_fixture.h"
+#include "test_paths.h"
+
+#include "files.h"
+#include "vbstring.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using orva::clsStavrix;
+using namespace pricetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(PartNumber, RebuiltFromTheLastSixCharacters)
+{
+    struct Case {
+        const char *name;
+        std::string field;
+        std::string numpr;
+    } cases[] = {
+        {"padded with zeros", "0000001234567", "2345 67"},
+        {"leading blanks", "  123456     ", "1234 56"},
+        {"short text overlaps", "1234         ", "1234 34"},
+        {"one character", "9            ", "9 9"},
+        {"tab kept while cutting", std::string("   12\t45678  "), " 456 78"},
+        {"nuls count before the replacement", std::string("123456") + std::string(7, '\0'), "       "},
+        {"blank field", std::string(13, ' '), " "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(clsStavrix::Part_Number(c.field), c.numpr);
+    }
+}
+
+TEST(PriceField, OnlyPlainDecimalsAreNumbers)
+{
+    struct Case {
+        const char *field;
+        bool number;
+    } cases[] = {{"     125.50", true}, {"   1 250.00", true}, {"-12.5", true},  {"+.5", true},
+                 {"12.", true},         {"     125,50", false}, {"abc", false},  {"           ", false},
+                 {"1.2.3", false},      {"1E5", false},         {"&H10", false}, {"12-", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(clsStavrix::Is_Price(c.field), c.number);
+    }
+}
+
+// A folder with a work database and a price file of records(n).
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = testsupport::freshDir(std::string("import-") + info->test_suite_name() + "-" + info->name());
+        db = dir / "ORVA_WORK.MDB";
+        file = dir / "tarv0101.dat";
+        makeWorkDb(db);
+    }
+
+    std::int32_t run(bool force = false)
+    {
+        clsStavrix importer;
+        importer.DB_Work(openDb(db));
+        importer.PercentChange = [this](std::uint8_t p) { events.push_back(p); };
+        importer.DoEvents = [this, &importer] {
+            if (++pumps == stopAtPump)
+                importer.Do_STOP = true;
+        };
+        const std::int32_t result = importer.Import(platform::textFromPath(file), force);
+        errorLib = importer.ErrorLib;
+        EXPECT_FALSE(importer.IsRunning);
+        return result;
+    }
+
+    std::string lastWriteText()
+    {
+        orva::FileInfo info;
+        clsStavrix::Get_FileInfo(platform::textFromPath(file), info);
+        return clsStavrix::Date_Text(info.LastWrite);
+    }
+
+    fs::path dir, db, file;
+    std::vector<int> events;
+    int pumps = 0;
+    int stopAtPump = 0;
+    std::string errorLib;
+};
+
+TEST_F(ImportTest, SamplePriceFileLoadsEveryNumberedRecord)
+{
+    const fs::path program = testsupport::stageDir() / "program";
+    fs::copy_file(program / "ORVA_WORK.MDB", db, fs::copy_options::overwrite_existing);
+    const auto found = platform::findFiles(program / "tarv*.*");
+    ASSERT_FALSE(found.empty());
+    fs::copy_file(found.front(), file);
+    const std::string bytes = testsupport::readFile(file);
+    ASSERT_EQ(bytes.size() % clsStavrix::kRecordSize, 0u);
+
+    ASSERT_EQ(run(), 0) << errorLib;
+    EXPECT_EQ(errorLib, "");
+    const auto stored = prices(db);
+    int numbered = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += clsStavrix::kRecordSize) {
+        const std::string rec = bytes.substr(at, clsStavrix::kRecordSize);
+        const std::string numpr = clsStavrix::Part_Number(rec.substr(0, 13));
+        if (platform::isBlank(numpr))
+            continue;
+        ++numbered;
+        SCOPED_TRACE(numpr);
+        ASSERT_TRUE(stored.count(numpr));
+        EXPECT_DOUBLE_EQ(stored.at(numpr).first, std::stod(rec.substr(17, 11)));
+        EXPECT_DOUBLE_EQ(stored.at(numpr).second, std::stod(rec.substr(29, 11)));
+    }
+    EXPECT_GT(numbered, 0);
+    EXPECT_EQ(events.size(), bytes.size() / clsStavrix::kRecordSize);
+    EXPECT_EQ(events.back(), 100);
+    EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+    EXPECT_EQ(sys(db, "DT_MAJPX"), platform::DbValue(lastWriteText()));
+}
+
+TEST_F(ImportTest, TenRecordsReportTenSteps)
+{
+    testsupport::writeFile(file, records(10));
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(events, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(prices(db).size(), 10u);
+    EXPECT_EQ(prices(db).at(partOf(3)), (std::pair<double, double>{3, 6}));
+}
+
+TEST_F(ImportTest, SamePartTwiceUpdatesTheRowTheFirstAdded)
+{
+    exec(db, "INSERT INTO T_PRPX VALUES ('7701 01', 1, 1)");
+    testsupport::writeFile(file, record("770101", "5.00", "6.00") + record("0000000770101", "7.50", "9.00"));
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(prices(db), (std::map<std::string, std::pair<double, double>>{{"7701 01", {7.5, 9}}}));
+}
+
+TEST_F(ImportTest, EmptyFileIsCompleteWithoutEvents)
+{
+    testsupport::writeFile(file, "");
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+    EXPECT_EQ(sys(db, "DT_MAJPX"), platform::DbValue(lastWriteText()));
+}
+
+TEST_F(ImportTest, ShortLastRecordIsFilledWithBlanks)
+{
+    testsupport::writeFile(file, records(2) + record("12345", "3.00", "4.00").substr(0, 40));
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(prices(db).at("1234 45"), (std::pair<double, double>{3, 4}));
+    EXPECT_EQ(events.back(), 100);
+}
+
+TEST_F(ImportTest, NonNumericPriceLeavesTheRowAndIsCounted)
+{
+    exec(db, "INSERT INTO T_PRPX VALUES ('0000 01', 5, 6)");
+    testsupport::writeFile(file, record("000001", "12,50", "15.00") + record("000002", "abc", "1.00") +
+                                     record("000003", "  1 250.00", "1500.00"));
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(prices(db), (std::map<std::string, std::pair<double, double>>{{"0000 01", {5, 6}},
+                                                                           {"0000 03", {1250, 1500}}}));
+    EXPECT_NE(errorLib.find(" 2 "), std::string::npos) << errorLib;
+    EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+}
+
+TEST_F(ImportTest, StopAtAMessagePassKeepsThePositionCommitted)
+{
+    struct Case {
+        const char *name;
+        int stopAtPump;
+        std::int64_t offset;
+        std::size_t rows;
+    } cases[] = {{"first pass, after the 6th record", 1, 313, 6}, {"click during the 8th record", 2, 573, 11}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWorkDb(db);
+        testsupport::writeFile(file, records(15));
+        events.clear();
+        pumps = 0;
+        stopAtPump = c.stopAtPump;
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(c.offset));
+        EXPECT_TRUE(sys(db, "DT_MAJPX").isNull());
+        EXPECT_EQ(prices(db).size(), c.rows);
+
+        exec(db, "DELETE FROM T_PRPX");
+        stopAtPump = 0;
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(prices(db).size(), 15 - c.rows) << "the next run resumes with the first record not done";
+        EXPECT_FALSE(prices(db).count(partOf(static_cast<int>(c.rows))));
+        EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+    }
+}
+
+TEST_F(ImportTest, ResumeOnlyWhereTheKeptPositionFitsThisFile)
+{
+    testsupport::writeFile(file, records(10));
+    const std::string written = lastWriteText();
+    struct Case {
+        const char *name;
+        platform::DbValue offset;
+        std::string fichier;
+        std::int64_t taille;
+        std::string dtFichier;
+        bool force;
+        std::size_t rows; // rows written: 10 from the first record, 4 from the 7th
+    } cases[] = {
+        {"same file resumes", 313, "tarv0101.dat", 520, written, false, 4},
+        {"name kept without regard to case", 313, "TARV0101.DAT", 520, written, false, 4},
+        {"forced starts over", 313, "tarv0101.dat", 520, written, true, 10},
+        {"another file starts over", 313, "tarv0202.dat", 520, written, false, 10},
+        {"another size starts over", 313, "tarv0101.dat", 624, written, false, 10},
+        {"another write time starts over", 313, "tarv0101.dat", 520, "2001-01-01 00:00:00", false, 10},
+        {"past the end starts over", 1041, "tarv0101.dat", 520, written, false, 10},
+        {"off a record boundary starts over", 300, "tarv0101.dat", 520, written, false, 10},
+        {"stopped after the last record completes", 521, "tarv0101.dat", 520, written, false, 0},
+        {"zero", 0, "tarv0101.dat", 520, written, false, 10},
+        {"null", platform::DbValue::null(), "", 0, "", false, 10},
+        {"text that is no number", "abc", "", 0, "", false, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(db, "DELETE FROM T_PRPX");
+        exec(db, "UPDATE T_SYS SET OFFSET = ?, FICHIER = ?, TAILLE = ?, DT_FICHIER = ?, DT_MAJPX = NULL",
+             {c.offset, c.fichier, c.taille, c.dtFichier});
+        ASSERT_EQ(run(c.force), 0) << errorLib;
+        EXPECT_EQ(prices(db).size(), c.rows);
+        EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+        EXPECT_EQ(sys(db, "DT_MAJPX"), platform::DbValue(written));
+        EXPECT_EQ(sys(db, "FICHIER"), platform::DbValue("tarv0101.dat"));
+    }
+}
+
+TEST_F(ImportTest, CompleteImportIsRepeatedOnlyForALaterDay)
+{
+    testsupport::writeFile(file, records(3));
+    struct Case {
+        const char *name;
+        platform::DbValue dtMajpx;
+        int day, hour;
+        bool force;
+        std::int32_t result;
+    } cases[] = {
+        {"same day, later time", "2024-05-10 08:00:00", 10, 18, false, -1},
+        {"earlier day", "2024-05-10 08:00:00", 9, 23, false, -1},
+        {"later day", "2024-05-10 23:59:00", 11, 0, false, 0},
+        {"no date kept", platform::DbValue::null(), 10, 12, false, 0},
+        {"unreadable date", "yesterday", 10, 12, false, 0},
+        {"forced on the same day", "2024-05-10 08:00:00", 10, 18, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(db, "DELETE FROM T_PRPX");
+        exec(db, "UPDATE T_SYS SET OFFSET = -1, DT_MAJPX = ?", {c.dtMajpx});
+        setLocalMtime(file, 2024, 5, c.day, c.hour, 30);
+        events.clear();
+        EXPECT_EQ(run(c.force), c.result);
+        if (c.result == -1) {
+            EXPECT_TRUE(prices(db).empty());
+            EXPECT_TRUE(events.empty());
+            EXPECT_EQ(sys(db, "DT_MAJPX"), c.dtMajpx);
+            EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+        } else {
+            EXPECT_EQ(prices(db).size(), 3u);
+            EXPECT_EQ(sys(db, "DT_MAJPX"), platform::DbValue(lastWriteText()));
+        }
+    }
+}
+
+TEST_F(ImportTest, FailureMidwayKeepsWhatWasDoneAcrossBatches)
+{
+    // The database refuses one record's row, past the first batch.
+    const int failing = clsStavrix::kBatchRecords + 100;
+    testsupport::writeFile(file, records(failing + 10));
+    exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON T_PRPX WHEN NEW.NUMPR = '" + partOf(failing) +
+                 "' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    const std::int32_t result = run();
+    EXPECT_NE(result, 0);
+    EXPECT_NE(errorLib.find("refused by the test"), std::string::npos) << errorLib;
+    EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(std::int64_t{failing - 1} * 52 + 1));
+    EXPECT_EQ(prices(db).size(), static_cast<std::size_t>(failing - 1));
+    EXPECT_TRUE(sys(db, "DT_MAJPX").isNull());
+
+    exec(db, "DROP TRIGGER refuse");
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(prices(db).size(), static_cast<std::size_t>(failing + 10));
+    EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+}
+
+TEST_F(ImportTest, ErrorsEndTheImportWithTheirNumber)
+{
+    testsupport::writeFile(file, records(2));
+    exec(db, "DELETE FROM T_SYS");
+    EXPECT_EQ(run(), platform::dberr::kNoCurrentRecord);
+    EXPECT_FALSE(errorLib.empty());
+    EXPECT_TRUE(prices(db).empty());
+
+    exec(db, "INSERT INTO T_SYS (OFFSET) VALUES (0)");
+    fs::remove(file);
+    EXPECT_EQ(run(), 53);
+    EXPECT_EQ(errorLib, "File not found");
+    EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(0));
+}
+
+TEST_F(ImportTest, OlderWorkDatabaseGetsTheFileColumns)
+{
+    testsupport::makeDatabase(db, {"CREATE TABLE T_PRPX (NUMPR TEXT, PX_HT REAL, PX_TTC REAL)",
+                                   "CREATE TABLE T_SYS (OFFSET INTEGER, DT_MAJPX TEXT)",
+                                   "INSERT INTO T_SYS VALUES (0, NULL)"});
+    testsupport::writeFile(file, records(2));
+    ASSERT_EQ(run(), 0) << errorLib;
+    EXPECT_EQ(prices(db).size(), 2u);
+    EXPECT_EQ(sys(db, "TAILLE"), platform::DbValue(104));
+}
+
+} // namespace
