@@ -83,6 +83,18 @@ std::string fieldText(const platform::Recordset &rs, int index)
     return sub_Commun::Empty_If_Null(rs.field(index));
 }
 
+WorkTransaction::WorkTransaction()
+{
+    if (sub_Declare.DbWork && sub_Declare.DbWork->isOpen() && executeIgnoringErrors(sub_Declare.DbWork, "BEGIN", {}))
+        m_db = sub_Declare.DbWork;
+}
+
+WorkTransaction::~WorkTransaction()
+{
+    if (m_db && !executeIgnoringErrors(m_db, "COMMIT", {}))
+        executeIgnoringErrors(m_db, "ROLLBACK", {});
+}
+
 void recordError(const std::exception &error)
 {
     if (const auto *db = dynamic_cast<const platform::DbError *>(&error)) {

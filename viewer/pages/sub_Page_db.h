@@ -45,6 +45,21 @@ std::unique_ptr<platform::Recordset> openIgnoringErrors(const DbHandle &db, cons
 std::string fieldText(const platform::Recordset &rs, const std::string &name);
 std::string fieldText(const platform::Recordset &rs, int index);
 
+// Holds the work database's changes of one page build in one transaction,
+// committed when it goes out of scope: the scratch rows of a page are written
+// hundreds of times, and each write committed on its own would wait for the
+// disc. Does nothing when the database is closed or a transaction is open.
+class WorkTransaction {
+public:
+    WorkTransaction();
+    ~WorkTransaction();
+    WorkTransaction(const WorkTransaction &) = delete;
+    WorkTransaction &operator=(const WorkTransaction &) = delete;
+
+private:
+    DbHandle m_db;
+};
+
 // Records a failure in sub_Declare.LastErrNumber and LastErrText.
 void recordError(const std::exception &error);
 

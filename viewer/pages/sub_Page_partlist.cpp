@@ -91,7 +91,10 @@ std::string sideWord(const PageLine &line)
 std::string codeRow(const std::string &table, const std::string &column, const std::string &code)
 {
     const std::string label = lookupText(sub_Declare.DbLang, table, "LIB", column + "=?", {trimmed(code)});
-    return Build_Cell_Row("left", escapeHtml(code) + (label.empty() ? std::string() : " " + escapeHtml(label)));
+    std::string text = escapeHtml(code);
+    if (!label.empty())
+        text.append(" ").append(escapeHtml(label));
+    return Build_Cell_Row("left", text);
 }
 
 std::string partLink(const PageLine &line, bool replaced)
@@ -192,7 +195,7 @@ private:
         if (!isBlank(l.DROITG))
             desc += "<B>" + escapeHtml(sideWord(l)) + "</B>";
         if (!isBlank(l.DESCOMP))
-            desc += " " + escapeHtml(trimmed(l.DESCOMP));
+            desc.append(" ").append(escapeHtml(trimmed(l.DESCOMP)));
         std::string cell4 = Build_Cell_Row("left", desc);
         if (!isBlank(l.CODMAT))
             cell4 += codeRow("T_MAT", "CODMAT", l.CODMAT);
@@ -314,6 +317,7 @@ std::string observations(const std::string &pageCode)
 std::string Build_Part_List()
 {
     platform::screenCursor().setShape(platform::CursorShape::Wait);
+    WorkTransaction transaction;
     Empty_Work_Tables();
     LineNo = 1;
     const auto &pos = sub_Declare.Position;

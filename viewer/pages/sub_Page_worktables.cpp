@@ -104,15 +104,10 @@ std::string Get_Validity_Text(std::string VALDEB, std::string VALFIN, std::strin
 
     if (!isBlank(ENLIDEB) || !isBlank(ENLIFIN))
         text = sub_Routines::Pair_Enli_Codes(ENLIDEB, ENLIFIN);
-    const bool hasDeb = !isBlank(ENLIDEB);
-    const bool hasFin = !isBlank(ENLIFIN);
-    if (hasDeb && hasFin) {
-        type = "2";
-    } else if (hasDeb) {
-        type = "1";
-    } else if (hasFin) {
-        type = "3";
-        LineNo = 255;
+    if (const std::string t = typeOf(ENLIDEB, ENLIFIN); !t.empty()) {
+        type = t;
+        if (t == "3")
+            LineNo = 255;
     }
     return text + kMark + type;
 }

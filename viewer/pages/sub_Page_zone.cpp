@@ -89,6 +89,7 @@ std::string Build_Zone_Libaf(const std::string &NUMPAGE)
     sub_Declare.ZoneValid.clear();
 
     std::unique_ptr<platform::Recordset> rows;
+    WorkTransaction transaction;
     try {
         if (!sub_Declare.DbWork || !sub_Declare.DbAll)
             throw platform::DbError(91, "Object variable or With block variable not set");
