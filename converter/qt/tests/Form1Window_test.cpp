@@ -1,0 +1,107 @@
+#include "Form1Window.h"
+
+#include "test_paths.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StillClock : public brimsel::Clock {
+public:
+    float secondsSinceMidnight() const override { return 10.0f; }
+    std::chrono::system_clock::time_point now() const override { return {}; }
+};
+
+template <typename T>
+T *child(const QWidget &window, const char *name)
+{
+    return window.findChild<T *>(QString::fromLatin1(name));
+}
+
+TEST(Form1Window, ControlsAsLoaded)
+{
+    StillClock clock;
+    brimsel::Form1Window window(clock, {});
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("QIV - Dessins TIFF"));
+    EXPECT_EQ(window.size(), QSize(312, 247));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(child<QLineEdit>(window, "txtDirSource")->text(), QStringLiteral("V:\\htdocs\\dessins"));
+    EXPECT_EQ(child<QLineEdit>(window, "txtDirDest")->text(), QStringLiteral("K:\\EXPORT\\Dessins"));
+    EXPECT_EQ(child<QLineEdit>(window, "txtSize")->text(), QStringLiteral("400x473"));
+    const QCheckBox *replace = child<QCheckBox>(window, "chkReplace");
+    EXPECT_EQ(replace->text(), QStringLiteral("Ecraser si existe"));
+    EXPECT_FALSE(replace->isChecked());
+    EXPECT_TRUE(child<QListWidget>(window, "lstdirs")->isHidden());
+    const struct {
+        const char *name;
+        const char *text;
+        bool enabled;
+        bool hidden;
+    } buttons[] = {{"cmdDoList", "Liste", true, false},
+                   {"cmdGo", "GO", false, false},
+                   {"cmdQuit", "Quitter", true, false},
+                   {"cmdSTOP", "&STOP", true, true}};
+    for (const auto &row : buttons) {
+        SCOPED_TRACE(row.name);
+        const QPushButton *button = window.button(row.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromLatin1(row.text));
+        EXPECT_EQ(button->isEnabled(), row.enabled);
+        EXPECT_EQ(button->isHidden(), row.hidden);
+    }
+}
+
+TEST(Form1Window, CommandLineFillsTheDestination)
+{
+    StillClock clock;
+    brimsel::Form1Window window(clock, "/data/Dessins \xe9t\xe9");
+    EXPECT_EQ(child<QLineEdit>(window, "txtDirDest")->text(), QString::fromUtf8("/data/Dessins \u00e9t\u00e9"));
+}
+
+// Liste and GO clicked on the window; STOP clicked while the run handles events.
+TEST(Form1Window, ListThenRunStoppedByItsButton)
+{
+    const fs::path dir = testsupport::freshDir("brimsel-window");
+    for (const char *file : {"A12/A1234567.TIF", "A12/A1234568.TIF", "B76/B7654321.TIF"})
+        testsupport::writeFile(dir / "src" / file, "x");
+    int runs = 0;
+    StillClock clock;
+    brimsel::Form1Window window(clock, (dir / "out").string(),
+                                [&](const fs::path &, const std::vector<std::string> &args) {
+                                    ++runs;
+                                    testsupport::writeFile(args.back().substr(4), "GIF89a");
+                                    return platform::RunResult{platform::RunStatus::Exited, 0, 0};
+                                });
+    window.show();
+    child<QLineEdit>(window, "txtDirSource")->setText(QString::fromStdString((dir / "src").string()));
+    window.button("cmdDoList")->click();
+    const QListWidget *files = child<QListWidget>(window, "lstfiles");
+    ASSERT_EQ(files->count(), 3);
+    EXPECT_EQ(child<QLabel>(window, "lblTime")->text(), QStringLiteral("Temps : 0 secondes"));
+    ASSERT_TRUE(window.button("cmdGo")->isEnabled());
+
+    QPushButton *stop = window.button("cmdSTOP");
+    bool stopShown = false;
+    QTimer::singleShot(0, &window, [&] {
+        stopShown = stop->isVisible() && stop->isEnabled();
+        stop->click();
+    });
+    window.button("cmdGo")->click();
+    EXPECT_TRUE(stopShown);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(stop->isHidden());
+    EXPECT_EQ(files->currentRow(), 0);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("QIV - Dessins TIFF (00.00%)"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "out/A12/A1234567.gif"));
+}
+
+} // namespace
