@@ -198,8 +198,9 @@ TEST_F(Form1Test, FailuresShowTheirTextThenEnd)
         ASSERT_EQ(ui.messageBox.shown.size(), 1u);
         const auto &box = ui.messageBox.shown[0];
         EXPECT_EQ(box.text.rfind(c.text, 0), 0u) << box.text;
-        if (c.badDatabase)
+        if (c.badDatabase) {
             EXPECT_GT(box.text.size(), c.text.size()) << "the error text follows";
+        }
         EXPECT_EQ(box.icon, c.icon);
         EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
         EXPECT_EQ(box.title, c.titleIsPath ? platform::textFromPath(db) : std::string("Stavrix"));
