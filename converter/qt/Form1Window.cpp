@@ -134,8 +134,10 @@ platform::MessageAnswer QtMessageBox::show(const std::string &text, platform::Me
         {B::Abort | B::Retry | B::Ignore, A::Abort}};
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                               QMessageBox::Warning, QMessageBox::Information};
-    QMessageBox box(icons[static_cast<int>(icon)], fromText(title), fromText(text),
-                    sets[static_cast<int>(buttons)].first);
+    // Lines of the message are separated by CR, which Qt does not break on.
+    QString lines = fromText(text);
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(icons[static_cast<int>(icon)], fromText(title), lines, sets[static_cast<int>(buttons)].first);
     static const std::pair<int, A> answers[] = {{B::Ok, A::Ok},       {B::Cancel, A::Cancel}, {B::Yes, A::Yes},
                                                 {B::No, A::No},       {B::Retry, A::Retry},   {B::Abort, A::Abort},
                                                 {B::Ignore, A::Ignore}};
