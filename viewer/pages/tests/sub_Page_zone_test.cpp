@@ -96,6 +96,21 @@ TEST_F(LabelZone, AttributeLinesAndFilterLists)
     EXPECT_EQ(sub_Declare.ZoneValid.size(), 84u);
 }
 
+TEST_F(LabelZone, MoreThanThreeAttributeLinesInOneSlot)
+{
+    for (const auto &[attr, lib] : {std::pair{"ESS", "Essence"}, {"DIE", "Diesel"}, {"BVA", "Automatique"},
+                                    {"CLI", "Clim"}, {"TOI", "Toit"}})
+        insert(*lang, "T_CONV", {{"AT", "AT1"}, {"ATTR", attr}, {"LIB", lib}});
+    insert(*all, "T_LIBFAC", {{"NUMPAGE", kPage}, {"ATT", "1ESS    "}});
+    labelRow({{"ATT1", "1ESS    "}, {"ATT2", "1DIE    "}, {"LIBAFP", "1"}, {"VALDEB", val("20010101")}});
+    labelRow({{"ATT1", "1BVA    "}, {"LIBAFP", "1"}, {"VALDEB", val("20020101")}});
+    labelRow({{"ATT1", "1CLI    "}, {"LIBAFP", "1"}});
+    labelRow({{"ATT1", "1TOI    "}, {"LIBAFP", "1"}, {"VALFIN", val("20030101")}});
+    labelRow({{"ATT1", "1CLI    "}, {"LIBAFP", "2"}, {"ENLIDEB", "E100"}});
+    expectGolden("zone_attribute_slot.htm", build());
+    EXPECT_EQ(workRows("SELECT NL FROM T_LIB_POSTE"), (std::vector<std::string>{"1", "1", "1", "1", "2"}));
+}
+
 TEST_F(LabelZone, ReadFailureGivesEmptyTextAndTheError)
 {
     all->execute("DROP TABLE T_LIB");
