@@ -128,16 +128,15 @@ platform::MessageAnswer QtMessageBox::show(const std::string &text, platform::Me
 {
     using B = QMessageBox::StandardButton;
     using A = platform::MessageAnswer;
-    static const std::pair<QMessageBox::StandardButtons, A> sets[] = {
-        {B::Ok, A::Ok},           {B::Ok | B::Cancel, A::Ok},          {B::Yes | B::No, A::Yes},
-        {B::Yes | B::No | B::Cancel, A::Yes}, {B::Retry | B::Cancel, A::Retry},
-        {B::Abort | B::Retry | B::Ignore, A::Abort}};
+    static const QMessageBox::StandardButtons sets[] = {B::Ok,           B::Ok | B::Cancel,     B::Yes | B::No,
+                                                        B::Yes | B::No | B::Cancel, B::Retry | B::Cancel,
+                                                        B::Abort | B::Retry | B::Ignore};
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                               QMessageBox::Warning, QMessageBox::Information};
     // Lines of the message are separated by CR, which Qt does not break on.
     QString lines = fromText(text);
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(icons[static_cast<int>(icon)], fromText(title), lines, sets[static_cast<int>(buttons)].first);
+    QMessageBox box(icons[static_cast<int>(icon)], fromText(title), lines, sets[static_cast<int>(buttons)]);
     static const std::pair<int, A> answers[] = {{B::Ok, A::Ok},       {B::Cancel, A::Cancel}, {B::Yes, A::Yes},
                                                 {B::No, A::No},       {B::Retry, A::Retry},   {B::Abort, A::Abort},
                                                 {B::Ignore, A::Ignore}};

@@ -104,4 +104,26 @@ TEST(Form1Window, ListThenRunStoppedByItsButton)
     EXPECT_TRUE(fs::is_regular_file(dir / "out/A12/A1234567.gif"));
 }
 
+TEST(Form1Window, ClosingDuringARunStopsItThenCloses)
+{
+    const fs::path dir = testsupport::freshDir("brimsel-window-close");
+    int runs = 0;
+    StillClock clock;
+    brimsel::Form1Window window(clock, (dir / "out").string(),
+                                [&](const fs::path &, const std::vector<std::string> &args) {
+                                    ++runs;
+                                    testsupport::writeFile(args.back().substr(4), "GIF89a");
+                                    return platform::RunResult{platform::RunStatus::Exited, 0, 0};
+                                });
+    window.show();
+    for (const char *file : {"A1234567.TIF", "A1234568.TIF"})
+        testsupport::writeFile(dir / "src" / file, "x");
+    child<QLineEdit>(window, "txtDirSource")->setText(QString::fromStdString((dir / "src").string()));
+    window.button("cmdDoList")->click();
+    QTimer::singleShot(0, &window, [&] { EXPECT_FALSE(window.close()); });
+    window.button("cmdGo")->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(window.isVisible());
+}
+
 } // namespace
