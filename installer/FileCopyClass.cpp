@@ -51,7 +51,16 @@ void FileCopyClass::Copy(const std::string &SourceFile, const std::string &Desti
     const int slash = sub_Commun::Find_Last(platform::normalizeSeparators(Destination), "/");
     MakeSubDir(Destination.substr(0, static_cast<std::size_t>(slash)));
     const fs::path destination = platform::resolveForWrite(platform::pathFromText(Destination));
+    try {
+        copyThrough(source, destination, chunk);
+    } catch (...) {
+        discardPartial();
+        throw;
+    }
+}
 
+void FileCopyClass::copyThrough(const fs::path &source, const fs::path &destination, std::size_t chunk)
+{
     std::ifstream in(source, std::ios::binary);
     if (!in)
         fail("cannot open the source", source);

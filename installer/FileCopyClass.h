@@ -47,6 +47,8 @@ public:
     void discardPartial();
 
 private:
+    void copyThrough(const std::filesystem::path &source, const std::filesystem::path &destination, std::size_t chunk);
+
     std::string m_lastInfoAscii;
     std::string m_fileInCopy;
     std::int16_t m_percentReady = 0;

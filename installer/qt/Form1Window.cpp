@@ -73,9 +73,11 @@ void Form2Dialog::showModal()
     dialog.exec();
 }
 
-struct Form1Window::Widgets {
-    explicit Widgets(QDialog *window)
-        : pointer(window)
+namespace {
+
+// The widgets, made before the adapters that bind them.
+struct RawWidgets {
+    explicit RawWidgets(QDialog *window)
     {
         QWidget *picture = place<QLabel>(window, twips(120, 120, 4110, 3270));
         picture->setStyleSheet(QStringLiteral("background: #1d3a6b; color: white;"));
@@ -132,6 +134,12 @@ struct Form1Window::Widgets {
     QProgressBar *progress1, *gauge;
     QLabel *status;
     QTimer *timer1, *launchTimer;
+};
+
+} // namespace
+
+struct Form1Window::Widgets : RawWidgets {
+    explicit Widgets(QDialog *window) : RawWidgets(window), pointer(window) {}
 
     QtWindowCursor pointer;
     QtButton cmdChangeLang{changeLang}, cmdQuit{quit}, cmdInstall{install};

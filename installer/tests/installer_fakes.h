@@ -1,0 +1,182 @@
+#pragma once
+
+#include "Controls.h"
+#include "Form1.h"
+#include "MachineProbe.h"
+#include "fake_ui.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// Stand-ins for the installer window's controls, event loop and machine.
+namespace installertest {
+
+class FakeButton : public installer::Button {
+public:
+    void setCaption(const std::string &text) override { caption = text; }
+    void setToolTip(const std::string &text) override { toolTip = text; }
+    bool enabled() const override { return isEnabled; }
+    void setEnabled(bool enabled) override { isEnabled = enabled; }
+    std::string caption, toolTip;
+    bool isEnabled = true;
+};
+
+class FakeCheckBox : public installer::CheckBox {
+public:
+    explicit FakeCheckBox(bool ticked = true) : isTicked(ticked) {}
+    std::string caption() const override { return text; }
+    void setCaption(const std::string &value) override { text = value; }
+    bool ticked() const override { return isTicked; }
+    void setTicked(bool ticked) override { isTicked = ticked; }
+    bool enabled() const override { return isEnabled; }
+    void setEnabled(bool enabled) override { isEnabled = enabled; }
+    std::string text;
+    bool isTicked;
+    bool isEnabled = true;
+};
+
+class FakeLabel : public installer::Label {
+public:
+    std::string caption() const override { return text; }
+    void setCaption(const std::string &value) override { text = value; }
+    void setBold(bool value) override { bold = value; }
+    void repaint() override { painted.push_back(text); }
+    std::string text = "StatusFile";
+    bool bold = false;
+    std::vector<std::string> painted;
+};
+
+class FakeTextBox : public installer::TextBox {
+public:
+    std::string text() const override { return value; }
+    void setText(const std::string &text) override { value = text; }
+    std::string value;
+};
+
+class FakeFrame : public installer::Frame {
+public:
+    explicit FakeFrame(bool visible = true) : isVisible(visible) {}
+    void setCaption(const std::string &text) override { caption = text; }
+    bool visible() const override { return isVisible; }
+    void setVisible(bool visible) override { isVisible = visible; }
+    std::string caption;
+    bool isVisible;
+};
+
+class FakeProgressBar : public installer::ProgressBar {
+public:
+    double value() const override { return current; }
+    void setValue(double value) override
+    {
+        current = value;
+        values.push_back(value);
+    }
+    bool visible() const override { return isVisible; }
+    void setVisible(bool visible) override { isVisible = visible; }
+    double current = 0;
+    bool isVisible = false;
+    std::vector<double> values;
+};
+
+class FakeTimer : public installer::Timer {
+public:
+    bool enabled() const override { return isEnabled; }
+    void setEnabled(bool enabled) override { isEnabled = enabled; }
+    bool isEnabled = false;
+};
+
+// A clock that moves only when the logic sleeps; each processEvents runs
+// the hook, which stands for the user's clicks.
+class FakeEventLoop : public installer::EventLoop {
+public:
+    void processEvents() override
+    {
+        ++passes;
+        if (onEvents)
+            onEvents();
+    }
+    std::int64_t nowSeconds() override { return start + sleptMs / 1000; }
+    void sleepMilliseconds(int ms) override { sleptMs += ms; }
+    std::int64_t start = 1'000'000;
+    std::int64_t sleptMs = 0;
+    int passes = 0;
+    std::function<void()> onEvents;
+};
+
+class FakeDialog : public installer::ModalDialog {
+public:
+    void showModal() override
+    {
+        ++shown;
+        if (onShow)
+            onShow();
+    }
+    int shown = 0;
+    std::function<void()> onShow;
+};
+
+// Answers what a test sets: the version record, the processor and, by file,
+// presence and version.
+class FakeProbe : public MachineProbe {
+public:
+    std::optional<OsVersionRecord> osVersion() override { return os; }
+    std::int32_t processorType() override { return processor; }
+    bool fileExists(ComponentFile file) override { return versions.count(file) != 0; }
+    std::string fileVersion(ComponentFile file) override
+    {
+        const auto it = versions.find(file);
+        return it == versions.end() ? std::string() : it->second;
+    }
+    std::optional<OsVersionRecord> os;
+    std::int32_t processor = 586;
+    std::map<ComponentFile, std::string> versions;
+};
+
+inline OsVersionRecord osRecord(std::uint32_t platform, std::uint32_t major, std::uint32_t minor, std::uint32_t build,
+                                std::string servicePack = {})
+{
+    OsVersionRecord r;
+    r.dwPlatformId = platform;
+    r.dwMajorVersion = major;
+    r.dwMinorVersion = minor;
+    r.dwBuildNumber = build;
+    r.szCSDVersion = std::move(servicePack);
+    return r;
+}
+
+// The installer window on fakes, with the fake message box installed.
+struct FakeForm1 {
+    FakeForm1(std::string installerFolder, std::string installFolder)
+        : form(Form1Controls{cursor, cmdChangeLang, Frame1, Text1, Frame3, chkIE, chkWang, chkDAO, chkORVA, chkLaunch,
+                             {&optORVA0, &optORVA1}, frmPLUS, txtWANG, txtIE, txtDAO1, txtDAO2, ProgressBar1,
+                             gaugeALL, StatusFile, cmdQuit, cmdInstall, Timer1, tmrLaunch},
+               Form1Services{probe, loop, form2, std::move(installerFolder), std::move(installFolder)})
+    {
+        cmdInstall.isEnabled = false;
+    }
+
+    // Loads the window and lets its launch timer fire.
+    void start()
+    {
+        form.Form_Load();
+        form.tmrLaunch_Timer();
+    }
+
+    testsupport::ScopedFakeUi ui;
+    testsupport::FakeCursor cursor;
+    FakeButton cmdChangeLang, cmdQuit, cmdInstall;
+    FakeFrame Frame1, Frame3, frmPLUS{false};
+    FakeTextBox Text1, txtWANG, txtIE, txtDAO1, txtDAO2;
+    FakeCheckBox chkIE, chkWang, chkDAO, chkORVA, chkLaunch, optORVA0{true}, optORVA1{false};
+    FakeProgressBar ProgressBar1, gaugeALL;
+    FakeLabel StatusFile;
+    FakeTimer Timer1, tmrLaunch;
+    FakeProbe probe;
+    FakeEventLoop loop;
+    FakeDialog form2;
+    Form1 form;
+};
+
+} // namespace installertest
