@@ -128,9 +128,10 @@ platform::MessageAnswer QtMessageBox::show(const std::string &text, platform::Me
 {
     using B = QMessageBox::StandardButton;
     using A = platform::MessageAnswer;
-    static const QMessageBox::StandardButtons sets[] = {B::Ok,           B::Ok | B::Cancel,     B::Yes | B::No,
-                                                        B::Yes | B::No | B::Cancel, B::Retry | B::Cancel,
-                                                        B::Abort | B::Retry | B::Ignore};
+    // Indexed by platform::MessageButtons and platform::MessageIcon, in their order.
+    static const QMessageBox::StandardButtons sets[] = {
+        B::Ok, B::Ok | B::Cancel, B::Yes | B::No, B::Yes | B::No | B::Cancel, B::Retry | B::Cancel,
+        B::Abort | B::Retry | B::Ignore};
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                               QMessageBox::Warning, QMessageBox::Information};
     // Lines of the message are separated by CR, which Qt does not break on.
