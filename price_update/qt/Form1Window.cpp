@@ -2,6 +2,7 @@
 
 #include "sgGaugeWidget.h"
 
+#include "qtText.h"
 #include "cp1252.h"
 
 #include <QApplication>
@@ -16,11 +17,6 @@ namespace orva {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-
-QString fromText(const std::string &text)
-{
-    return QString::fromUtf8(platform::cp1252ToUtf8(text));
-}
 
 QRect twips(int left, int top, int width, int height)
 {

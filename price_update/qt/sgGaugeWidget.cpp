@@ -1,5 +1,6 @@
 #include "sgGaugeWidget.h"
 
+#include "qtText.h"
 #include "cp1252.h"
 
 #include <QApplication>
@@ -8,15 +9,6 @@
 #include <QPalette>
 
 namespace orva {
-
-namespace {
-
-QString fromText(const std::string &text)
-{
-    return QString::fromUtf8(platform::cp1252ToUtf8(text));
-}
-
-} // namespace
 
 sgGaugeWidget::sgGaugeWidget(sgGauge &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
