@@ -1,0 +1,32 @@
+// The end-to-end tests' own main: a private Xvfb display, then the engine set
+// up before the application object, then the tests.
+#include "webengine_setup.h"
+#include "xvfb.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char **argv)
+{
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
+    testing::InitGoogleTest(&argc, argv);
+    if (listing)
+        return RUN_ALL_TESTS();
+
+    platform::XvfbServer xvfb;
+    if (!xvfb.start()) {
+        std::fprintf(stderr, "could not start Xvfb\n");
+        return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    platform::prepareWebEngine({.disableGpu = true});
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
