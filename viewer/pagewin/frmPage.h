@@ -1,0 +1,232 @@
+#pragma once
+
+#include "DrawingView.h"
+#include "browser.h"
+#include "frmMain.h"
+#include "sub_Commun_busy.h"
+#include "sub_Declare.h"
+#include "ui.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orva {
+
+// The page window's toolbar: 15 buttons addressed by key (button 13 has none),
+// tooltips by number from 1.
+class PageToolbar {
+public:
+    virtual ~PageToolbar() = default;
+    virtual int count() const = 0;
+    // The button shows the picture of that key of its image lists.
+    virtual void setPicture(const std::string &key, const std::string &pictureKey) = 0;
+    // A placeholder is a blank gap of that width (twips) that cannot be clicked.
+    virtual void setPlaceholder(const std::string &key, double width) = 0;
+    virtual void setVisible(const std::string &key, bool visible) = 0;
+    virtual bool enabled(const std::string &key) const = 0;
+    virtual void setEnabled(const std::string &key, bool enabled) = 0;
+    // Shown pressed (Value 1) or released (Value 0).
+    virtual bool pressed(const std::string &key) const = 0;
+    virtual void setPressed(const std::string &key, bool pressed) = 0;
+    virtual void setToolTip(int index, const std::string &text) = 0;
+    // The whole toolbar, over the buttons' own states.
+    virtual void setToolbarEnabled(bool enabled) = 0;
+    virtual void refresh() = 0;
+};
+
+// The drawing's picture control Image1: stretches its picture to its own
+// place and size (twips, within the drawing pane).
+class PictureView {
+public:
+    virtual ~PictureView() = default;
+    // Shows the picture of the file; false, keeping the picture it had, when it
+    // cannot be read.
+    virtual bool loadPicture(const std::filesystem::path &file) = 0;
+    // Drops the picture.
+    virtual void clearPicture() = 0;
+    // The picture's own size in pixels; 0 x 0 without one.
+    virtual int pictureWidth() const = 0;
+    virtual int pictureHeight() const = 0;
+    virtual void setPlace(const DrawingRect &place) = 0;
+    virtual void setVisible(bool visible) = 0;
+};
+
+// A control laid out by the window: its size (twips) and visibility.
+class PaneControl {
+public:
+    virtual ~PaneControl() = default;
+    virtual double width() const = 0;
+    virtual double height() const = 0;
+    virtual bool visible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual void setPlace(double left, double top, double width, double height) = 0;
+    // Stacking order among its siblings.
+    virtual void sendToBack() = 0;
+    virtual void bringToFront() = 0;
+};
+
+// The page window itself.
+class PageWindowHost {
+public:
+    virtual ~PageWindowHost() = default;
+    // Inner size (twips) and the toolbar's height.
+    virtual double scaleWidth() const = 0;
+    virtual double scaleHeight() const = 0;
+    virtual double toolbarHeight() const = 0;
+    // Lays the outer splitter at top with that size.
+    virtual void placeSplitter(double top, double width, double height) = 0;
+    // Shows the window modal over its owner; returns once it is hidden or closed.
+    virtual void showModal() = 0;
+    virtual void hide() = 0;
+    // Closes the window (ends a modal show).
+    virtual void close() = 0;
+    virtual bool visible() const = 0;
+    virtual void setBrowsersVisible(bool visible) = 0;
+    virtual void processEvents() = 0;
+    // Moves the inner splitter's bar (twips from its left).
+    virtual void setDrawingSplit(double left) = 0;
+};
+
+struct frmPageControls {
+    PageToolbar &tbMenu;
+    platform::Browser &WebBrowser1;  // part list or picking list
+    platform::Browser &WebBrowser2;  // page header
+    platform::Browser &WB_Raccourci; // shortcut panel and print pages
+    PaneControl &WB_RaccourciPane;
+    PaneControl &frmDessin;          // the drawing pane
+    PictureView &Image1;
+    sub_Commun::PictureControl &picVehi;
+    OneShotTimer &tmrLoad;
+    platform::WindowCaption &caption;
+    platform::MouseCursor &pointer;
+    PageWindowHost &window;
+};
+
+// What the window calls outside itself; empty members take the real ones.
+struct frmPageServices {
+    // The search window, shown modal over this one.
+    std::shared_ptr<ModalWindow> frmSearch;
+    std::function<bool()> searchVisible;
+    // Runs the image converter (program, arguments) and waits at most limit.
+    std::function<void(const std::filesystem::path &, const std::vector<std::string> &)> runConverter;
+    // The current date and time in the general date format (short date, a
+    // blank, long time).
+    std::function<std::string()> generalDate;
+    // The current date as yyyymmdd.
+    std::function<std::string()> dateStamp;
+    // The decimal separator of the user's locale.
+    char decimalSeparator = 0;
+};
+
+// The toolbar keys by button number (index 0 is button 1; button 13 has none).
+extern const std::vector<std::string> kPageToolbarKeys;
+// The picture each button takes at load.
+extern const std::vector<std::string> kPagePictureKeys;
+
+// Width (twips) of the toolbar's placeholder buttons.
+constexpr double kPlaceholderWidth = 585.0709;
+// Where the load puts the bar between drawing and part list.
+constexpr double kDrawingSplitLeft = 5103;
+
+// The code after current in codes (ascending NUMPAGE, a page's rows adjacent)
+// when forward, else the one before; nullopt past either end. A code missing
+// from the range steps to the nearest code after (before) it.
+std::optional<std::string> Step_Page_Code(const std::vector<std::string> &codes, const std::string &current,
+                                          bool forward);
+
+// The index of a "KILL:" link: the number after its first "KILL:", rounded
+// half to even; 0 without one.
+int Kill_Index(const std::string &URL);
+
+// The customer name made safe as a file name in the program folder.
+std::string Safe_File_Name(const std::string &name);
+
+// One number of an export line: sign position, digits, one blank; a decimal
+// point written as separator.
+std::string Export_Number(double value, bool single, char separator);
+
+// One picking-list line of the export (without CR LF).
+std::string Export_Line(const PicageLine &line, char separator);
+
+// The rows of the picking-list page and of its print page.
+std::string Picage_Rows();
+std::string Print_Rows(bool WithPrices, std::int64_t &totalHT, std::int64_t &totalTTC);
+
+} // namespace orva
+
+// The drawing page window: header, part list and drawing, zoom, fit and pan,
+// page stepping, the shortcut panel, printing and the picking list.
+class frmPage {
+public:
+    frmPage(orva::frmPageControls controls, orva::frmPageServices services = {});
+
+    // Loads the window without showing it; nothing when it is loaded.
+    void Load();
+    // Unloads it; nothing when it is not loaded.
+    void Unload();
+    bool Loaded() const { return m_loaded; }
+    bool visible() const;
+    // Shows the window modal, loading it first; returns once it is hidden or
+    // unloaded.
+    void Show();
+
+    // Shows the page of sub_Declare.Position, loading the window first.
+    void Show_Page();
+
+    // Events.
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+    void tmrLoad_Timer();
+    void tbMenu_ButtonClick(const std::string &key);
+    void Form_KeyPress(char key);
+    void Image1_MouseDown(double X, double Y);
+    void Image1_MouseMove(bool buttonHeld, double X, double Y);
+    void WB_Raccourci_BeforeNavigate2(platform::BeforeNavigate &event);
+    void WebBrowser1_BeforeNavigate2(platform::BeforeNavigate &event);
+
+    // Window state.
+    bool FitMode = false;
+    bool RaccourciCancel = false;
+    orva::DrawingView view;
+    bool PicageTag = true; // btPicage's Tag: true while the part list is shown
+
+private:
+    void Back();
+    void Search();
+    void Picage_Switch();
+    void Fit(bool processEvents);
+    void Zoom(double step, bool button);
+    void Load_Drawing(const std::filesystem::path &gif);
+    void Place_Picture();
+    void Convert_Drawing(const std::string &Source, const std::string &Target);
+    void Show_Previous_Page();
+    void Show_Next_Page();
+    void Step_Page(bool forward);
+    void Toggle_Raccourci();
+    void Print_Page();
+    bool Load_Print_Page(const std::string &path);
+
+    void Show_Picage();
+    void Clear_Picage();
+    void Read_Picage_Form();
+    void Load_Infopica();
+    void Save_Infopica();
+    void Load_Picage_Labels();
+    void Remove_Picage_Line(int index);
+    void Print_Picage(bool WithPrices);
+    void Export_Picage();
+
+    void Process_Events();
+    sub_Commun::BusyWindow Busy() const { return {c.caption, c.pointer}; }
+
+    orva::frmPageControls c;
+    orva::frmPageServices s;
+    bool m_loaded = false;
+};

@@ -1,0 +1,131 @@
+#include "frmPage.h"
+
+#include "frmMain_p.h"
+
+#include "Sub_Bdd.h"
+#include "VBUnzBas.h"
+#include "files.h"
+#include "folders.h"
+#include "sub_Commun_files.h"
+#include "sub_Commun_text.h"
+#include "sub_Declare.h"
+#include "sub_Page_header.h"
+#include "sub_Page_partlist.h"
+#include "sub_Routines_pagecode.h"
+#include "vbstring.h"
+
+#include <filesystem>
+
+using orva::mainwin::Ignore;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The converter beside the program, else the install folder's, else the one
+// on the program search path.
+fs::path Converter_Program()
+{
+    for (const fs::path &folder : {platform::programDir(), platform::installDir()}) {
+        const std::string candidate = platform::textFromPath(folder / "convert");
+        if (sub_Commun::File_Exists(candidate))
+            return *platform::resolveCaseBlind(folder / "convert");
+    }
+    return "convert";
+}
+
+} // namespace
+
+void frmPage::Convert_Drawing(const std::string &Source, const std::string &Target)
+{
+    // A conversion that fails must not leave the previous page's picture to
+    // stand for this one.
+    std::error_code ec;
+    fs::remove(platform::resolveForWrite(platform::pathFromText(Target)), ec);
+    const fs::path program = Converter_Program();
+    const std::vector<std::string> args = {Source, Target};
+    if (s.runConverter)
+        s.runConverter(program, args);
+    else
+        sub_Commun::Run_And_Wait(platform::textFromPath(program), args);
+}
+
+void frmPage::Load_Drawing(const fs::path &gif)
+{
+    const auto found = platform::resolveCaseBlind(gif);
+    if (!found || !c.Image1.loadPicture(*found))
+        c.Image1.clearPicture();
+}
+
+void frmPage::Show_Page()
+{
+    Load();
+    auto &d = sub_Declare;
+    auto &pos = d.Position;
+    platform::screenCursor().setShape(platform::CursorShape::Wait);
+
+    PicageTag = true;
+    Ignore([&] { c.tbMenu.setPressed("btPicage", false); });
+    Ignore([&] { c.tbMenu.refresh(); });
+    std::string header;
+    std::string partList;
+    Ignore([&] { header = sub_Page::Build_Page_Header(); });
+    Ignore([&] { partList = sub_Page::Build_Part_List(); });
+    Ignore([&] { c.WebBrowser2.navigate("file://" + header); });
+    Ignore([&] { c.WebBrowser1.navigate("file://" + partList); });
+
+    const std::string pageCode = sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, pos.RUB);
+    const std::string NUMIMG =
+        sub_Commun::Empty_If_Null(Sub_Bdd::Aff_Field(d.DbLang, "T_PG", "NUMIMG", "NUMPAGE=?", {pageCode}));
+    const std::string SMOD = pos.SMOD;
+    const std::string target = d.TempDir + "/tmpPrt.gif";
+
+    // Names from the data or a link are looked up only when they stay in
+    // their folder.
+    const bool safe = platform::isSafeComponent(NUMIMG) && platform::isSafeComponent(SMOD);
+    const std::string prefix = platform::left(NUMIMG, 3);
+    std::string candidate = d.DrawingsDir + "/" + SMOD + "/" + NUMIMG + ".TIF";
+    if (safe && !sub_Commun::File_Exists(candidate) && platform::isSafeComponent(prefix))
+        candidate = d.DrawingsDir + "/" + prefix + "/" + NUMIMG + ".TIF";
+
+    bool drawn = false;
+    if (safe && sub_Commun::File_Exists(candidate)) {
+        Convert_Drawing(candidate, target);
+        Ignore([&] { c.Image1.setVisible(false); });
+        view.resetPlace();
+        Load_Drawing(platform::pathFromText(target));
+        view.setPicture(c.Image1.pictureWidth(), c.Image1.pictureHeight());
+        Ignore([&] { view.fit(c.frmDessin.width(), c.frmDessin.height()); });
+        Place_Picture();
+        FitMode = true;
+        Ignore([&] { c.Image1.setVisible(true); });
+        Process_Events();
+        for (const char *key : {"btZoomP", "btZoomM", "btZoomEch"})
+            Ignore([&] { c.tbMenu.setEnabled(key, true); });
+        drawn = true;
+    } else if (safe && VBUnzBas::Unzip_Available() && sub_Commun::File_Exists(d.DrawingsDir + "/" + SMOD + ".zip")) {
+        const std::string extracted = VBUnzBas::Extract_Drawing(NUMIMG, SMOD);
+        if (!extracted.empty() && sub_Commun::File_Exists(extracted)) {
+            sub_Commun::Copy_File(extracted, d.TempDir + "/tmpDessin.TIF");
+            Convert_Drawing(extracted, target);
+            Load_Drawing(platform::pathFromText(target));
+            std::error_code ec;
+            if (const auto file = platform::resolveCaseBlind(platform::pathFromText(extracted))) {
+                fs::permissions(*file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+                fs::remove(*file, ec);
+            }
+            drawn = true;
+        }
+    }
+    if (!drawn) {
+        Convert_Drawing(d.DrawingsDir + "/Nodessin.tif", target);
+        Load_Drawing(platform::pathFromText(target));
+    }
+
+    view.setPicture(c.Image1.pictureWidth(), c.Image1.pictureHeight());
+    Ignore([&] { view.fit(c.frmDessin.width(), c.frmDessin.height()); });
+    Ignore([&] { Place_Picture(); });
+    Ignore([&] { c.tbMenu.setEnabled("btPrint", true); });
+    platform::screenCursor().setShape(platform::CursorShape::Normal);
+    d.LastErrNumber = 0;
+    d.LastErrText.clear();
+}
