@@ -115,4 +115,43 @@ TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
     EXPECT_EQ(f.ui.messageBox.shown[0].text.rfind("Fichiers non convertis : 1\r", 0), 0u);
 }
 
+// The staged sample disc's drawings folder: loose drawings under their
+// sub-model's or group's folder, the no-drawing picture and zip archives.
+TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
+{
+    const fs::path drawings = testsupport::stageDir() / "disc/DATA/Dessins";
+    ASSERT_TRUE(fs::is_directory(drawings)) << "no staged sample disc at " << drawings;
+    const fs::path out = testsupport::freshDir("brimsel-sample") / "out";
+    brimseltest::Form1Fixture f(out.string(), brimseltest::Converter::Real);
+    f.txtDirSource.value = drawings.string();
+    f.form.cmdDoList_Click();
+    f.form.cmdGo_Click();
+
+    std::set<std::string> expected;
+    std::set<std::string> archives;
+    for (const auto &entry : fs::recursive_directory_iterator(drawings)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".zip")
+            archives.insert(entry.path().string());
+        else if (entry.is_regular_file())
+            expected.insert(name.substr(0, 3) + "/" + name.substr(0, name.size() - 4) + ".gif");
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(expected.count("Nod/Nodessin.gif"));
+    EXPECT_EQ(filesUnder(out), expected);
+    for (const std::string &file : expected) {
+        SCOPED_TRACE(file);
+        const GifHeader gif = readGifHeader(out / file);
+        ASSERT_TRUE(gif.valid);
+        EXPECT_LE(gif.width, 400);
+        EXPECT_LE(gif.height, 473);
+        EXPECT_LE(gif.colours, 16);
+    }
+    // The archives are files of the tree too; the converter cannot read them.
+    std::set<std::string> failed;
+    for (const std::string &failure : f.form.Failures)
+        failed.insert(failure.substr(0, failure.find(" : ")));
+    EXPECT_EQ(failed, archives);
+}
+
 } // namespace
