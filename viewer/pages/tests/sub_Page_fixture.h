@@ -38,10 +38,6 @@ protected:
     // The rows of a work table as "col|col|..." lines, in stored order.
     std::vector<std::string> workRows(const std::string &sql);
 
-    // Compares text with golden/page/<name>, or writes it there when
-    // ORVA_UPDATE_GOLDEN is set.
-    void expectGolden(const std::string &name, const std::string &text);
-
     fs::path root;
     fs::path data;
     fs::path work;
@@ -51,6 +47,13 @@ protected:
     int lines = 0;
     int labels = 0;
 };
+
+// The path of golden/page/<name> in the source tree.
+fs::path goldenPath(const std::string &name);
+
+// Compares text with golden/page/<name>, or writes it there when
+// ORVA_UPDATE_GOLDEN is set.
+void expectGolden(const std::string &name, const std::string &text);
 
 // A validity code: date YYYYMMDD, letter, number, modification, 21 characters.
 std::string val(const std::string &date, const std::string &letter = "", const std::string &number = "",

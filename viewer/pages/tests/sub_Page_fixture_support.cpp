@@ -14,11 +14,20 @@ namespace pagetest {
 
 namespace {
 
+// The source tree, known at build time, so the tests find their schema and
+// goldens from any working folder.
+fs::path sourceRoot()
+{
+    if (std::getenv("ORVA_SOURCE_DIR"))
+        return testsupport::sourceDir();
+    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+}
+
 // The statements of one part ("-- @ALL", "-- @LANG", "-- @WORK") of the
 // sample disc's schema.
 std::vector<std::string> schemaPart(const std::string &part)
 {
-    const std::string text = testsupport::readFile(testsupport::sourceDir() / "sample" / "gen" / "schema.sql");
+    const std::string text = testsupport::readFile(sourceRoot() / "sample" / "gen" / "schema.sql");
     std::vector<std::string> statements;
     std::istringstream in(text);
     std::string line;
@@ -52,6 +61,11 @@ std::shared_ptr<platform::Database> createDatabase(const fs::path &path, const s
 }
 
 } // namespace
+
+fs::path goldenPath(const std::string &name)
+{
+    return sourceRoot() / "viewer" / "pages" / "tests" / "golden" / "page" / name;
+}
 
 std::string val(const std::string &date, const std::string &letter, const std::string &number,
                 const std::string &mod)
@@ -151,9 +165,9 @@ std::vector<std::string> PageFixture::workRows(const std::string &sql)
     return rows;
 }
 
-void PageFixture::expectGolden(const std::string &name, const std::string &text)
+void expectGolden(const std::string &name, const std::string &text)
 {
-    const fs::path path = testsupport::sourceDir() / "viewer" / "pages" / "tests" / "golden" / "page" / name;
+    const fs::path path = goldenPath(name);
     if (std::getenv("ORVA_UPDATE_GOLDEN")) {
         testsupport::writeFile(path, text);
         return;

@@ -63,16 +63,6 @@ protected:
         partList = testsupport::readFile(sub_Page::Build_Part_List());
     }
 
-    void expectGolden(const std::string &name, const std::string &text)
-    {
-        const fs::path path = testsupport::sourceDir() / "viewer" / "pages" / "tests" / "golden" / "page" / name;
-        if (std::getenv("ORVA_UPDATE_GOLDEN")) {
-            testsupport::writeFile(path, text);
-            return;
-        }
-        EXPECT_EQ(testsupport::readFile(path), text) << "golden " << name;
-    }
-
     fs::path work;
     std::string header;
     std::string partList;
