@@ -1,0 +1,83 @@
+#pragma once
+
+#include "frmSearch.h"
+#include "ui.h"
+
+#include <QDialog>
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QToolBar;
+
+namespace platform {
+class WebEngineBrowser;
+}
+
+namespace orva {
+
+// The search window on Qt: a modal dialog with the keyed toolbar, the badge
+// and one browser; frmSearch's logic runs on these controls. The main window
+// and the page window show it through form() (an orva::ModalWindow).
+class FrmSearchWindow : public QDialog,
+                        public SearchToolbar,
+                        public platform::WindowCaption,
+                        public platform::MouseCursor,
+                        public SearchWindowHost {
+    Q_OBJECT
+
+public:
+    explicit FrmSearchWindow(QWidget *owner = nullptr, std::shared_ptr<PageWindow> page = {});
+    ~FrmSearchWindow() override;
+
+    const std::shared_ptr<frmSearch> &form() const { return m_form; }
+    platform::WebEngineBrowser &browser() { return *m_browser; }
+
+    // SearchToolbar
+    int count() const override;
+    std::string keyAt(int index) const override;
+    void setPicture(const std::string &key, const std::string &pictureKey) override;
+    void setVisible(const std::string &key, bool visible) override;
+    void setEnabled(const std::string &key, bool enabled) override;
+    void setToolTip(int index, const std::string &text) override;
+    void refresh() override;
+    // WindowCaption
+    std::string caption() const override;
+    void setCaption(const std::string &text) override;
+    // MouseCursor (the window's own pointer)
+    platform::CursorShape shape() const override;
+    void setShape(platform::CursorShape shape) override;
+    // SearchWindowHost
+    void showModal() override;
+    void hide() override;
+    void close() override;
+    bool visible() const override;
+
+protected:
+    // Escape does not close the window: only Quit and the close box do.
+    void reject() override {}
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class Badge : public sub_Commun::PictureControl {
+    public:
+        QLabel *label = nullptr;
+        void setVisible(bool visible) override;
+        bool loadPicture(const std::filesystem::path &file) override;
+    };
+
+    QAction *action(const std::string &key) const;
+
+    QToolBar *m_toolbar = nullptr;
+    std::map<std::string, QAction *> m_actions;
+    Badge m_picVehi;
+    std::unique_ptr<platform::WebEngineBrowser> m_browser;
+    platform::CursorShape m_shape = platform::CursorShape::Normal;
+    bool m_closing = false;
+    std::shared_ptr<frmSearch> m_form;
+};
+
+} // namespace orva

@@ -1,0 +1,182 @@
+#include "frmSearch_fixture.h"
+
+#include "sub_Declare.h"
+
+#include <algorithm>
+
+namespace searchtest {
+namespace {
+
+// One search on the sample disc and what its result page shows.
+struct SearchCase {
+    const char *name;
+    const char *key;
+    std::map<std::string, std::string> values;
+    int rows;                       // data rows, the ellipsis row not counted
+    bool ellipsis;
+    std::vector<std::string> shown; // pieces the page holds
+    std::vector<std::string> absent;
+    const char *emptyPage = nullptr; // the empty-result page shown instead
+};
+
+const std::map<std::string, std::vector<std::string>> kInputs = {
+    {"btFais", {"NUMPR", "NUMFAIS"}},  {"btBoiteV", {"VEHICULE", "MOTEUR"}}, {"btTabi", {"SMOD", "MINE", "PAYS"}},
+    {"btRempl", {"NUMPR"}},            {"btNumPR", {"NUMPR"}},              {"btPrix", {"NUMPR"}},
+};
+
+const std::string kFaisEllipsis = "size=\"-2\">&nbsp;...&nbsp;</font></td>";
+const std::string kPartEllipsis = "size=\"-2\">...&nbsp;</font></td>";
+
+const SearchCase kCases[] = {
+    {"HarnessByNumber", "btFais", {{"NUMFAIS", "F036"}}, 2, false, {"770011&nbsp;", "F036&nbsp;"}, {"%RESULT%"}},
+    {"HarnessPartBlanksRemoved", "btFais", {{"NUMPR", " 7710 10 "}}, 1, false, {"771010&nbsp;", "F036&nbsp;"}, {}},
+    {"HarnessBoth", "btFais", {{"NUMPR", "771010"}, {"NUMFAIS", "F040"}}, 0, false, {}, {"771010"}},
+    {"HarnessLimit", "btFais", {{"NUMFAIS", "FX101"}}, 100, true, {kFaisEllipsis}, {}},
+    {"HarnessStar", "btFais", {{"NUMFAIS", "F04*"}}, 17, false, {"F048&nbsp;"}, {"F036"}},
+    {"HarnessQuestionMark", "btFais", {{"NUMFAIS", "F0?6"}}, 2, false, {"F036&nbsp;"}, {}},
+    {"HarnessQuotesRemoved", "btFais", {{"NUMFAIS", "F\"0'36"}}, 2, false, {"F036&nbsp;"}, {}},
+    {"HarnessNone", "btFais", {{"NUMFAIS", "NOPE"}}, 0, false, {"</table>"}, {"%RESULT%", "FFFF00\">%"}},
+    {"GearboxHit", "btBoiteV", {{"VEHICULE", "R21"}, {"MOTEUR", "E7J"}}, 1, false,
+     {"JB1&nbsp;", "TRX 80W&nbsp;"}, {"E7J&nbsp;", "%PATH%"}},
+    {"GearboxLimitWithoutEllipsis", "btBoiteV", {{"VEHICULE", "T30"}, {"MOTEUR", "K4M"}}, 100, false, {}, {"..."}},
+    {"GearboxEmptyEngineMeansEmptyText", "btBoiteV", {{"VEHICULE", "R21"}, {"MOTEUR", ""}}, 1, false, {}, {}},
+    {"GearboxStarSkipsNull", "btBoiteV", {{"VEHICULE", "R21"}, {"MOTEUR", "*"}}, 4, false, {}, {}},
+    {"GearboxQuotesRemoved", "btBoiteV", {{"VEHICULE", "R21"}, {"MOTEUR", "E'7\"J"}}, 1, false, {"JB1&nbsp;"}, {}},
+    {"GearboxNone", "btBoiteV", {{"VEHICULE", "M45"}, {"MOTEUR", "E7J"}}, 0, false, {"</table>"}, {"%RESULT%"}},
+    {"TabiLimit", "btTabi", {{"SMOD", "T300"}, {"MINE", "*"}, {"PAYS", "*"}}, 100, false, {}, {"%LIGNE"}},
+    {"TabiCountryBetweenDashes", "btTabi", {{"SMOD", "R211"}, {"MINE", "*"}, {"PAYS", "FR"}}, 1, false,
+     {"B571&nbsp;"}, {"B572"}},
+    {"TabiEmptyTypeMeansEmptyText", "btTabi", {{"SMOD", "M451"}, {"MINE", ""}, {"PAYS", "*"}}, 1, false, {}, {}},
+    {"TabiTypePattern", "btTabi", {{"SMOD", "R211"}, {"MINE", "B57?"}, {"PAYS", "*"}}, 2, false, {}, {}},
+    {"TabiNone", "btTabi", {{"SMOD", "R211"}, {"MINE", "XX"}, {"PAYS", "*"}}, 0, false, {"</table>"}, {"%LIGNE"}},
+    {"ReplacementLimitWithoutEllipsis", "btRempl", {{"NUMPR", "990 001"}}, 100, false, {}, {"..."}},
+    {"ReplacementListLink", "btRempl", {{"NUMPR", "7710 10"}}, 1, false,
+     {"/Listes/ABC.HTM#771010\">LE-ABC&nbsp;</a>&nbsp;", "771011&nbsp;"}, {}},
+    {"ReplacementListLinkLowerCase", "btRempl", {{"NUMPR", "772011"}}, 1, false,
+     {"/Listes/abc.HTM#772011\">le-abc&nbsp;</a>&nbsp;"}, {}},
+    {"ReplacementNoListLink", "btRempl", {{"NUMPR", "773012"}}, 1, false, {"LEX-1&nbsp;"}, {"Listes"}},
+    {"ReplacementFoundByTo", "btRempl", {{"NUMPR", "771'011"}}, 1, false, {"771010&nbsp;"}, {}},
+    {"ReplacementNone", "btRempl", {{"NUMPR", "000000"}}, 0, false, {"</table>"}, {"%RESULT%"}},
+    {"PartOnManyPages", "btNumPR", {{"NUMPR", "770301"}}, 100, true, {kPartEllipsis, "<a HREF = \"PG(R211 1 1A0001)\">"},
+     {}},
+    {"PartNone", "btNumPR", {{"NUMPR", "999999"}}, 0, false, {}, {}, "res_NumPR_none.htm"},
+    {"PriceHit", "btPrix", {{"NUMPR", " 7700 10 "}}, 1, false,
+     {"size=\"2\">7700 10&nbsp;", "size=\"2\">139.44&nbsp;&nbsp;</font>", "size=\"2\">166.77&nbsp;</font>"}, {}},
+    {"PriceStoredCompact", "btPrix", {{"NUMPR", "770199"}}, 1, false, {"770199&nbsp;"}, {}},
+    {"PriceQuotesRemoved", "btPrix", {{"NUMPR", "7700' 10"}}, 1, false, {"139.44"}, {}},
+    {"PriceStarIsLiteral", "btPrix", {{"NUMPR", "7700*"}}, 0, false, {}, {}, "res_Prix_none.htm"},
+};
+
+class Searches : public SearchTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(Searches, ResultPage)
+{
+    const SearchCase &row = GetParam();
+    openKind(row.key, kInputs.at(row.key));
+    const std::string page = confirm(row.values);
+    const auto loads = resultLoads();
+    ASSERT_FALSE(loads.empty());
+    EXPECT_EQ(loads.back(), "file://" + sub_Declare.LastPage);
+    EXPECT_TRUE(form->CancelSearchNav);
+    EXPECT_EQ(caption.caption(), "Recherche ORVA");
+    EXPECT_EQ(pointer.shape(), platform::CursorShape::Normal);
+    if (row.emptyPage) {
+        EXPECT_EQ(fs::path(sub_Declare.LastPage).filename(), row.emptyPage);
+        return;
+    }
+    EXPECT_EQ(fs::path(sub_Declare.LastPage).filename(), "tmpORVA.HTM");
+    const int cells = std::string(row.key) == "btTabi" ? countOf(page, "<td align=center>") / 27
+                                                        : countOf(page, "<TR>") - (row.ellipsis ? 1 : 0);
+    EXPECT_EQ(cells, row.rows);
+    for (const std::string &piece : row.shown)
+        EXPECT_NE(page.find(piece), std::string::npos) << piece;
+    for (const std::string &piece : row.absent)
+        EXPECT_EQ(page.find(piece), std::string::npos) << piece;
+    if (!row.ellipsis) {
+        EXPECT_EQ(page.find("...&nbsp;"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleDisc, Searches, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SearchTest, PartSearchListsPagesInOrderAroundTheHiddenPageWindow)
+{
+    testsupport::writeFile(work / "tmpRaccourci.HTM", "shortcuts");
+    openKind("btNumPR", {"NUMPR"});
+    const std::string result = confirm({{"NUMPR", "7703 01"}});
+    EXPECT_EQ(page->calls, (std::vector<std::string>{"Load", "Unload"}));
+    EXPECT_FALSE(fs::exists(work / "tmpRaccourci.HTM"));
+    std::vector<std::string> codes;
+    for (auto at = result.find("PG("); at != std::string::npos; at = result.find("PG(", at + 1))
+        codes.push_back(result.substr(at + 3, 13));
+    ASSERT_EQ(codes.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+    // The position stands on the last page listed.
+    const auto &p = sub_Declare.Position;
+    EXPECT_EQ(p.SMOD + " " + p.GRP + " " + p.SGRP + p.RUB, codes.back());
+    EXPECT_FALSE(p.CODMOD.empty());
+}
+
+TEST_F(SearchTest, PartNotFoundStillUnloadsThePageWindow)
+{
+    testsupport::writeFile(work / "tmpRaccourci.HTM", "shortcuts");
+    openKind("btNumPR", {"NUMPR"});
+    confirm({{"NUMPR", "0000 00"}});
+    EXPECT_EQ(page->calls, (std::vector<std::string>{"Load", "Unload"}));
+    EXPECT_FALSE(fs::exists(work / "tmpRaccourci.HTM"));
+}
+
+TEST_F(SearchTest, PartRowShowsSubModelLabelAndLegend)
+{
+    openKind("btNumPR", {"NUMPR"});
+    const std::string result = confirm({{"NUMPR", "7710 10"}});
+    const std::string link = "<a HREF = \"PG(R211 1 1A0001)\"> R211 1 1A0001&nbsp;</a>&nbsp;";
+    ASSERT_NE(result.find(link), std::string::npos);
+    // The page without label rows has the untitled word as its legend.
+    const std::string untitled = "<a HREF = \"PG(R211 1 1A0002)\">";
+    if (result.find(untitled) != std::string::npos) {
+        EXPECT_NE(result.find("Sans titre&nbsp;"), std::string::npos);
+    }
+}
+
+TEST_F(SearchTest, EmptyHarnessFormDoesNothing)
+{
+    const struct {
+        const char *name;
+        const char *numpr;
+        const char *numfais;
+    } rows[] = {{"Empty", "", ""}, {"Blanks", "   ", " "}, {"OnlyQuotes", "\"'", " ' "}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        openKind("btFais", {"NUMPR", "NUMFAIS"});
+        const auto before = resultLoads().size();
+        const std::string last = sub_Declare.LastPage;
+        confirm({{"NUMPR", row.numpr}, {"NUMFAIS", row.numfais}});
+        EXPECT_EQ(resultLoads().size(), before);
+        EXPECT_EQ(sub_Declare.LastPage, last);
+        EXPECT_FALSE(form->CancelSearchNav);
+        EXPECT_EQ(caption.caption(), "Recherche ORVA");
+    }
+}
+
+TEST_F(SearchTest, ClosedDatabaseShowsTheTemplatesFirstLineOnly)
+{
+    sub_Declare.DbAll.reset();
+    openKind("btBoiteV", {"VEHICULE", "MOTEUR"});
+    const std::string page = confirm({{"VEHICULE", "R21"}, {"MOTEUR", "E7J"}});
+    EXPECT_EQ(page, "<html>\r\n");
+    EXPECT_EQ(caption.caption(), "Recherche ORVA");
+}
+
+TEST_F(SearchTest, ConfirmingTwiceReplacesTheResult)
+{
+    openKind("btFais", {"NUMPR", "NUMFAIS"});
+    confirm({{"NUMFAIS", "F036"}});
+    const std::string second = confirm({{"NUMFAIS", "F048"}});
+    EXPECT_EQ(second.find("F036"), std::string::npos);
+    EXPECT_NE(second.find("F048&nbsp;"), std::string::npos);
+}
+
+} // namespace
+} // namespace searchtest
