@@ -20,6 +20,16 @@ using testsupport::ProcessEnded;
 using testsupport::readFile;
 using CF = ComponentFile;
 
+// The staged sample disc: under ORVA_STAGE_DIR, else in the stage folder of
+// the build tree the test program lies in.
+fs::path stagedDisc()
+{
+    const fs::path staged = testsupport::stageDir() / "disc";
+    if (fs::is_directory(staged))
+        return staged;
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "stage" / "disc";
+}
+
 // A copy of the staged sample disc, whose installer folder also holds the
 // two viewer editions (scripts that record their start), a sub-folder and a
 // hidden file; the setup programs record their runs in a log.
@@ -33,7 +43,7 @@ struct InstallFixture : ::testing::Test {
 
     void SetUp() override
     {
-        const fs::path staged = testsupport::stageDir() / "disc";
+        const fs::path staged = stagedDisc();
         ASSERT_TRUE(fs::is_directory(staged / "GO")) << "no staged disc at " << staged;
         for (const fs::path &made : {disc, install, log})
             fs::remove_all(made);
