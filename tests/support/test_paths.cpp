@@ -29,6 +29,14 @@ fs::path stageDir()
 
 fs::path freshDir(const std::string &name)
 {
+    // The test environment points TEMP at a folder of the build tree that
+    // nothing else creates.
+    for (const char *var : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+        if (const char *v = std::getenv(var); v && *v) {
+            fs::create_directories(v);
+            break;
+        }
+    }
     const fs::path dir = fs::temp_directory_path() / ("orva-test-" + std::to_string(getpid())) / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
