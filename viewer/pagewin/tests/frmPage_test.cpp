@@ -1,0 +1,338 @@
+#include "frmPage_fixture.h"
+
+#include "files.h"
+#include "vbstring.h"
+
+namespace pagewintest {
+namespace {
+
+bool endsWithPath(const std::string &path, const std::string &tail)
+{
+    const std::string p = platform::ucase(path);
+    const std::string t = platform::ucase(tail);
+    return p.size() >= t.size() && p.compare(p.size() - t.size(), t.size(), t) == 0;
+}
+
+TEST_F(PageWindowTest, LoadSetsToolbarCaptionAndTimer)
+{
+    testsupport::writeFile(work / "tmpRaccourci.HTM", "<html></html>");
+    sub_Declare.PageClosed = true;
+    form->Load();
+    EXPECT_FALSE(sub_Declare.PageClosed);
+    EXPECT_EQ(caption.caption(), "Planche ORVA");
+    EXPECT_EQ(toolbar.tips[3], "Retour");
+    EXPECT_EQ(toolbar.tips[12], "Quitter");
+    EXPECT_EQ(toolbar.placeholders.size(), 3u);
+    EXPECT_EQ(toolbar.pictures["btHLP"], "Vide");
+    EXPECT_EQ(toolbar.pictures["btPgeNext"], "PgeNext");
+    EXPECT_TRUE(toolbar.enabled("btRetour"));
+    EXPECT_TRUE(toolbar.enabled("btRaccourci"));
+    EXPECT_FALSE(toolbar.enabled("btPrint"));
+    EXPECT_EQ(host.split, orva::kDrawingSplitLeft);
+    EXPECT_EQ(timer.started, std::chrono::milliseconds(1000));
+    // The shortcut button keeps its load state for the life of the window.
+    fs::remove(work / "tmpRaccourci.HTM");
+    form->Form_Resize();
+    EXPECT_TRUE(toolbar.enabled("btRaccourci"));
+}
+
+TEST_F(PageWindowTest, TimerShowsThePageOnce)
+{
+    position("R211", "1", "1A0", "001");
+    form->Load();
+    ASSERT_TRUE(timer.tick);
+    auto tick = timer.tick;
+    tick();
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(timer.tick);
+}
+
+TEST_F(PageWindowTest, UnloadBeforeTheTimerDrawsNothing)
+{
+    position("R211", "1", "1A0", "001");
+    form->Load();
+    auto tick = timer.tick;
+    form->Unload();
+    EXPECT_TRUE(sub_Declare.PageClosed);
+    tick();
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(PageWindowTest, BackUnloadsWithLevelMod)
+{
+    sub_Declare.Level = "PAGE";
+    sub_Declare.NavContext = "RUB";
+    form->Show();
+    form->tbMenu_ButtonClick("btRetour");
+    EXPECT_EQ(sub_Declare.Level, "MOD");
+    EXPECT_EQ(sub_Declare.NavContext, "MOD");
+    EXPECT_TRUE(sub_Declare.PageClosed);
+    EXPECT_FALSE(form->Loaded());
+    EXPECT_FALSE(host.shown);
+}
+
+TEST_F(PageWindowTest, SearchHidesTheWindowWhenTheSearchWindowIsOpen)
+{
+    services.searchVisible = [] { return true; };
+    make();
+    form->Show();
+    form->tbMenu_ButtonClick("btSearch");
+    EXPECT_FALSE(host.shown);
+    EXPECT_FALSE(sub_Declare.PageClosed);
+    EXPECT_TRUE(form->Loaded());
+    EXPECT_TRUE(host.browsersVisible);
+    EXPECT_EQ(caption.caption(), "Planche ORVA");
+}
+
+TEST_F(PageWindowTest, ResizeLaysOutUnderTheToolbar)
+{
+    form->Load();
+    form->Form_Resize();
+    EXPECT_EQ(host.splitter, (orva::DrawingRect{0, 330, 11760, 8100 - 330}));
+    EXPECT_EQ(shortcutPane.top, pane.h - 1575);
+    EXPECT_EQ(shortcutPane.w, pane.w);
+    // The pages are not reloaded: typed picking-list values stay.
+    EXPECT_TRUE(parts.navigations().size() <= 1u);
+}
+
+// Where each page's drawing is found.
+struct LookupCase {
+    const char *name;
+    const char *smod, *grp, *sgrp, *rub;
+    const char *source; // converted file, relative to the data or work folder
+    bool fromWork;
+    bool zoomEnabled;
+};
+
+class DrawingLookup : public PageWindowTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(DrawingLookup, ConvertsTheDrawingFoundFirst)
+{
+    const LookupCase &c = GetParam();
+    showPage(c.smod, c.grp, c.sgrp, c.rub);
+    ASSERT_EQ(runs.size(), 1u);
+    const fs::path expected = (c.fromWork ? work : data / "Dessins") / c.source;
+    EXPECT_TRUE(endsWithPath(runs[0].args[0], expected.string())) << runs[0].args[0];
+    EXPECT_EQ(runs[0].args[1], (work / "tmpPrt.gif").string());
+    EXPECT_EQ(runs[0].program, fs::path("convert"));
+    EXPECT_EQ(toolbar.enabled("btZoomP"), c.zoomEnabled);
+    EXPECT_TRUE(toolbar.enabled("btPrint"));
+    EXPECT_EQ(image.width, 800);
+    EXPECT_FLOAT_EQ(form->view.aspectRatio(), 800.0f / 600.0f);
+    if (c.fromWork) {
+        EXPECT_TRUE(platform::existsCaseBlind(work / "tmpDessin.TIF"));
+        EXPECT_FALSE(platform::existsCaseBlind(expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleDisc, DrawingLookup,
+    ::testing::Values(LookupCase{"LooseUnderSubModel", "R211", "1", "1A0", "001", "R211/R2110001.TIF", false, true},
+                      LookupCase{"LooseUnderPrefix", "M451", "2", "2A0", "001", "M45/M4510001.TIF", false, true},
+                      LookupCase{"ZipMemberInFolder", "R212", "1", "1A0", "001", "R2120001.TIF", true, false},
+                      LookupCase{"ZipMemberLowerCase", "R212", "1", "1A0", "002", "R2120002.TIF", true, false},
+                      LookupCase{"MissingEverywhere", "C081", "1", "1A0", "002", "Nodessin.tif", false, false},
+                      LookupCase{"UnsafeSubModel", "..", "1", "1A0", "001", "Nodessin.tif", false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PageWindowTest, ShowPageLoadsHeaderAndPartList)
+{
+    showPage("R211", "1", "1A0", "001");
+    ASSERT_FALSE(header.navigations().empty());
+    EXPECT_EQ(header.navigations().back().url, "file://" + (work / "tmpEntPage.HTM").string());
+    EXPECT_EQ(parts.navigations().back().url, "file://" + (work / "tmpPage.HTM").string());
+    EXPECT_TRUE(form->PicageTag);
+    EXPECT_FALSE(toolbar.pressed("btPicage"));
+}
+
+TEST_F(PageWindowTest, RealConverterWritesAGif)
+{
+    services.runConverter = nullptr;
+    make();
+    showPage("R211", "1", "1A0", "001");
+    const std::string gif = testsupport::readFile(work / "tmpPrt.gif");
+    if (gif.empty())
+        GTEST_SKIP() << "no image converter";
+    EXPECT_EQ(gif.substr(0, 4), "GIF8");
+    EXPECT_EQ(image.width, 800);
+    EXPECT_EQ(image.height, 600);
+    // A pane higher than wide: the width decides.
+    EXPECT_EQ(image.place.width, pane.w);
+    EXPECT_NEAR(image.place.height, pane.w * 600 / 800, 0.01);
+}
+
+TEST_F(PageWindowTest, FailedConversionShowsNoStalePicture)
+{
+    showPage("R211", "1", "1A0", "001");
+    ASSERT_FALSE(image.loaded.empty());
+    services.runConverter = [](const fs::path &, const std::vector<std::string> &) {};
+    make();
+    showPage("R211", "1", "1A0", "002");
+    EXPECT_TRUE(image.loaded.empty());
+    EXPECT_FALSE(fs::exists(work / "tmpPrt.gif"));
+}
+
+TEST_F(PageWindowTest, ArchivedDrawingKeepsThePanLooseOneResetsIt)
+{
+    showPage("R211", "1", "1A0", "001");
+    form->Image1_MouseDown(100, 100);
+    form->Image1_MouseMove(true, 150, 130);
+    EXPECT_EQ(image.place.left, 50);
+    EXPECT_EQ(image.place.top, 30);
+    showPage("R212", "1", "1A0", "001");
+    EXPECT_EQ(image.place.left, 50);
+    EXPECT_EQ(image.place.top, 30);
+    showPage("R211", "1", "1A0", "002");
+    EXPECT_EQ(image.place.left, 0);
+    EXPECT_EQ(image.place.top, 0);
+}
+
+TEST_F(PageWindowTest, KeysAndButtonsZoomAndFit)
+{
+    showPage("R211", "1", "1A0", "001");
+    const double width = image.place.width;
+    for (int i = 0; i < 10; ++i)
+        form->Form_KeyPress('+');
+    EXPECT_EQ(image.place.width, width + 1200);
+    EXPECT_NEAR(image.place.height, (width + 1200) * 600 / 800, 0.01);
+    EXPECT_TRUE(form->FitMode);
+    form->tbMenu_ButtonClick("btZoomM");
+    EXPECT_FALSE(form->FitMode);
+    form->Image1_MouseDown(10, 10);
+    form->Image1_MouseMove(true, 500, 10);
+    form->Form_KeyPress('*');
+    EXPECT_EQ(image.place.left, 0);
+    EXPECT_EQ(image.place.top, 0);
+    EXPECT_EQ(image.place.width, width);
+    EXPECT_TRUE(form->FitMode);
+    form->Form_KeyPress('x');
+    EXPECT_EQ(image.place.width, width);
+}
+
+// Previous and next page within a sub-model's group.
+struct StepCase {
+    const char *name;
+    const char *sgrp, *rub;
+    const char *button;
+    const char *shown; // page code shown after the click, or the same page
+    bool disabled;     // the clicked button ends disabled
+};
+
+class PageStepping : public PageWindowTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(PageStepping, MovesOrStopsAtTheEnd)
+{
+    const StepCase &c = GetParam();
+    showPage("R211", "1", c.sgrp, c.rub);
+    runs.clear();
+    form->tbMenu_ButtonClick(c.button);
+    drain();
+    EXPECT_EQ(pageCode(), c.shown);
+    EXPECT_EQ(toolbar.enabled(c.button), !c.disabled);
+    EXPECT_EQ(runs.size(), c.disabled ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleDisc, PageStepping,
+    ::testing::Values(StepCase{"NextPassesThePageRows", "1A0", "001", "btPgeNext", "R211 1 1A0002", false},
+                      StepCase{"NextCrossesSubGroups", "1A0", "004", "btPgeNext", "R211 1 1B0001", false},
+                      StepCase{"PreviousCrossesSubGroups", "1B0", "001", "btPgePrev", "R211 1 1A0004", false},
+                      StepCase{"PreviousAtFirstPage", "1A0", "001", "btPgePrev", "R211 1 1A0001", true},
+                      StepCase{"NextAtLastPage", "1C0", "002", "btPgeNext", "R211 1 1C0002", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PageWindowTest, PreviousAfterTheLastPageEnablesNextAgain)
+{
+    showPage("R211", "1", "1C0", "002");
+    form->tbMenu_ButtonClick("btPgeNext");
+    ASSERT_FALSE(toolbar.enabled("btPgeNext"));
+    form->tbMenu_ButtonClick("btPgePrev");
+    EXPECT_TRUE(toolbar.enabled("btPgeNext"));
+    EXPECT_EQ(pageCode(), "R211 1 1C0001");
+    EXPECT_EQ(caption.caption(), "Planche ORVA");
+}
+
+TEST(StepPageCode, WalksPastEqualRowsAndStopsAtTheEnds)
+{
+    const std::vector<std::string> codes = {"A 1 1A0001", "A 1 1A0001", "A 1 1A0002", "A 1 1B0001", "A 1 1B0001"};
+    struct Row {
+        const char *name;
+        const char *current;
+        bool forward;
+        std::optional<std::string> expected;
+    } rows[] = {
+        {"NextOverRows", "A 1 1A0001", true, "A 1 1A0002"},
+        {"PreviousToLastRowOfPage", "A 1 1B0001", false, "A 1 1A0002"},
+        {"NextAtEnd", "A 1 1B0001", true, std::nullopt},
+        {"PreviousAtStart", "A 1 1A0001", false, std::nullopt},
+        {"CaseBlind", "a 1 1a0001", true, "A 1 1A0002"},
+        {"MissingCodeNext", "A 1 1A0005", true, "A 1 1B0001"},
+        {"MissingCodePrevious", "A 1 1A0005", false, "A 1 1A0002"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(orva::Step_Page_Code(codes, row.current, row.forward), row.expected);
+    }
+    EXPECT_EQ(orva::Step_Page_Code({}, "A", true), std::nullopt);
+}
+
+TEST_F(PageWindowTest, ShortcutLinksShowPagesThenCancelOtherLinks)
+{
+    testsupport::writeFile(work / "tmpRaccourci.HTM", "<html></html>");
+    showPage("R211", "1", "1A0", "001");
+    form->tbMenu_ButtonClick("btRaccourci");
+    EXPECT_TRUE(shortcutPane.shown);
+    EXPECT_TRUE(toolbar.pressed("btRaccourci"));
+    drain();
+    shortcut.clickLink("file:///somewhere/anchor.htm");
+    drain();
+    EXPECT_EQ(shortcut.documentUrl(), "file:///somewhere/anchor.htm");
+
+    shortcut.clickLink("navigation:RUBRIQUE(1B0002)");
+    drain();
+    EXPECT_EQ(pageCode(), "R211 1 1B0002");
+    EXPECT_EQ(runs.size(), 2u);
+    shortcut.clickLink("file:///somewhere/else.htm");
+    drain();
+    EXPECT_EQ(shortcut.documentUrl(), "file:///somewhere/anchor.htm");
+    shortcut.clickLink("navigation:RUBRIQUE(1C0001)");
+    drain();
+    EXPECT_EQ(pageCode(), "R211 1 1C0001");
+    EXPECT_TRUE(shortcutPane.shown);
+}
+
+TEST_F(PageWindowTest, PrintWritesThePrintPageAndHidesThePanel)
+{
+    showPage("R211", "1", "1A0", "001");
+    ASSERT_NE(sub_Declare.PagePrintBlock.find("%PICTURE%"), std::string::npos);
+    shortcutPane.shown = true;
+    toolbar.down["btRaccourci"] = true;
+    form->tbMenu_ButtonClick("btPrint");
+    const std::string printed = testsupport::readFile(work / "tmpPrt.HTM");
+    const std::string picture = (work / "tmpPrt.gif").string();
+    EXPECT_NE(printed.find(picture), std::string::npos);
+    EXPECT_EQ(printed.find("%HTML%"), std::string::npos);
+    EXPECT_EQ(printed.find("%PICTURE%"), std::string::npos);
+    EXPECT_EQ(sub_Declare.LastPage, (work / "tmpPrt.HTM").string());
+    EXPECT_EQ(shortcut.prints(), 1);
+    EXPECT_EQ(shortcut.navigations().back().url, "about:blank");
+    EXPECT_FALSE(shortcutPane.shown);
+    EXPECT_TRUE(toolbar.pressed("btRaccourci"));
+    EXPECT_FALSE(form->RaccourciCancel);
+    // A second print writes the same page.
+    form->tbMenu_ButtonClick("btPrint");
+    EXPECT_EQ(testsupport::readFile(work / "tmpPrt.HTM"), printed);
+}
+
+TEST_F(PageWindowTest, PrintWithoutTemplateLoadsNothing)
+{
+    showPage("R211", "1", "1A0", "001");
+    sub_Declare.Position.Language = "DE";
+    const auto before = shortcut.navigations().size();
+    form->tbMenu_ButtonClick("btPrint");
+    EXPECT_EQ(shortcut.navigations().size(), before);
+    EXPECT_EQ(shortcut.prints(), 0);
+}
+
+} // namespace
+} // namespace pagewintest
