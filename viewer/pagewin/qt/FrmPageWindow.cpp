@@ -1,0 +1,562 @@
+#include "FrmPageWindow.h"
+
+#include "cp1252.h"
+#include "webengine_browser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace orva {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+
+int px(double twips)
+{
+    return static_cast<int>(twips / kTwipsPerPixel + 0.5);
+}
+
+double twips(double pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
+
+QString qt(const std::string &text)
+{
+    return QString::fromStdString(platform::cp1252ToUtf8(text));
+}
+
+std::string text(const QString &value)
+{
+    return platform::utf8ToCp1252(value.toStdString());
+}
+
+// A child widget laid out by a splitter; its Tag is empty.
+class WidgetPane : public SplitterPane {
+public:
+    explicit WidgetPane(QWidget *widget) : m_widget(widget) {}
+    std::optional<std::string> tag() const override { return std::string(); }
+    void move(double left, double top, double width, double height) override
+    {
+        m_widget->setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+} // namespace
+
+SplitterWidget::SplitterWidget(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+SplitterWidget::~SplitterWidget() = default;
+
+void SplitterWidget::addPane(QWidget *pane)
+{
+    pane->setParent(this);
+    m_panes.push_back(std::make_unique<WidgetPane>(pane));
+    m_model.Panes.push_back(m_panes.back().get());
+    m_model.Paint();
+}
+
+void SplitterWidget::resizeEvent(QResizeEvent *)
+{
+    m_model.Size(twips(width()), twips(height()));
+}
+
+void SplitterWidget::paintEvent(QPaintEvent *)
+{
+    m_model.Paint();
+    if (!m_model.Dragging())
+        return;
+    QPainter painter(this);
+    const DrawingRect bar = m_model.BarArea();
+    const double ghost = m_model.GhostPosition();
+    const QRect r = m_model.HorizontalBar() ? QRect(0, px(ghost), width(), px(bar.height))
+                                            : QRect(px(ghost), 0, px(bar.width), height());
+    painter.fillRect(r, palette().color(QPalette::WindowText));
+}
+
+bool SplitterWidget::onBar(const QPointF &at) const
+{
+    const DrawingRect bar = m_model.BarArea();
+    return at.x() >= bar.left && at.x() < bar.left + bar.width && at.y() >= bar.top && at.y() < bar.top + bar.height;
+}
+
+void SplitterWidget::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF at(twips(event->position().x()), twips(event->position().y()));
+    if (!onBar(at))
+        return;
+    const DrawingRect bar = m_model.BarArea();
+    m_model.Bar_MouseDown(at.x() - bar.left, at.y() - bar.top);
+    update();
+}
+
+void SplitterWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF at(twips(event->position().x()), twips(event->position().y()));
+    setCursor(onBar(at) || m_model.Dragging()
+                  ? (m_model.HorizontalBar() ? Qt::SizeVerCursor : Qt::SizeHorCursor)
+                  : Qt::ArrowCursor);
+    if (!m_model.Dragging())
+        return;
+    const DrawingRect bar = m_model.BarArea();
+    m_model.Bar_MouseMove(at.x() - bar.left, at.y() - bar.top);
+    update();
+}
+
+void SplitterWidget::mouseReleaseEvent(QMouseEvent *)
+{
+    m_model.Bar_MouseUp();
+    update();
+}
+
+// Image1: a label that stretches its picture; mouse presses and drags pan.
+class FrmPageWindow::Image : public QLabel, public PictureView {
+public:
+    Image(QWidget *parent, frmPage *&form) : QLabel(parent), m_form(form)
+    {
+        setScaledContents(true);
+        setCursor(Qt::OpenHandCursor);
+    }
+    bool loadPicture(const std::filesystem::path &file) override
+    {
+        QPixmap picture;
+        if (!picture.load(QString::fromStdString(file.string())))
+            return false;
+        setPixmap(picture);
+        return true;
+    }
+    void clearPicture() override { clear(); }
+    int pictureWidth() const override { return pixmap().isNull() ? 0 : pixmap().width(); }
+    int pictureHeight() const override { return pixmap().isNull() ? 0 : pixmap().height(); }
+    void setPlace(const DrawingRect &p) override
+    {
+        setGeometry(px(p.left), px(p.top), std::max(0, px(p.width)), std::max(0, px(p.height)));
+    }
+    void setVisible(bool visible) override { QLabel::setVisible(visible); }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_form->Image1_MouseDown(twips(event->position().x()), twips(event->position().y()));
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        m_form->Image1_MouseMove(event->buttons() != Qt::NoButton, twips(event->position().x()),
+                                 twips(event->position().y()));
+    }
+
+private:
+    frmPage *&m_form;
+};
+
+class FrmPageWindow::Pane : public PaneControl {
+public:
+    explicit Pane(QWidget *widget) : m_widget(widget) {}
+    double width() const override { return twips(m_widget->width()); }
+    double height() const override { return twips(m_widget->height()); }
+    bool visible() const override { return !m_widget->isHidden(); }
+    void setVisible(bool visible) override { m_widget->setVisible(visible); }
+    void setPlace(double left, double top, double width, double height) override
+    {
+        m_widget->setGeometry(px(left), px(top), px(width), px(height));
+    }
+    void sendToBack() override { m_widget->lower(); }
+    void bringToFront() override { m_widget->raise(); }
+
+private:
+    QWidget *m_widget;
+};
+
+class FrmPageWindow::Badge : public sub_Commun::PictureControl {
+public:
+    explicit Badge(QLabel *label) : m_label(label) {}
+    void setVisible(bool visible) override { m_label->setVisible(visible); }
+    bool loadPicture(const std::filesystem::path &file) override
+    {
+        QPixmap picture;
+        if (!picture.load(QString::fromStdString(file.string())))
+            return false;
+        m_label->setPixmap(picture);
+        return true;
+    }
+
+private:
+    QLabel *m_label;
+};
+
+// The part-list browser, whose page's fields are read as "form.field" (form
+// and element by name), as the picking-list page names them.
+class FrmPageWindow::FormFields : public platform::Browser {
+public:
+    explicit FormFields(platform::WebEngineBrowser &b) : m_b(b) {}
+    void navigate(const std::string &u) override { m_b.navigate(u); }
+    bool navigateFrame(const std::string &u, const std::string &f) override { return m_b.navigateFrame(u, f); }
+    void setBeforeNavigate(BeforeNavigateHandler h) override { m_b.setBeforeNavigate(std::move(h)); }
+    int readyState() override { return m_b.readyState(); }
+    bool busy() override { return m_b.busy(); }
+    std::string documentUrl() override { return m_b.documentUrl(); }
+    std::optional<std::string> elementValue(const std::string &id, const std::string &frame = {}) override
+    {
+        const auto dot = id.find('.');
+        if (dot == std::string::npos || !frame.empty())
+            return m_b.elementValue(id, frame);
+        const QString script = QStringLiteral("(function(){var f=document.forms[%1];if(!f)return null;"
+                                              "var e=f.elements[%2];return e?String(e.value):null;})()")
+                                   .arg(quoted(id.substr(0, dot)), quoted(id.substr(dot + 1)));
+        QEventLoop loop;
+        std::optional<std::string> value;
+        bool done = false;
+        m_b.view()->page()->runJavaScript(script, [&](const QVariant &result) {
+            if (result.isValid() && !result.isNull())
+                value = text(result.toString());
+            done = true;
+            loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        if (!done)
+            loop.exec();
+        return value;
+    }
+    bool setElementValue(const std::string &i, const std::string &v, const std::string &f = {}) override
+    {
+        return m_b.setElementValue(i, v, f);
+    }
+    bool setElementClick(const std::string &i, std::shared_ptr<platform::ClickHandler> h,
+                         const std::string &f = {}) override
+    {
+        return m_b.setElementClick(i, std::move(h), f);
+    }
+    std::optional<std::string> bodyAttribute(platform::BodyAttribute a, const std::string &f = {}) override
+    {
+        return m_b.bodyAttribute(a, f);
+    }
+    bool setBodyAttribute(platform::BodyAttribute a, const std::string &v, const std::string &f = {}) override
+    {
+        return m_b.setBodyAttribute(a, v, f);
+    }
+    platform::BrowserStatus queryPrintStatus(int32_t &s) override { return m_b.queryPrintStatus(s); }
+    platform::BrowserStatus print() override { return m_b.print(); }
+    void goBack() override { m_b.goBack(); }
+    void processEvents() override { m_b.processEvents(); }
+    void post(std::function<void()> action) override { m_b.post(std::move(action)); }
+
+private:
+    static QString quoted(const std::string &name)
+    {
+        QString q = qt(name);
+        q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        return QLatin1Char('\'') + q + QLatin1Char('\'');
+    }
+    platform::WebEngineBrowser &m_b;
+};
+
+FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services) : QDialog(owner)
+{
+    resize(px(11880), px(8595));
+    m_toolbar = new QToolBar(this);
+    for (const std::string &key : kPageToolbarKeys) {
+        QAction *a = m_toolbar->addAction(qt(key));
+        a->setCheckable(key == "btRaccourci" || key == "btPicage");
+        m_byNumber.push_back(a);
+        if (!key.empty()) {
+            m_actions[key] = a;
+            connect(a, &QAction::triggered, this, [this, key] { m_form->tbMenu_ButtonClick(key); });
+        } else {
+            a->setEnabled(false);
+        }
+    }
+    auto *badge = new QLabel(m_toolbar);
+    m_toolbar->addWidget(badge);
+    m_badge = std::make_unique<Badge>(badge);
+
+    m_outer = new SplitterWidget(this);
+    m_header = std::make_unique<platform::WebEngineBrowser>();
+    m_outer->addPane(m_header->view());
+    m_inner = new SplitterWidget;
+    m_inner->model().setSplitterOrientation(vbuSplitter2::Vertical);
+    m_outer->addPane(m_inner);
+    m_outer->model().setSplitterTop(1110);
+    m_dessin = new QWidget;
+    m_dessin->setAutoFillBackground(true);
+    m_dessin->setBackgroundRole(QPalette::Base);
+    m_inner->addPane(m_dessin);
+    m_parts = std::make_unique<platform::WebEngineBrowser>();
+    m_inner->addPane(m_parts->view());
+    m_inner->model().setSplitterleft(5508);
+    m_image = std::make_unique<Image>(m_dessin, m_formPtr);
+    m_shortcut = std::make_unique<platform::WebEngineBrowser>(m_dessin);
+    m_shortcut->view()->resize(m_dessin->width(), px(1575));
+    m_shortcut->view()->hide();
+    m_dessinPane = std::make_unique<Pane>(m_dessin);
+    m_shortcutPane = std::make_unique<Pane>(m_shortcut->view());
+    m_partsFields = std::make_unique<FormFields>(*m_parts);
+    const auto layout = [this] {
+        if (m_form)
+            m_form->Form_Resize();
+    };
+    m_outer->model().Resize = layout;
+    m_inner->model().Resize = layout;
+
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_tick)
+            m_tick();
+    });
+    m_form = std::make_unique<frmPage>(frmPageControls{*this, *m_partsFields, *m_header, *m_shortcut, *m_shortcutPane,
+                                                       *m_dessinPane, *m_image, *m_badge, *this, *this, *this, *this},
+                                       std::move(services));
+    m_formPtr = m_form.get();
+}
+
+FrmPageWindow::~FrmPageWindow() = default;
+
+QAction *FrmPageWindow::action(const std::string &key) const
+{
+    const auto it = m_actions.find(key);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+int FrmPageWindow::count() const
+{
+    return static_cast<int>(m_byNumber.size());
+}
+
+void FrmPageWindow::setPicture(const std::string &key, const std::string &pictureKey)
+{
+    if (QAction *a = action(key))
+        a->setText(pictureKey == "Vide" ? QString() : qt(pictureKey));
+}
+
+void FrmPageWindow::setPlaceholder(const std::string &key, double)
+{
+    if (QAction *a = action(key)) {
+        a->setText(QString());
+        a->setEnabled(false);
+    }
+}
+
+void FrmPageWindow::setVisible(const std::string &key, bool visible)
+{
+    if (QAction *a = action(key))
+        a->setVisible(visible);
+}
+
+bool FrmPageWindow::enabled(const std::string &key) const
+{
+    const QAction *a = action(key);
+    return a && a->isEnabled();
+}
+
+void FrmPageWindow::setEnabled(const std::string &key, bool enabled)
+{
+    if (QAction *a = action(key))
+        a->setEnabled(enabled);
+}
+
+bool FrmPageWindow::pressed(const std::string &key) const
+{
+    const QAction *a = action(key);
+    return a && a->isChecked();
+}
+
+void FrmPageWindow::setPressed(const std::string &key, bool pressed)
+{
+    if (QAction *a = action(key)) {
+        a->setCheckable(true);
+        a->setChecked(pressed);
+    }
+}
+
+void FrmPageWindow::setToolTip(int index, const std::string &text)
+{
+    if (index >= 1 && index <= count())
+        m_byNumber[static_cast<std::size_t>(index - 1)]->setToolTip(qt(text));
+}
+
+void FrmPageWindow::setToolbarEnabled(bool enabled)
+{
+    m_toolbar->setEnabled(enabled);
+}
+
+void FrmPageWindow::refresh()
+{
+    m_toolbar->update();
+}
+
+double FrmPageWindow::scaleWidth() const
+{
+    return twips(width());
+}
+
+double FrmPageWindow::scaleHeight() const
+{
+    return twips(height());
+}
+
+double FrmPageWindow::toolbarHeight() const
+{
+    return twips(m_toolbar->sizeHint().height());
+}
+
+void FrmPageWindow::placeSplitter(double top, double width, double height)
+{
+    m_toolbar->setGeometry(0, 0, this->width(), m_toolbar->sizeHint().height());
+    const QRect r(0, px(top), px(width), px(height));
+    if (m_outer->geometry() != r)
+        m_outer->setGeometry(r);
+}
+
+void FrmPageWindow::showModal()
+{
+    exec();
+}
+
+void FrmPageWindow::hide()
+{
+    QDialog::hide();
+}
+
+void FrmPageWindow::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    QDialog::close();
+    m_closing = false;
+}
+
+bool FrmPageWindow::visible() const
+{
+    return isVisible();
+}
+
+void FrmPageWindow::setBrowsersVisible(bool visible)
+{
+    m_header->view()->setVisible(visible);
+    m_parts->view()->setVisible(visible);
+}
+
+void FrmPageWindow::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void FrmPageWindow::setDrawingSplit(double left)
+{
+    m_inner->model().setSplitterleft(static_cast<int32_t>(left));
+}
+
+void FrmPageWindow::start(std::chrono::milliseconds interval, std::function<void()> tick)
+{
+    m_tick = std::move(tick);
+    m_timer.start(static_cast<int>(interval.count()));
+}
+
+void FrmPageWindow::stop()
+{
+    m_timer.stop();
+}
+
+std::string FrmPageWindow::caption() const
+{
+    return text(windowTitle());
+}
+
+void FrmPageWindow::setCaption(const std::string &value)
+{
+    setWindowTitle(qt(value));
+}
+
+void FrmPageWindow::setShape(platform::CursorShape shape)
+{
+    m_shape = shape;
+    if (shape == platform::CursorShape::Wait)
+        QDialog::setCursor(Qt::WaitCursor);
+    else
+        QDialog::unsetCursor();
+}
+
+void FrmPageWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_form)
+        m_form->Form_Resize();
+}
+
+void FrmPageWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!m_closing) {
+        m_closing = true;
+        m_form->Unload();
+        m_closing = false;
+    }
+}
+
+void FrmPageWindow::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    if (!typed.isEmpty())
+        m_form->Form_KeyPress(static_cast<char>(typed.at(0).toLatin1()));
+    if (event->key() != Qt::Key_Escape)
+        QDialog::keyPressEvent(event);
+}
+
+namespace {
+
+std::unique_ptr<FrmPageWindow> &theWindow()
+{
+    static std::unique_ptr<FrmPageWindow> window;
+    return window;
+}
+
+frmPageServices &pendingServices()
+{
+    static frmPageServices services;
+    return services;
+}
+
+FrmPageWindow &window()
+{
+    auto &w = theWindow();
+    if (!w)
+        w = std::make_unique<FrmPageWindow>(QApplication::activeWindow(), pendingServices());
+    return *w;
+}
+
+class PageWindowShow : public ModalWindow {
+public:
+    void Show() override { window().form().Show(); }
+};
+
+} // namespace
+
+std::shared_ptr<ModalWindow> Page_Window(frmPageServices services)
+{
+    pendingServices() = std::move(services);
+    return std::make_shared<PageWindowShow>();
+}
+
+frmPage &Page_Window_Form()
+{
+    return window().form();
+}
+
+} // namespace orva

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "frmPage.h"
+#include "vbuSplitter2.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QToolBar;
+
+namespace platform {
+class Browser;
+class WebEngineBrowser;
+}
+
+namespace orva {
+
+// The splitter control on Qt: its model lays out the child widgets given as
+// panes; the bar is dragged with the mouse. Twips are 15 to a pixel.
+class SplitterWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SplitterWidget(QWidget *parent = nullptr);
+    ~SplitterWidget() override;
+    vbuSplitter2 &model() { return m_model; }
+    void addPane(QWidget *pane);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool onBar(const QPointF &twips) const;
+    vbuSplitter2 m_model;
+    std::vector<std::unique_ptr<SplitterPane>> m_panes;
+};
+
+// The drawing page window on Qt; frmPage's logic runs on these controls.
+class FrmPageWindow : public QDialog,
+                      public PageToolbar,
+                      public PageWindowHost,
+                      public OneShotTimer,
+                      public platform::WindowCaption,
+                      public platform::MouseCursor {
+    Q_OBJECT
+
+public:
+    explicit FrmPageWindow(QWidget *owner = nullptr, frmPageServices services = {});
+    ~FrmPageWindow() override;
+
+    frmPage &form() { return *m_form; }
+
+    // PageToolbar
+    int count() const override;
+    void setPicture(const std::string &key, const std::string &pictureKey) override;
+    void setPlaceholder(const std::string &key, double width) override;
+    void setVisible(const std::string &key, bool visible) override;
+    bool enabled(const std::string &key) const override;
+    void setEnabled(const std::string &key, bool enabled) override;
+    bool pressed(const std::string &key) const override;
+    void setPressed(const std::string &key, bool pressed) override;
+    void setToolTip(int index, const std::string &text) override;
+    void setToolbarEnabled(bool enabled) override;
+    void refresh() override;
+    // PageWindowHost
+    double scaleWidth() const override;
+    double scaleHeight() const override;
+    double toolbarHeight() const override;
+    void placeSplitter(double top, double width, double height) override;
+    void showModal() override;
+    void hide() override;
+    void close() override;
+    bool visible() const override;
+    void setBrowsersVisible(bool visible) override;
+    void processEvents() override;
+    void setDrawingSplit(double left) override;
+    // OneShotTimer
+    void start(std::chrono::milliseconds interval, std::function<void()> tick) override;
+    void stop() override;
+    // WindowCaption
+    std::string caption() const override;
+    void setCaption(const std::string &text) override;
+    // MouseCursor
+    platform::CursorShape shape() const override { return m_shape; }
+    void setShape(platform::CursorShape shape) override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    class Image;
+    class Pane;
+    class Badge;
+    class FormFields;
+    QAction *action(const std::string &key) const;
+
+    QToolBar *m_toolbar = nullptr;
+    std::map<std::string, QAction *> m_actions;
+    std::vector<QAction *> m_byNumber;
+    SplitterWidget *m_outer = nullptr;
+    SplitterWidget *m_inner = nullptr;
+    QWidget *m_dessin = nullptr;
+    std::unique_ptr<platform::WebEngineBrowser> m_header;
+    std::unique_ptr<platform::WebEngineBrowser> m_parts;
+    std::unique_ptr<platform::WebEngineBrowser> m_shortcut;
+    std::unique_ptr<FormFields> m_partsFields;
+    std::unique_ptr<Image> m_image;
+    std::unique_ptr<Pane> m_dessinPane;
+    std::unique_ptr<Pane> m_shortcutPane;
+    std::unique_ptr<Badge> m_badge;
+    QTimer m_timer;
+    std::function<void()> m_tick;
+    platform::CursorShape m_shape = platform::CursorShape::Normal;
+    bool m_closing = false;
+    std::unique_ptr<frmPage> m_form;
+    frmPage *m_formPtr = nullptr;
+};
+
+// The one page window of the process, made on first use over the active
+// window; the main window shows it through Show().
+std::shared_ptr<ModalWindow> Page_Window(frmPageServices services = {});
+// Its logic, for the search window (Show_Page, Load, Unload, visible).
+frmPage &Page_Window_Form();
+
+} // namespace orva
