@@ -1,5 +1,7 @@
 #include "frmSearch_fixture.h"
 
+#include "database.h"
+#include "sqlite_fixture.h"
 #include "sub_Declare.h"
 
 #include <algorithm>
@@ -176,6 +178,31 @@ TEST_F(SearchTest, ConfirmingTwiceReplacesTheResult)
     const std::string second = confirm({{"NUMFAIS", "F048"}});
     EXPECT_EQ(second.find("F036"), std::string::npos);
     EXPECT_NE(second.find("F048&nbsp;"), std::string::npos);
+}
+
+} // namespace
+} // namespace searchtest
+
+namespace searchtest {
+namespace {
+
+// Values from the data stand in the page as text, and a list reference that
+// would leave the list folder gives no link.
+TEST_F(SearchTest, ReplacementValuesEscapedAndListNamesChecked)
+{
+    const fs::path db = work / "ORVA_XX.MDB";
+    testsupport::makeDatabase(
+        db, {"CREATE TABLE T_RPL (\"FROM\" TEXT, LISTE TEXT, \"TO\" TEXT, COMMENTAIRE TEXT)",
+             "INSERT INTO T_RPL VALUES ('111111', 'LE-../ORVA_ALL', '2222 22', '<b>\"x\" & y</b>')",
+             "INSERT INTO T_RPL VALUES ('111111', 'LE-A\"B', '3333 33', '')"});
+    sub_Declare.DbLang = platform::Database::open(db, platform::OpenMode::ExclusiveReadOnly);
+    openKind("btRempl", {"NUMPR"});
+    const std::string result = confirm({{"NUMPR", "111111"}});
+    EXPECT_EQ(countOf(result, "<TR>"), 2);
+    EXPECT_NE(result.find("&lt;b&gt;&quot;x&quot; &amp; y&lt;/b&gt;&nbsp;"), std::string::npos) << result;
+    EXPECT_NE(result.find(">LE-../ORVA_ALL&nbsp;</font>"), std::string::npos);
+    EXPECT_EQ(result.find("Listes/.."), std::string::npos);
+    EXPECT_NE(result.find("/Listes/A&quot;B.HTM#111111\">LE-A&quot;B&nbsp;</a>"), std::string::npos);
 }
 
 } // namespace
