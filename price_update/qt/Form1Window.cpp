@@ -2,13 +2,9 @@
 
 #include "sgGaugeWidget.h"
 
-#include "qtText.h"
-#include "cp1252.h"
-
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 
@@ -87,29 +83,6 @@ void QtTimer::setEnabled(bool enabled)
         m_timer.stop();
 }
 
-std::string QtCaption::caption() const
-{
-    return platform::utf8ToCp1252(m_window.windowTitle().toStdString());
-}
-
-void QtCaption::setCaption(const std::string &text)
-{
-    m_window.setWindowTitle(fromText(text));
-}
-
-platform::MessageAnswer QtMessageBox::show(const std::string &text, platform::MessageButtons,
-                                           platform::MessageIcon icon, const std::string &title)
-{
-    // The tool asks only for OK boxes.
-    QMessageBox box;
-    box.setText(fromText(text));
-    box.setWindowTitle(fromText(title));
-    box.setIcon(icon == platform::MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-    return platform::MessageAnswer::Ok;
-}
-
 Form1Window::Form1Window()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -124,7 +97,7 @@ Form1Window::Form1Window()
     m_goControl = std::make_unique<QtButton>(m_go);
     m_stopControl = std::make_unique<QtButton>(m_stop);
     m_timerControl = std::make_unique<QtTimer>(m_timer);
-    m_caption = std::make_unique<QtCaption>(*this);
+    m_caption = std::make_unique<platform::QtWindowCaption>(*this);
     platform::setMessageBox(&m_messageBox);
     m_form = std::make_unique<Form1>(Form1Controls{*m_goControl, *m_stopControl, *m_timerControl, *m_caption,
                                                    m_gaugeModel, [] { QCoreApplication::processEvents(); }});

@@ -3,7 +3,7 @@
 #include "Form1.h"
 #include "sgGauge.h"
 
-#include "ui.h"
+#include "qt_ui.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -40,22 +40,6 @@ private:
     QTimer &m_timer;
 };
 
-class QtCaption : public platform::WindowCaption {
-public:
-    explicit QtCaption(QWidget &window) : m_window(window) {}
-    std::string caption() const override;
-    void setCaption(const std::string &text) override;
-
-private:
-    QWidget &m_window;
-};
-
-class QtMessageBox : public platform::MessageBox {
-public:
-    platform::MessageAnswer show(const std::string &text, platform::MessageButtons buttons,
-                                 platform::MessageIcon icon, const std::string &title) override;
-};
-
 // The window Form1 on Qt Widgets.
 class Form1Window : public QWidget {
     Q_OBJECT
@@ -79,8 +63,8 @@ private:
     std::unique_ptr<QtButton> m_goControl;
     std::unique_ptr<QtButton> m_stopControl;
     std::unique_ptr<QtTimer> m_timerControl;
-    std::unique_ptr<QtCaption> m_caption;
-    QtMessageBox m_messageBox;
+    std::unique_ptr<platform::QtWindowCaption> m_caption;
+    platform::QtMessageBox m_messageBox;
     std::unique_ptr<Form1> m_form;
 };
 

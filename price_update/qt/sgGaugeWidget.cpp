@@ -1,7 +1,6 @@
 #include "sgGaugeWidget.h"
 
-#include "qtText.h"
-#include "cp1252.h"
+#include "qt_text.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -47,11 +46,11 @@ void sgGaugeWidget::draw()
     m_surface = QImage(area.size(), QImage::Format_RGB32);
     m_surface.fill(colour(m_model.BackColor()));
     QPainter p(&m_surface);
-    QFont font(fromText(m_model.Font().Name));
+    QFont font(platform::toQString(m_model.Font().Name));
     font.setPointSizeF(m_model.Font().Size);
     p.setFont(font);
     const QFontMetrics metrics(font);
-    const QString text = fromText(m_model.Text());
+    const QString text = platform::toQString(m_model.Text());
     const sgGauge::Drawing d =
         m_model.Draw(area.width(), area.height(), metrics.horizontalAdvance(text), metrics.height());
     p.setPen(colour(m_model.ForeColor()));
