@@ -273,7 +273,8 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
         if (it == m_expected.end() && type == QWebEnginePage::NavigationTypeTyped && !m_expected.empty())
             it = m_expected.begin();
         if (it != m_expected.end()) {
-            m_expected.erase(it);
+            // Loads asked for before this one were replaced by it.
+            m_expected.erase(m_expected.begin(), it + 1);
             programLoad = true;
         } else if (type == QWebEnginePage::NavigationTypeBackForward && m_backPending > 0) {
             --m_backPending;
@@ -339,10 +340,16 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
             m_cancelled.erase(cancelled);
         return;
     }
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         m_loadInFlight = true;
-    else
-        m_loadInFlight = false;
+        return;
+    }
+    m_loadInFlight = false;
+    // Some loads (about:blank) never pass the navigation check: their end,
+    // and the end of any load that replaced them, settles what was asked for.
+    const auto done = std::find(m_expected.begin(), m_expected.end(), url);
+    if (done != m_expected.end())
+        m_expected.erase(m_expected.begin(), done + 1);
 }
 
 void WebEngineBrowser::refreshFrameLoads()

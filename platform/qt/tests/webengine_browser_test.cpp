@@ -273,6 +273,25 @@ TEST_F(WebEngineBrowserTest, GoBackShowsPreviousPage)
     EXPECT_EQ(m_browser->elementValue("a"), "1");
 }
 
+TEST_F(WebEngineBrowserTest, BlankPageAndReplacedLoadsLeaveTheBrowserReady)
+{
+    const std::string first = page("first.htm", "<html><body>first</body></html>");
+    const std::string second = page("second.htm", "<html><body>second</body></html>");
+    m_browser->navigate("about:blank");
+    ASSERT_TRUE(waitUntil([this] { return !m_browser->busy(); }, 5000));
+    EXPECT_EQ(m_browser->documentUrl(), "about:blank");
+    // A load replaced before the engine took it up must not keep the browser busy.
+    m_browser->navigate(first);
+    m_browser->navigate(second);
+    ASSERT_TRUE(waitUntil([this] { return !m_browser->busy(); }, 5000));
+    EXPECT_EQ(m_browser->documentUrl(), "file://" + second);
+    // The blank page is there once the browser is ready: what is written into it stays.
+    m_browser->navigate("about:blank");
+    ASSERT_TRUE(waitUntil([this] { return !m_browser->busy(); }, 5000));
+    ASSERT_TRUE(m_browser->setBodyAttribute(platform::BodyAttribute::InnerHtml, "strip"));
+    EXPECT_EQ(m_browser->bodyAttribute(platform::BodyAttribute::InnerHtml), "strip");
+}
+
 TEST(ReportedUrl, OneFormForEveryAddress)
 {
     struct Case {
