@@ -1,6 +1,6 @@
 #include "Form1Window.h"
 
-#include "cp1252.h"
+#include "qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -20,16 +19,6 @@ namespace brimsel {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-
-QString fromText(const std::string &cp1252)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
-}
-
-std::string toText(const QString &text)
-{
-    return platform::utf8ToCp1252(text.toStdString());
-}
 
 // A place given in twips (left, top, width, height).
 void place(QWidget *widget, int left, int top, int width, int height)
@@ -43,8 +32,8 @@ void place(QWidget *widget, int left, int top, int width, int height)
 class QtTextBox : public TextBoxControl {
 public:
     explicit QtTextBox(QLineEdit *edit) : m_edit(edit) {}
-    std::string text() const override { return toText(m_edit->text()); }
-    void setText(const std::string &text) override { m_edit->setText(fromText(text)); }
+    std::string text() const override { return platform::fromQString(m_edit->text()); }
+    void setText(const std::string &text) override { m_edit->setText(platform::toQString(text)); }
 
 private:
     QLineEdit *m_edit;
@@ -53,8 +42,8 @@ private:
 class QtLabel : public LabelControl {
 public:
     explicit QtLabel(QLabel *label) : m_label(label) {}
-    std::string text() const override { return toText(m_label->text()); }
-    void setText(const std::string &text) override { m_label->setText(fromText(text)); }
+    std::string text() const override { return platform::fromQString(m_label->text()); }
+    void setText(const std::string &text) override { m_label->setText(platform::toQString(text)); }
     void refresh() override { m_label->repaint(); }
 
 private:
@@ -90,10 +79,13 @@ public:
     std::string item(int index) const override
     {
         const QListWidgetItem *entry = m_list->item(index);
-        return entry ? toText(entry->text()) : std::string();
+        return entry ? platform::fromQString(entry->text()) : std::string();
     }
-    void addItem(const std::string &text) override { m_list->addItem(fromText(text)); }
-    void insertItem(int index, const std::string &text) override { m_list->insertItem(index, fromText(text)); }
+    void addItem(const std::string &text) override { m_list->addItem(platform::toQString(text)); }
+    void insertItem(int index, const std::string &text) override
+    {
+        m_list->insertItem(index, platform::toQString(text));
+    }
     void removeItem(int index) override { delete m_list->takeItem(index); }
     void clear() override { m_list->clear(); }
     void select(int index) override
@@ -123,43 +115,18 @@ private:
     QTimer m_timer;
 };
 
-platform::MessageAnswer QtMessageBox::show(const std::string &text, platform::MessageButtons buttons,
-                                           platform::MessageIcon icon, const std::string &title)
-{
-    using B = QMessageBox::StandardButton;
-    using A = platform::MessageAnswer;
-    // Indexed by platform::MessageButtons and platform::MessageIcon, in their order.
-    static const QMessageBox::StandardButtons sets[] = {
-        B::Ok, B::Ok | B::Cancel, B::Yes | B::No, B::Yes | B::No | B::Cancel, B::Retry | B::Cancel,
-        B::Abort | B::Retry | B::Ignore};
-    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
-                                              QMessageBox::Warning, QMessageBox::Information};
-    // Lines of the message are separated by CR, which Qt does not break on.
-    QString lines = fromText(text);
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(icons[static_cast<int>(icon)], fromText(title), lines, sets[static_cast<int>(buttons)]);
-    static const std::pair<int, A> answers[] = {{B::Ok, A::Ok},       {B::Cancel, A::Cancel}, {B::Yes, A::Yes},
-                                                {B::No, A::No},       {B::Retry, A::Retry},   {B::Abort, A::Abort},
-                                                {B::Ignore, A::Ignore}};
-    const int chosen = box.exec();
-    for (const auto &[button, answer] : answers)
-        if (button == chosen)
-            return answer;
-    return platform::MessageAnswer::Cancel;
-}
-
 Form1Window::Form1Window(const Clock &clock, const std::string &commandLine, ConverterRunner runConverter)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(fromText(kCaption));
+    setWindowTitle(platform::toQString(kCaption));
     setFixedSize(4680 / kTwipsPerPixel, 3705 / kTwipsPerPixel);
 
-    auto *source = new QLineEdit(fromText(kDefaultSource), this);
+    auto *source = new QLineEdit(platform::toQString(kDefaultSource), this);
     source->setObjectName(QStringLiteral("txtDirSource"));
     place(source, 0, 240, 4575, 285);
-    auto *dest = new QLineEdit(fromText(kDefaultDest), this);
+    auto *dest = new QLineEdit(platform::toQString(kDefaultDest), this);
     dest->setObjectName(QStringLiteral("txtDirDest"));
     place(dest, 0, 600, 4575, 285);
     auto *time = new QLabel(this);
@@ -175,7 +142,7 @@ Form1Window::Form1Window(const Clock &clock, const std::string &commandLine, Con
     replace->setObjectName(QStringLiteral("chkReplace"));
     replace->setLayoutDirection(Qt::RightToLeft);
     place(replace, 2760, 1320, 1815, 195);
-    auto *size = new QLineEdit(fromText(kDefaultSize), this);
+    auto *size = new QLineEdit(platform::toQString(kDefaultSize), this);
     size->setObjectName(QStringLiteral("txtSize"));
     place(size, 2760, 1560, 1815, 285);
     auto *files = new QListWidget(this);
@@ -211,7 +178,7 @@ Form1Window::Form1Window(const Clock &clock, const std::string &commandLine, Con
 
     platform::setMessageBox(&m_messageBox);
     Form1Controls controls{*m_source, *m_dest,  *m_time, *m_dirs, *m_replace, *m_size, *m_files, *m_list,
-                           *m_go,     *m_quit,  *m_stop, *m_timer, *this,     *this,   *this};
+                           *m_go,     *m_quit,  *m_stop, *m_timer, m_caption, m_pointer, *this};
     m_form = std::make_unique<Form1>(controls, Form1Services{clock, commandLine, std::move(runConverter)});
 
     connect(list, &QPushButton::clicked, this, [this] { m_form->cmdDoList_Click(); });
@@ -236,25 +203,6 @@ void Form1Window::runGo()
     m_form->cmdGo_Click();
     if (m_closeAfterRun)
         close();
-}
-
-std::string Form1Window::caption() const
-{
-    return toText(windowTitle());
-}
-
-void Form1Window::setCaption(const std::string &text)
-{
-    setWindowTitle(fromText(text));
-}
-
-void Form1Window::setShape(platform::CursorShape shape)
-{
-    m_shape = shape;
-    if (shape == platform::CursorShape::Wait)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
 }
 
 int Form1Window::screenHeight() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Form1.h"
+#include "qt_ui.h"
 
 #include <QWidget>
 
@@ -22,19 +23,9 @@ class QtCheckBox;
 class QtListBox;
 class QtTimer;
 
-// Message boxes on Qt.
-class QtMessageBox : public platform::MessageBox {
-public:
-    platform::MessageAnswer show(const std::string &text, platform::MessageButtons buttons,
-                                 platform::MessageIcon icon, const std::string &title) override;
-};
-
 // The converter's window on Qt: fixed size, no minimise or maximise box, kept
 // out of the task bar; Form1's logic runs on its controls.
-class Form1Window : public QWidget,
-                    public platform::WindowCaption,
-                    public platform::MouseCursor,
-                    public WindowHost {
+class Form1Window : public QWidget, public WindowHost {
     Q_OBJECT
 
 public:
@@ -44,12 +35,6 @@ public:
     Form1 &form() { return *m_form; }
     QPushButton *button(const char *name) const;
 
-    // WindowCaption
-    std::string caption() const override;
-    void setCaption(const std::string &text) override;
-    // MouseCursor
-    platform::CursorShape shape() const override { return m_shape; }
-    void setShape(platform::CursorShape shape) override;
     // WindowHost
     int screenHeight() const override;
     int windowHeight() const override;
@@ -68,8 +53,9 @@ private:
     std::unique_ptr<QtCheckBox> m_replace;
     std::unique_ptr<QtButton> m_list, m_go, m_quit, m_stop;
     std::unique_ptr<QtTimer> m_timer;
-    platform::CursorShape m_shape = platform::CursorShape::Normal;
-    QtMessageBox m_messageBox;
+    platform::QtWindowCaption m_caption{*this};
+    platform::QtWindowCursor m_pointer{*this};
+    platform::QtMessageBox m_messageBox;
     bool m_closeAfterRun = false;
     std::unique_ptr<Form1> m_form;
 };
