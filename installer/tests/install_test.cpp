@@ -30,7 +30,7 @@ fs::path stagedDisc()
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "stage" / "disc";
 }
 
-// A copy of the staged sample disc, whose installer folder also holds the
+// A copy of the staged sample disc's data, whose installer folder also holds the
 // two viewer editions (scripts that record their start), a sub-folder and a
 // hidden file; the setup programs record their runs in a log.
 struct InstallFixture : ::testing::Test {
@@ -48,7 +48,11 @@ struct InstallFixture : ::testing::Test {
         for (const fs::path &made : {disc, install, log})
             fs::remove_all(made);
         fs::create_directories(disc);
-        fs::copy(staged / "GO", go, fs::copy_options::recursive);
+        // The data files of the staged installer folder; the programs are
+        // the fixture's own scripts.
+        fs::create_directories(go);
+        for (const char *data : {"ORVA.INI", "ORVA_WORK.MDB", "infobulles.ini", "local.zip"})
+            fs::copy(staged / "GO" / data, go / data);
         fs::copy(staged / "Install", disc / "Install", fs::copy_options::recursive);
         for (const char *edition : {"Quarvel", "Quarvel XP"}) {
             testsupport::writeFile(go / edition, std::string("#!/bin/sh\necho \"") + edition +
