@@ -3,6 +3,7 @@
 #include "Form2.h"
 #include "files.h"
 #include "folders.h"
+#include "qt_ui.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,9 +140,9 @@ struct RawWidgets {
 } // namespace
 
 struct Form1Window::Widgets : RawWidgets {
-    explicit Widgets(QDialog *window) : RawWidgets(window), pointer(window) {}
+    explicit Widgets(QDialog *window) : RawWidgets(window), pointer(*window) {}
 
-    QtWindowCursor pointer;
+    platform::QtWindowCursor pointer;
     QtButton cmdChangeLang{changeLang}, cmdQuit{quit}, cmdInstall{install};
     QtFrame Frame1{frame1}, Frame3{frame3}, frmPLUS{plus};
     QtTextArea Text1{text1};
@@ -201,7 +202,7 @@ void Form1Window::closeEvent(QCloseEvent *event)
 int Run_Installer(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QtMessageBox messageBox;
+    platform::QtMessageBox messageBox;
     platform::setMessageBox(&messageBox);
     Form1Window window(platform::textFromPath(platform::programDir()), platform::textFromPath(platform::installDir()));
     window.form().Form_Load();

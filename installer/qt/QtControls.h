@@ -1,9 +1,6 @@
 #pragma once
 
 #include "Controls.h"
-#include "ui.h"
-
-#include <QString>
 
 #include <string>
 
@@ -20,9 +17,6 @@ class QWidget;
 // Qt widgets behind the installer's control interfaces. Texts cross over
 // from cp1252 here.
 namespace installer {
-
-QString toQt(const std::string &text);
-std::string fromQt(const QString &text);
 
 class QtButton : public Button {
 public:
@@ -121,24 +115,6 @@ public:
     void processEvents() override;
     std::int64_t nowSeconds() override;
     void sleepMilliseconds(int ms) override;
-};
-
-// A window's own mouse pointer.
-class QtWindowCursor : public platform::MouseCursor {
-public:
-    explicit QtWindowCursor(QWidget *window) : m_window(window) {}
-    platform::CursorShape shape() const override { return m_shape; }
-    void setShape(platform::CursorShape shape) override;
-
-private:
-    QWidget *m_window;
-    platform::CursorShape m_shape = platform::CursorShape::Normal;
-};
-
-class QtMessageBox : public platform::MessageBox {
-public:
-    platform::MessageAnswer show(const std::string &text, platform::MessageButtons buttons, platform::MessageIcon icon,
-                                 const std::string &title) override;
 };
 
 } // namespace installer

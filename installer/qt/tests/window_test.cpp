@@ -2,6 +2,7 @@
 #include "LinuxProbe.h"
 #include "Messages.h"
 #include "fake_ui.h"
+#include "qt_text.h"
 #include "test_paths.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ TEST(Form1Window, ProbesThisMachineAndOffersTheInstall)
     EXPECT_TRUE(text.contains(QStringLiteral("ORVA v???"))) << text.toStdString();
     bool installEnabled = false;
     for (QPushButton *button : window.findChildren<QPushButton *>())
-        if (button->text() == installer::toQt(Messages::TxtLaunch))
+        if (button->text() == platform::toQString(Messages::TxtLaunch))
             installEnabled = button->isEnabled();
     EXPECT_TRUE(installEnabled);
     EXPECT_TRUE(ui.messageBox.shown.empty());
