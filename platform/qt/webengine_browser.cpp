@@ -1,7 +1,7 @@
 #include "webengine_browser.h"
 
-#include "cp1252.h"
 #include "files.h"
+#include "qt_text.h"
 #include "webengine_setup.h"
 
 #include <QCoreApplication>
@@ -29,16 +29,6 @@ namespace platform {
 
 namespace {
 
-QString fromText(const std::string &cp1252)
-{
-    return QString::fromStdString(cp1252ToUtf8(cp1252));
-}
-
-std::string toText(const QString &text)
-{
-    return utf8ToCp1252(text.toStdString());
-}
-
 // A JavaScript string literal.
 QString jsString(const QString &text)
 {
@@ -62,7 +52,7 @@ QString jsString(const QString &text)
 
 QString jsText(const std::string &cp1252)
 {
-    return jsString(fromText(cp1252));
+    return jsString(toQString(cp1252));
 }
 
 // Command links and the forwarder's clicks never load anything: the request
@@ -196,21 +186,21 @@ WebEngineBrowser::~WebEngineBrowser()
 std::string WebEngineBrowser::reportedUrl(const QUrl &url)
 {
     if (url.isLocalFile()) {
-        std::string out = "file://" + toText(url.toLocalFile());
+        std::string out = "file://" + fromQString(url.toLocalFile());
         if (url.hasQuery())
-            out += "?" + toText(url.query(QUrl::FullyDecoded));
+            out += "?" + fromQString(url.query(QUrl::FullyDecoded));
         if (url.hasFragment())
-            out += "#" + toText(url.fragment(QUrl::FullyDecoded));
+            out += "#" + fromQString(url.fragment(QUrl::FullyDecoded));
         return out;
     }
-    return decodeCommandUrl(toText(url.toString(QUrl::FullyEncoded)));
+    return decodeCommandUrl(fromQString(url.toString(QUrl::FullyEncoded)));
 }
 
 QUrl WebEngineBrowser::toQUrl(const std::string &pathOrUrl)
 {
     if (urlForPath(pathOrUrl) == pathOrUrl)
-        return QUrl(fromText(pathOrUrl));
-    return QUrl::fromLocalFile(fromText(pathOrUrl));
+        return QUrl(toQString(pathOrUrl));
+    return QUrl::fromLocalFile(toQString(pathOrUrl));
 }
 
 void WebEngineBrowser::navigate(const std::string &pathOrUrl)
@@ -430,7 +420,7 @@ std::optional<std::string> WebEngineBrowser::elementValue(const std::string &id,
     const auto value = runOnElement(id, frameName, QStringLiteral("return ('value' in e)?String(e.value):null;"));
     if (!value)
         return std::nullopt;
-    return toText(value->toString());
+    return fromQString(value->toString());
 }
 
 bool WebEngineBrowser::setElementValue(const std::string &id, const std::string &value,
@@ -480,7 +470,7 @@ std::optional<std::string> WebEngineBrowser::bodyAttribute(BodyAttribute attribu
     const auto value = runOnBody(frameName, QStringLiteral("return String(b.%1);").arg(bodyProperty(attribute)));
     if (!value)
         return std::nullopt;
-    return toText(value->toString());
+    return fromQString(value->toString());
 }
 
 bool WebEngineBrowser::setBodyAttribute(BodyAttribute attribute, const std::string &value,
