@@ -7,6 +7,7 @@
 #include "webengine_browser.h"
 
 #include <QCoreApplication>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -84,24 +85,61 @@ protected:
             .toStdString();
     }
 
-    bool waitShown(const std::string &tail)
+    static QString documentOf(const QString &frame)
     {
-        return waitUntil([&] {
+        return frame.isEmpty() ? QStringLiteral("document") : QStringLiteral("window.frames['%1'].document").arg(frame);
+    }
+
+    // Waits until the frame (or the page) shows an address holding page, is
+    // loaded and holds an element matching selector; then until it is painted.
+    bool waitPage(const QString &frame, const std::string &page, const QString &selector)
+    {
+        const QString probe = QStringLiteral("(function(){try{var d=%1;"
+                                             "return d.readyState==='complete'&&!!d.querySelector('%2');"
+                                             "}catch(e){return false;}})()")
+                                  .arg(documentOf(frame), selector);
+        const bool ready = waitUntil([&] {
             const std::string url = shown();
-            return url.size() >= tail.size() && url.compare(url.size() - tail.size(), tail.size(), tail) == 0;
+            return url.find(page) != std::string::npos && run(probe).toBool();
         });
+        if (!ready)
+            return false;
+        run(QStringLiteral("window.__painted=false;"
+                           "requestAnimationFrame(function(){requestAnimationFrame(function(){window.__painted=true;});});"));
+        return waitUntil([&] { return run(QStringLiteral("window.__painted===true")).toBool(); }, 5000);
     }
 
     // Clicks the first link whose address begins with prefix, in the frame
     // (or the page, with an empty frame name).
     void clickLink(const QString &frame, const QString &prefix)
     {
-        const QString doc = frame.isEmpty() ? QStringLiteral("document")
-                                            : QStringLiteral("window.frames['%1'].document").arg(frame);
         const QVariant clicked = run(QStringLiteral("(function(){var a=%1.querySelector('a[href^=\"%2\"]');"
                                                     "if(!a)return false;a.click();return true;})()")
-                                         .arg(doc, prefix));
+                                         .arg(documentOf(frame), prefix));
         ASSERT_TRUE(clicked.toBool()) << prefix.toStdString();
+    }
+
+    // A toolbar button as the user presses it.
+    void press(const char *key)
+    {
+        auto *button = m_window->findChild<QAction *>(QString::fromLatin1(key));
+        ASSERT_NE(button, nullptr) << key;
+        ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }, 5000)) << key << " stays disabled";
+        button->trigger();
+    }
+
+    // The breadcrumb strip: its colours and the words it shows.
+    void expectStrip(const std::string &words)
+    {
+        auto &strip = m_window->stripBrowser();
+        std::string text;
+        const bool shows = waitUntil([&] {
+            text = strip.bodyAttribute(platform::BodyAttribute::InnerHtml).value_or("");
+            return text.find(words + "</font>") != std::string::npos;
+        }, 5000);
+        EXPECT_TRUE(shows) << "strip shows " << text;
+        EXPECT_EQ(strip.bodyAttribute(platform::BodyAttribute::BgColor).value_or(""), "#00308F");
+        EXPECT_EQ(strip.bodyAttribute(platform::BodyAttribute::Text).value_or(""), "#42599C");
     }
 
     void screenshot(const std::string &name)
@@ -117,52 +155,78 @@ protected:
 TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
 {
     m_window->resize(1000, 700);
-    ASSERT_TRUE(waitShown("/FR/CATALOGS.HTM"));
+    ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
     ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
+    expectStrip("INDEX / CATALOGS");
     screenshot("1-catalogues");
 
     clickLink({}, QStringLiteral("navigation:CD(FR:PR)"));
-    ASSERT_TRUE(waitShown("/FR/Ask_ORVA.HTM"));
+    ASSERT_TRUE(waitPage({}, "/FR/Ask_ORVA.HTM", QStringLiteral("#btnValid"))) << shown();
     ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
+    expectStrip("INDEX / PR");
     screenshot("2-ask-page");
 
     ASSERT_TRUE(run(QStringLiteral("document.getElementById('btnValid').click();true")).toBool());
     ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "MOD"; }));
-    ASSERT_TRUE(waitShown("/FR/Accueil.HTM"));
+    ASSERT_TRUE(waitPage(QStringLiteral("droite"), "/FR/Accueil.HTM", QStringLiteral("body"))) << shown();
+    ASSERT_TRUE(waitPage(QStringLiteral("menu"), "", QStringLiteral("a[href^=\"navigation:MODEL(\"]")));
+    expectStrip("INDEX / PR");
     screenshot("3-model-page");
 
+    // Each click, the level it leads to, the page in frame droite and a link
+    // (or text) that page holds.
     const struct {
         QString frame;
         QString link;
         const char *level;
         const char *page;
+        QString holds;
+        const char *strip;
     } steps[] = {
-        {QStringLiteral("menu"), QStringLiteral("navigation:MODEL("), "SMOD", "tmpSModels.HTM"},
-        {QStringLiteral("droite"), QStringLiteral("navigation:CATALOG("), "GRP", "tmpGROUPS.HTM"},
-        {QStringLiteral("droite"), QStringLiteral("navigation:GROUP("), "SGRP", "tmpSgroups.HTM"},
-        {QStringLiteral("droite"), QStringLiteral("navigation:SGROUP("), "RUB", "tmpRubriques.HTM"},
+        {QStringLiteral("menu"), QStringLiteral("navigation:MODEL("), "SMOD", "tmpSModels.HTM",
+         QStringLiteral("a[href^=\"navigation:CATALOG(\"]"), "INDEX / PR / SMOD"},
+        {QStringLiteral("droite"), QStringLiteral("navigation:CATALOG("), "GRP", "tmpGROUPS.HTM",
+         QStringLiteral("a[href^=\"navigation:GROUP(\"]"), "INDEX / PR / SMOD / GRP"},
+        {QStringLiteral("droite"), QStringLiteral("navigation:GROUP("), "SGRP", "tmpSgroups.HTM",
+         QStringLiteral("a[href^=\"navigation:SGROUP(\"]"), "INDEX / PR / SMOD / GRP / SGRP"},
+        {QStringLiteral("droite"), QStringLiteral("navigation:SGROUP("), "RUB", "tmpRubriques.HTM",
+         QStringLiteral("a[href^=\"navigation:RUBRIQUE(\"]"), "INDEX / PR / SMOD / GRP / SGRP / RUB"},
     };
     int n = 4;
     for (const auto &step : steps) {
         SCOPED_TRACE(step.level);
         clickLink(step.frame, step.link);
         ASSERT_TRUE(waitUntil([&] { return sub_Declare.Level == step.level; }));
-        ASSERT_TRUE(waitUntil([&] {
-            const std::string url = shown();
-            return url.find(step.page) != std::string::npos;
-        })) << shown();
+        ASSERT_TRUE(waitPage(QStringLiteral("droite"), step.page, step.holds)) << shown();
+        expectStrip(step.strip);
         screenshot(std::to_string(n++) + "-" + step.level);
     }
 
-    const char *upward[] = {"SGRP", "GRP", "SMOD", "MOD", "CATALOGS"};
-    for (const char *level : upward) {
-        SCOPED_TRACE(level);
-        m_window->form().tbMenu_ButtonClick("btRetour");
-        ASSERT_TRUE(waitUntil([&] { return sub_Declare.Level == level; }));
-        screenshot(std::to_string(n++) + "-back-" + level);
+    // Back, level by level: the page shown again and the strip.
+    const struct {
+        const char *level;
+        const char *page;
+        const char *strip;
+    } upward[] = {
+        {"SGRP", "tmpSgroups.HTM", "INDEX / PR / SMOD / GRP / SGRP"},
+        {"GRP", "tmpGROUPS.HTM", "INDEX / PR / SMOD / GRP"},
+        {"SMOD", "tmpSModels.HTM", "INDEX / PR / SMOD"},
+        {"MOD", "/FR/Accueil.HTM", "INDEX / PR"},
+    };
+    for (const auto &step : upward) {
+        SCOPED_TRACE(step.level);
+        press("btRetour");
+        ASSERT_TRUE(waitUntil([&] { return sub_Declare.Level == step.level; }));
+        ASSERT_TRUE(waitPage(QStringLiteral("droite"), step.page, QStringLiteral("body"))) << shown();
+        expectStrip(step.strip);
+        screenshot(std::to_string(n++) + "-back-" + step.level);
     }
-    ASSERT_TRUE(waitShown("/FR/CATALOGS.HTM"));
+    press("btRetour");
+    ASSERT_TRUE(waitUntil([] { return sub_Declare.Level == "CATALOGS"; }));
+    ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(\"]"))) << shown();
     EXPECT_EQ(sub_Declare.Breadcrumb, "INDEX / CATALOGS / ");
+    expectStrip("INDEX / CATALOGS");
+    screenshot(std::to_string(n) + "-back-CATALOGS");
 }
 
 } // namespace
