@@ -64,3 +64,23 @@ void Encode_Html(std::string &text)
 }
 
 } // namespace sub_Commun
+
+namespace orva {
+
+std::string escapeHtml(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace orva

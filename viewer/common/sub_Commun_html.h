@@ -10,3 +10,11 @@ namespace sub_Commun {
 void Encode_Html(std::string &text);
 
 } // namespace sub_Commun
+
+namespace orva {
+
+// A value from the data or the settings made safe to stand in a page: the
+// four characters that HTML gives a meaning become references.
+std::string escapeHtml(const std::string &text);
+
+} // namespace orva

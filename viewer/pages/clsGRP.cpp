@@ -65,7 +65,7 @@ std::int32_t clsGRP::GenererPage(const std::string &DestFile)
         std::array<std::string, kPictures> entries;
         for (int n = 0; n < kPictures; ++n) {
             const std::string number = std::to_string(n);
-            const std::string label = n < kGroups ? sub_Page::detail::escapeHtml(labels[n]) : std::string();
+            const std::string label = n < kGroups ? orva::escapeHtml(labels[n]) : std::string();
             if (n < GRP1 || n > GRP2) {
                 pictures[n] = "<IMG src=\"%IMAGES%grp" + number + "d.gif\" border=\"0\">";
             } else {
@@ -77,12 +77,12 @@ std::int32_t clsGRP::GenererPage(const std::string &DestFile)
                              label + "</small></a><br>\r\n";
             }
         }
-        const std::string shownSubModel = sub_Page::detail::escapeHtml(subModel);
-        const std::string shownLabel = sub_Page::detail::escapeHtml(subModelLabel);
+        const std::string shownSubModel = orva::escapeHtml(subModel);
+        const std::string shownLabel = orva::escapeHtml(subModelLabel);
         // A model code that would leave the picture folder names no folder at
         // all, so that its pictures are not found.
         const std::string images = platform::isSafeComponent(model)
-                                       ? sub_Page::detail::escapeHtml(d.HtmlDir + "/Images/GRP/" + model + "/")
+                                       ? orva::escapeHtml(d.HtmlDir + "/Images/GRP/" + model + "/")
                                        : std::string();
 
         out.Copy_Template(d.HtmlDir + "/Groups.HTM", [&](std::string &line) {

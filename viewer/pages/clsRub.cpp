@@ -30,7 +30,7 @@ const std::array<std::string, 8> kAttributes{"ATT1", "ATT2", "ATT3", "ATT4", "AT
 // What every page text begins with: the key in capitals between brackets.
 std::string head(const std::string &key)
 {
-    return "[" + sub_Page::detail::escapeHtml(Upper(key)) + "] ";
+    return "[" + orva::escapeHtml(Upper(key)) + "] ";
 }
 
 // The six characters after the first "[" (from the start when there is none).
@@ -74,8 +74,8 @@ void clsRub::Store_Entry(const std::string &key, std::string pageText)
     if (EntryCount < 0 || static_cast<std::size_t>(EntryCount) >= kSlots)
         Raise(kErrSubscript);
     if (pageText == head(key))
-        pageText += " " + sub_Page::detail::escapeHtml(sub_Declare.SANS_TITRE);
-    Entries[EntryCount] = "<a href=\"navigation:RUBRIQUE(" + sub_Page::detail::escapeHtml(key) + ")\">" + pageText;
+        pageText += " " + orva::escapeHtml(sub_Declare.SANS_TITRE);
+    Entries[EntryCount] = "<a href=\"navigation:RUBRIQUE(" + orva::escapeHtml(key) + ")\">" + pageText;
 }
 
 void clsRub::Add_Rubriques(platform::Recordset &rs, std::uint8_t attributeCount, bool pagePass)
@@ -96,7 +96,7 @@ void clsRub::Add_Rubriques(platform::Recordset &rs, std::uint8_t attributeCount,
             for (std::size_t a = 0; a < attributeCount && a < kAttributes.size(); ++a)
                 attributes.push_back(fieldOf(rs, kAttributes[a]));
         }
-        const std::string word = sub_Page::detail::escapeHtml(d.OU) + " ";
+        const std::string word = orva::escapeHtml(d.OU) + " ";
 
         std::string current;
         std::string key;
@@ -129,7 +129,7 @@ void clsRub::Add_Rubriques(platform::Recordset &rs, std::uint8_t attributeCount,
                 std::string enliFrom = Text_Of(rs.field(enliDeb));
                 std::string enliTo = Text_Of(rs.field(enliFin));
                 text += " " + sub_Routines::Pair_Enli_Codes(enliFrom, enliTo);
-                rowText = sub_Page::detail::escapeHtml(trimmed(text)) + " ";
+                rowText = orva::escapeHtml(trimmed(text)) + " ";
             }
 
             key = trimmed(Right(current, 6));
@@ -279,10 +279,10 @@ void clsRub::Lister_Rubriques()
             key.push_back(Number_Param(pos.SNUM));
         }
         const std::string label =
-            sub_Page::detail::escapeHtml(Text_Of(Sub_Bdd::Aff_Field(d.DbLang, "T_SGRP", "LIB", condition, key)));
-        const std::string shownSubModel = sub_Page::detail::escapeHtml(pos.SMOD);
-        const std::string shownGroup = sub_Page::detail::escapeHtml(pos.GRP);
-        const std::string shownSubGroup = sub_Page::detail::escapeHtml(pos.SGRP);
+            orva::escapeHtml(Text_Of(Sub_Bdd::Aff_Field(d.DbLang, "T_SGRP", "LIB", condition, key)));
+        const std::string shownSubModel = orva::escapeHtml(pos.SMOD);
+        const std::string shownGroup = orva::escapeHtml(pos.GRP);
+        const std::string shownSubGroup = orva::escapeHtml(pos.SGRP);
 
         d.LastPage = listPage;
         out.Create(listPage);

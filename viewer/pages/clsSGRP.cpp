@@ -103,15 +103,15 @@ void clsSGRP::Lister_sGroups()
             if (label.empty())
                 label = d.SANS_TITRE;
 
-            const std::string link = "<a href=\"navigation:SGROUP(" + sub_Page::detail::escapeHtml(code + "." + number) +
+            const std::string link = "<a href=\"navigation:SGROUP(" + orva::escapeHtml(code + "." + number) +
                                      ")\">";
-            const std::string title = "[" + sub_Page::detail::escapeHtml(code) + "] " + sub_Page::detail::escapeHtml(label);
+            const std::string title = "[" + orva::escapeHtml(code) + "] " + orva::escapeHtml(label);
             const auto candidate = platform::isSafeComponent(group) ? Path_In(pictureFolder, key + ".GIF")
                                                                      : std::nullopt;
             const std::string picture =
                 candidate && sub_Commun::File_Exists(*candidate) ? *candidate : noPicture;
             list.push_back(link + title + "</a>");
-            pictures.push_back(link + "<img src=\"" + sub_Page::detail::escapeHtml(picture) + "\" border=\"0\" alt=\"" +
+            pictures.push_back(link + "<img src=\"" + orva::escapeHtml(picture) + "\" border=\"0\" alt=\"" +
                                title + "\"></a>");
         }
         rows->close();
@@ -124,9 +124,9 @@ void clsSGRP::Lister_sGroups()
         for (const std::string &entry : pictures)
             pictureRun += entry + "\r\n";
 
-        const std::string shownSubModel = sub_Page::detail::escapeHtml(subModel);
-        const std::string shownGroup = sub_Page::detail::escapeHtml(group);
-        const std::string shownLabel = sub_Page::detail::escapeHtml(groupLabel);
+        const std::string shownSubModel = orva::escapeHtml(subModel);
+        const std::string shownGroup = orva::escapeHtml(group);
+        const std::string shownLabel = orva::escapeHtml(groupLabel);
 
         d.LastPage = page;
         named = true;

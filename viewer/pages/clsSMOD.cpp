@@ -74,13 +74,13 @@ std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
         std::array<std::string, kSlots> shown;
         std::array<std::string, kSlots> links;
         for (int i = 0; i < kSlots; ++i) {
-            const std::string code = sub_Page::detail::escapeHtml(codes[i]);
-            shown[i] = code + "&nbsp;:&nbsp;" + sub_Page::detail::escapeHtml(labels[i]);
+            const std::string code = orva::escapeHtml(codes[i]);
+            shown[i] = code + "&nbsp;:&nbsp;" + orva::escapeHtml(labels[i]);
             links[i] = "navigation:CATALOG(" + code + ")";
         }
-        const std::string word = sub_Page::detail::escapeHtml(d.DECLINAISON);
-        const std::string images = sub_Page::detail::escapeHtml(d.HtmlDir + "/Images/");
-        const std::string image = sub_Page::detail::escapeHtml(d.HtmlDir + "/Images/SMOD/" + picture);
+        const std::string word = orva::escapeHtml(d.DECLINAISON);
+        const std::string images = orva::escapeHtml(d.HtmlDir + "/Images/");
+        const std::string image = orva::escapeHtml(d.HtmlDir + "/Images/SMOD/" + picture);
 
         d.LastPage = page;
         named = true;

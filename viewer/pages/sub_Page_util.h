@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sub_Commun_html.h"
+
 #include <string>
 
 // Small text helpers shared by the page composition files.
@@ -33,24 +35,6 @@ inline bool contains(const std::string &text, const std::string &piece)
     return text.find(piece) != std::string::npos;
 }
 
-// A value from the data or the settings made safe to stand in a page: the
-// four characters that HTML gives a meaning become references.
-inline std::string escapeHtml(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Upper case the way the original conversion gives it for cp1252 text.
 inline std::string upperCase(std::string text)
 {
@@ -71,5 +55,8 @@ inline std::string rightChars(const std::string &text, std::size_t n)
 {
     return text.size() > n ? text.substr(text.size() - n) : text;
 }
+
+// The name the viewer windows call; the implementation is shared.
+using orva::escapeHtml;
 
 } // namespace sub_Page::detail

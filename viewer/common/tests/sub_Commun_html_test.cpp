@@ -159,4 +159,26 @@ TEST(EncodeHtml, TagKeptAroundReplacedLetter)
     EXPECT_EQ(encoded("<b>Pi\xE8""ce ~ \xAD</b>"), "<b>Pi&egrave;ce &#126; &#173;</b>");
 }
 
+struct EscapeRow {
+    const char *name;
+    std::string text;
+    std::string escaped;
+};
+
+class EscapeHtml : public testing::TestWithParam<EscapeRow> {};
+
+TEST_P(EscapeHtml, MarkupCharactersBecomeReferences)
+{
+    EXPECT_EQ(orva::escapeHtml(GetParam().text), GetParam().escaped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EscapeHtml,
+    testing::Values(EscapeRow{"Empty", "", ""}, EscapeRow{"PlainUnchanged", "ECROU M8 'x'", "ECROU M8 'x'"},
+                    EscapeRow{"Ampersand", "A&B", "A&amp;B"}, EscapeRow{"AngleBrackets", "<M8>", "&lt;M8&gt;"},
+                    EscapeRow{"Quote", "\"x\"", "&quot;x&quot;"},
+                    EscapeRow{"ExistingEntityEscapedAgain", "&amp;", "&amp;amp;"},
+                    EscapeRow{"AccentsLeftToTheEncoder", "Pi\xE8""ce \xA4", "Pi\xE8""ce \xA4"}),
+    [](const testing::TestParamInfo<EscapeRow> &info) { return std::string(info.param.name); });
+
 } // namespace
