@@ -1,6 +1,6 @@
 #include "frmMainWindow.h"
 
-#include "cp1252.h"
+#include "qt_text.h"
 #include "sub_Commun_exit.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
@@ -11,11 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QSizePolicy>
@@ -27,16 +25,6 @@
 namespace orva {
 
 namespace {
-
-QString fromText(const std::string &cp1252)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
-}
-
-std::string toText(const QString &text)
-{
-    return platform::utf8ToCp1252(text.toStdString());
-}
 
 // Design sizes in twips, at 15 twips a pixel.
 constexpr int px(int twips)
@@ -72,7 +60,7 @@ FrmMainWindow::FrmMainWindow(frmMainServices services)
             Guarded(m_tick);
     });
     m_form = std::make_shared<frmMain>(
-        frmMainControls{*this, *m_page, *m_strip, m_picVehi, *this, *this, *this, *this}, std::move(services));
+        frmMainControls{*this, *m_page, *m_strip, m_picVehi, *this, m_caption, m_pointer, *this}, std::move(services));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -145,7 +133,7 @@ void FrmMainWindow::setPlaceholder(const std::string &key)
 
 void FrmMainWindow::setToolTip(int index, const std::string &text)
 {
-    action(keyAt(index))->setToolTip(fromText(text));
+    action(keyAt(index))->setToolTip(platform::toQString(text));
 }
 
 void FrmMainWindow::setToolbarEnabled(bool enabled)
@@ -162,30 +150,6 @@ void FrmMainWindow::start(std::chrono::milliseconds interval, std::function<void
 void FrmMainWindow::stop()
 {
     m_timer.stop();
-}
-
-std::string FrmMainWindow::caption() const
-{
-    return toText(windowTitle());
-}
-
-void FrmMainWindow::setCaption(const std::string &text)
-{
-    setWindowTitle(fromText(text));
-}
-
-platform::CursorShape FrmMainWindow::shape() const
-{
-    return m_shape;
-}
-
-void FrmMainWindow::setShape(platform::CursorShape shape)
-{
-    m_shape = shape;
-    if (shape == platform::CursorShape::Wait)
-        QMainWindow::setCursor(Qt::WaitCursor);
-    else
-        QMainWindow::unsetCursor();
 }
 
 void FrmMainWindow::show()
@@ -244,76 +208,12 @@ bool FrmMainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-platform::MessageAnswer QtMessageBox::show(const std::string &text, platform::MessageButtons buttons,
-                                           platform::MessageIcon icon, const std::string &title)
-{
-    using B = QMessageBox::StandardButton;
-    using platform::MessageAnswer;
-    using platform::MessageButtons;
-    QMessageBox box;
-    box.setText(fromText(text));
-    box.setWindowTitle(fromText(title));
-    switch (icon) {
-    case platform::MessageIcon::Critical:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case platform::MessageIcon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case platform::MessageIcon::Exclamation:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case platform::MessageIcon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case platform::MessageIcon::None:
-        break;
-    }
-    const std::map<MessageButtons, QMessageBox::StandardButtons> sets = {
-        {MessageButtons::Ok, B::Ok},
-        {MessageButtons::OkCancel, B::Ok | B::Cancel},
-        {MessageButtons::YesNo, B::Yes | B::No},
-        {MessageButtons::YesNoCancel, B::Yes | B::No | B::Cancel},
-        {MessageButtons::RetryCancel, B::Retry | B::Cancel},
-        {MessageButtons::AbortRetryIgnore, B::Abort | B::Retry | B::Ignore}};
-    box.setStandardButtons(sets.at(buttons));
-    switch (box.exec()) {
-    case B::Cancel:
-        return MessageAnswer::Cancel;
-    case B::Yes:
-        return MessageAnswer::Yes;
-    case B::No:
-        return MessageAnswer::No;
-    case B::Retry:
-        return MessageAnswer::Retry;
-    case B::Abort:
-        return MessageAnswer::Abort;
-    case B::Ignore:
-        return MessageAnswer::Ignore;
-    case B::Ok:
-        return MessageAnswer::Ok;
-    default:
-        return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
-    }
-}
-
-void QtScreenCursor::setShape(platform::CursorShape shape)
-{
-    if (shape == m_shape)
-        return;
-    m_shape = shape;
-    if (shape == platform::CursorShape::Wait)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
 int Run_Viewer(int argc, char **argv)
 {
     platform::prepareWebEngine({.disableGpu = true});
     QApplication app(argc, argv);
-    QtMessageBox messageBox;
-    QtScreenCursor screenCursor;
+    platform::QtMessageBox messageBox;
+    platform::QtScreenCursor screenCursor;
     platform::setMessageBox(&messageBox);
     platform::setScreenCursor(&screenCursor);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frmMain.h"
-#include "ui.h"
+#include "qt_ui.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -21,12 +21,7 @@ namespace orva {
 
 // The main window on Qt: toolbar of keyed buttons, badge, breadcrumb strip
 // and page browser, the load timer; frmMain's logic runs on these controls.
-class FrmMainWindow : public QMainWindow,
-                      public ToolbarControl,
-                      public OneShotTimer,
-                      public platform::WindowCaption,
-                      public platform::MouseCursor,
-                      public WindowHost {
+class FrmMainWindow : public QMainWindow, public ToolbarControl, public OneShotTimer, public WindowHost {
     Q_OBJECT
 
 public:
@@ -48,12 +43,6 @@ public:
     // OneShotTimer
     void start(std::chrono::milliseconds interval, std::function<void()> tick) override;
     void stop() override;
-    // WindowCaption
-    std::string caption() const override;
-    void setCaption(const std::string &text) override;
-    // MouseCursor (the window's own pointer)
-    platform::CursorShape shape() const override;
-    void setShape(platform::CursorShape shape) override;
     // WindowHost
     void show() override;
     void setBrowsersVisible(bool visible) override;
@@ -85,24 +74,9 @@ private:
     std::unique_ptr<platform::WebEngineBrowser> m_page;
     QTimer m_timer;
     std::function<void()> m_tick;
-    platform::CursorShape m_shape = platform::CursorShape::Normal;
+    platform::QtWindowCaption m_caption{*this};
+    platform::QtWindowCursor m_pointer{*this};
     std::shared_ptr<frmMain> m_form;
-};
-
-// Message boxes and the screen's pointer on Qt.
-class QtMessageBox : public platform::MessageBox {
-public:
-    platform::MessageAnswer show(const std::string &text, platform::MessageButtons buttons,
-                                 platform::MessageIcon icon, const std::string &title) override;
-};
-
-class QtScreenCursor : public platform::MouseCursor {
-public:
-    platform::CursorShape shape() const override { return m_shape; }
-    void setShape(platform::CursorShape shape) override;
-
-private:
-    platform::CursorShape m_shape = platform::CursorShape::Normal;
 };
 
 // The viewer's program: engine set-up, application, start procedure showing
