@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kZoomStep = 1.0f;
+// Change of Zoom by one key or button.
+constexpr float kImagingZoomStep = 1.0f;
 
 void Clear_Error()
 {
@@ -113,16 +114,16 @@ void ImagingPane::Fit()
 void ImagingPane::Form_KeyPress(char &KeyAscii)
 {
     if (KeyAscii == '+')
-        Step_Zoom(kZoomStep);
+        Step_Zoom(kImagingZoomStep);
     else if (KeyAscii == '-')
-        Step_Zoom(-kZoomStep);
+        Step_Zoom(-kImagingZoomStep);
     KeyAscii = 0;
     Clear_Error();
 }
 
 void ImagingPane::Zoom_Button(bool in)
 {
-    Step_Zoom(in ? kZoomStep : -kZoomStep);
+    Step_Zoom(in ? kImagingZoomStep : -kImagingZoomStep);
     m_fitMode = false;
     Ignore([&] { c.window.processEvents(); });
     Clear_Error();
