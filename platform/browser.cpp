@@ -1,18 +1,13 @@
 #include "browser.h"
 
+#include "vbstring.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace platform {
 
 namespace {
-
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return out;
-}
 
 bool hasScheme(const std::string &text)
 {
@@ -39,7 +34,7 @@ std::string urlForPath(const std::string &pathOrUrl)
 
 bool isCommandUrl(std::string_view url)
 {
-    const std::string u = upper(url);
+    const std::string u = ucase(url);
     return u.find("NAVIGATION:") != std::string::npos || u.find("KILL:") != std::string::npos ||
            u.find("PG(") != std::string::npos;
 }

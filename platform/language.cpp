@@ -1,5 +1,7 @@
 #include "language.h"
 
+#include "vbstring.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -40,18 +42,6 @@ constexpr LocaleId localeIds[] = {
     {"et", "", 0x0425}, {"lv", "", 0x0426}, {"lt", "", 0x0427},
 };
 
-std::string changeCase(std::string_view s, bool upper)
-{
-    std::string out(s);
-    for (char &c : out) {
-        if (upper && c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-        else if (!upper && c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    }
-    return out;
-}
-
 } // namespace
 
 std::uint16_t langIdFromLocale(std::string_view name)
@@ -60,9 +50,9 @@ std::uint16_t langIdFromLocale(std::string_view name)
     if (name.empty() || name == "C" || name == "POSIX")
         return langEnglishUS;
     const auto underscore = name.find('_');
-    const std::string language = changeCase(name.substr(0, underscore), false);
+    const std::string language = lcase(name.substr(0, underscore));
     const std::string territory =
-        underscore == std::string_view::npos ? std::string() : changeCase(name.substr(underscore + 1), true);
+        underscore == std::string_view::npos ? std::string() : ucase(name.substr(underscore + 1));
     std::uint16_t fallback = 0;
     for (const LocaleId &l : localeIds) {
         if (l.language != language)

@@ -1,10 +1,11 @@
 #include "Sub_Bdd_records.h"
 
-#include "Sub_Bdd_text.h"
 #include "sub_Commun_text.h"
 #include "vbnum.h"
+#include "vbstring.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -27,39 +28,6 @@ std::string fit(std::string text, int width)
 void unSpecial(std::string &text)
 {
     std::replace(text.begin(), text.end(), kSpecialBlank, ' ');
-}
-
-// The named column of the current row as text (empty for null); nullopt when
-// it cannot be read.
-std::optional<std::string> tryText(const platform::Recordset &rows, std::string_view name)
-{
-    try {
-        const int index = rows.fieldIndex(name);
-        if (index < 0)
-            return std::nullopt;
-        platform::DbValue value = rows.field(index);
-        if (value.isText())
-            return std::move(value).text();
-        return sub_Commun::Empty_If_Null(value);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
-// The named column of the current row as text into out (empty for null);
-// false when it cannot be read.
-bool readText(const platform::Recordset &rows, std::string_view name, std::string &out)
-{
-    try {
-        const int index = rows.fieldIndex(name);
-        if (index < 0)
-            return false;
-        if (!rows.textInto(index, out))
-            out = sub_Commun::Empty_If_Null(rows.field(index));
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
 }
 
 // The number a column's text begins with, rounded half to even; 0 when it
@@ -194,18 +162,89 @@ std::string Format_Coef(const std::string &text)
     return platform::formatZeroPadded(static_cast<std::int64_t>(whole), 2);
 }
 
+namespace {
+
+// The positions of the record's columns in a recordset's fields (-1 for a
+// missing one), found once for each field layout: a page is read row by row
+// from one query, so the layout rarely changes.
+struct PagePlan {
+    std::string layout;
+    int numLigne = -1;
+    std::array<int, std::size(kPageText)> columns{};
+};
+
+const PagePlan &pagePlan(const platform::Recordset &rows)
+{
+    static PagePlan plan;
+    const std::string &layout = rows.fieldLayout();
+    if (plan.layout.empty() || plan.layout != layout) {
+        plan.layout = layout;
+        plan.numLigne = rows.fieldIndex("NumLigne");
+        for (std::size_t i = 0; i < std::size(kPageText); ++i)
+            plan.columns[i] = rows.fieldIndex(kPageText[i].column);
+    }
+    return plan;
+}
+
+// The column at index of the current row as text into out (empty for null);
+// false when it cannot be read.
+bool readText(const platform::Recordset &rows, int index, std::string &out)
+{
+    if (index < 0)
+        return false;
+    try {
+        if (!rows.textInto(index, out))
+            out = sub_Commun::Empty_If_Null(rows.field(index));
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// The whole number of the column at index, as wholeNumber reads its text; a
+// stored integer is taken as it is.
+template <typename Int>
+Int wholeNumberAt(const platform::Recordset &rows, int index)
+{
+    if (index < 0)
+        return 0;
+    try {
+        const platform::DbValue value = rows.field(index);
+        if (value.isInteger()) {
+            const std::int64_t n = value.integer();
+            return n < std::numeric_limits<Int>::min() || n > std::numeric_limits<Int>::max() ? 0
+                                                                                                : static_cast<Int>(n);
+        }
+        return wholeNumber<Int>(sub_Commun::Empty_If_Null(value));
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+} // namespace
+
 PageLine Read_Page_Line(const platform::Recordset &rows)
 {
-    // Each field is set once: its column's text, or blanks.
     PageLine line;
-    line.NumLigne = wholeNumber<std::int32_t>(tryText(rows, "NumLigne"));
-    for (const TextField &f : kPageText) {
+    const PagePlan *found = nullptr;
+    try {
+        found = &pagePlan(rows);
+    } catch (const std::exception &) {
+        Clear_Page_Line(line);
+        line.NumLigne = 0;
+        return line;
+    }
+    const PagePlan &plan = *found;
+    // Each field is set once: its column's text, or blanks.
+    line.NumLigne = wholeNumberAt<std::int32_t>(rows, plan.numLigne);
+    for (std::size_t i = 0; i < std::size(kPageText); ++i) {
+        const TextField &f = kPageText[i];
         if (!f.member) {
-            line.GRP = wholeNumber<std::int16_t>(tryText(rows, f.column));
+            line.GRP = wholeNumberAt<std::int16_t>(rows, plan.columns[i]);
             continue;
         }
         std::string &field = line.*f.member;
-        if (!readText(rows, f.column, field)) {
+        if (!readText(rows, plan.columns[i], field)) {
             field = blanks(f.width);
             continue;
         }
@@ -223,12 +262,12 @@ LabelLine Read_Label_Line(const platform::Recordset &rows)
     Clear_Label_Line(line);
     line.NumLigne = wholeNumber<std::int32_t>(sub_Commun::Empty_If_Null(rows.field("NumLigne")));
     for (const LabelField &f : kLabelText) {
-        std::string text = fit(trimBlanks(sub_Commun::Empty_If_Null(rows.field(f.column))), f.width);
+        std::string text = fit(platform::trim(sub_Commun::Empty_If_Null(rows.field(f.column))), f.width);
         if (!f.keepsSpecialBlank)
             unSpecial(text);
         line.*f.member = std::move(text);
     }
-    if (trimBlanks(line.LIBAFV).empty())
+    if (platform::trim(line.LIBAFV).empty())
         line.LIBAFV = line.LIBAFP;
     if (line.TOPLIBAF != "F")
         line.TOPLIBAF.assign(1, ' ');

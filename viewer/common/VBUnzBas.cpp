@@ -5,6 +5,7 @@
 #include "cp1252.h"
 #include "files.h"
 #include "folders.h"
+#include "vbstring.h"
 
 #include <zip.h>
 
@@ -36,21 +37,6 @@ struct ZipFileClose {
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipDiscard>;
 using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileClose>;
-
-// cp1252 upper case: ASCII, the Latin-1 letters and the cp1252 extras.
-std::string upperCase(std::string text)
-{
-    for (char &ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-            ch = static_cast<char>(c - 0x20);
-        else if (c == 0x9A || c == 0x9C || c == 0x9E)
-            ch = static_cast<char>(c - 0x10);
-        else if (c == 0xFF)
-            ch = static_cast<char>(0x9F);
-    }
-    return text;
-}
 
 bool isDeviceName(std::string_view component)
 {
@@ -224,7 +210,7 @@ int Unzip_Files(const fs::path &archive, const fs::path &target, bool keepFolder
 std::string Extract_Drawing(const std::string &NUMIMG, const std::string &SMOD)
 {
     try {
-        const std::string member = upperCase(NUMIMG + ".tif");
+        const std::string member = platform::ucase(NUMIMG + ".tif");
         const std::string archiveName = SMOD + ".zip";
         if (!platform::isSafeComponent(member) || !platform::isSafeComponent(archiveName) ||
             sub_Declare.DrawingsDir.empty() || sub_Declare.TempDir.empty())

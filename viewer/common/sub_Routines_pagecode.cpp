@@ -1,9 +1,9 @@
 #include "sub_Routines_pagecode.h"
 
 #include "Sub_Bdd.h"
-#include "Sub_Bdd_text.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
+#include "vbstring.h"
 
 #include <string_view>
 
@@ -11,7 +11,6 @@ namespace sub_Routines {
 
 namespace {
 
-using Sub_Bdd::trimBlanks;
 
 // Characters from position start (from 1), at most count; shorter near the end.
 std::string mid(const std::string &text, std::size_t start, std::size_t count)
@@ -27,10 +26,10 @@ std::string Build_Page_Code(const std::string &SMOD, const std::string &GRP, con
                             const std::string &RUB)
 {
     std::string code(13, ' ');
-    const std::string smod = trimBlanks(SMOD).substr(0, 4);
-    const std::string grp = trimBlanks(GRP).substr(0, 1);
-    const std::string sgrp = trimBlanks(SGRP).substr(0, 3);
-    std::string rub = trimBlanks(RUB);
+    const std::string smod = platform::trim(SMOD).substr(0, 4);
+    const std::string grp = platform::trim(GRP).substr(0, 1);
+    const std::string sgrp = platform::trim(SGRP).substr(0, 3);
+    std::string rub = platform::trim(RUB);
     if (rub.size() > 3)
         rub = rub.substr(rub.size() - 3);
     code.replace(0, smod.size(), smod);
@@ -43,7 +42,7 @@ std::string Build_Page_Code(const std::string &SMOD, const std::string &GRP, con
 void Parse_Page_Code(const std::string &pageCode)
 {
     orva::NavPosition &pos = sub_Declare.Position;
-    pos.SMOD = trimBlanks(mid(pageCode, 1, 4));
+    pos.SMOD = platform::trim(mid(pageCode, 1, 4));
     pos.GRP = mid(pageCode, 6, 1);
     pos.SGRP = mid(pageCode, 8, 3);
     pos.RUB = mid(pageCode, 11, 3);

@@ -1,9 +1,9 @@
 #include "sub_Routines_validity.h"
 
-#include "Sub_Bdd_text.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "vbnum.h"
+#include "vbstring.h"
 
 #include <string_view>
 
@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::int16_t kHalf = 21;
 
-using Sub_Bdd::trimBlanks;
 
 bool isEnli(const std::string &value)
 {
@@ -65,13 +64,13 @@ std::string Format_Val_Code(const std::string &code)
     const std::string number = full.substr(9, 8);
     const std::string modification = full.substr(17, 4);
     std::string shown;
-    if (!trimBlanks(number).empty())
+    if (!platform::trim(number).empty())
         shown = letter + " " + (letter == "O" ? number.substr(3) : number);
-    else if (!trimBlanks(modification).empty())
+    else if (!platform::trim(modification).empty())
         shown = "MOD " + modification;
     else if (platform::val(date) > 0)
         shown = date.substr(6, 2) + "/" + date.substr(4, 2) + "/" + date.substr(0, 4);
-    return trimBlanks(shown);
+    return platform::trim(shown);
 }
 
 std::string Format_Enli_Code(const std::string &code)
@@ -117,9 +116,9 @@ std::string Format_Validity_Columns(std::string &from, std::string &to)
 
 std::string Join_Nonblank(const std::string &a, const std::string &b, const std::string &c)
 {
-    std::string out = trimBlanks(a);
+    std::string out = platform::trim(a);
     for (const std::string *part : {&b, &c}) {
-        const std::string t = trimBlanks(*part);
+        const std::string t = platform::trim(*part);
         if (!t.empty())
             out += " " + t;
     }

@@ -3,10 +3,9 @@
 #include "browser.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
+#include "vbstring.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <thread>
 
 namespace sub_Web {
@@ -16,15 +15,6 @@ namespace {
 // Tried in this order; the first found anywhere in the address wins.
 constexpr std::array<const char *, 10> kKeywords = {"LANGUAGE(", "CD(",     "CATALOG(", "MODEL(",    "SGROUP(",
                                                     "SGROUP1(",  "SGROUP2(", "GROUP(",   "RUBRIQUE(", "PR("};
-
-std::string trimBlanks(const std::string &text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 } // namespace
 
@@ -63,8 +53,7 @@ std::string Get_Argument(const std::string &URL, const std::string &key)
 std::string Parse_Navigation_Url(const std::string &URL, std::string &keyword)
 {
     keyword = "???";
-    std::string upper = URL;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    const std::string upper = platform::ucase(URL);
     if (upper.find("NAVIGATION:") == std::string::npos)
         return {};
     for (const std::string key : kKeywords) {
@@ -83,7 +72,7 @@ std::string Build_Breadcrumb(std::vector<std::string> &lstArbo)
     const int last = sub_Commun::Split_Tokens(sub_Declare.Breadcrumb, " / ");
     for (int i = last; i >= 1; --i) {
         const std::string &token = sub_Commun::Tokens[size_t(i)];
-        const std::string item = trimBlanks(token.size() > 2 ? token.substr(2) : std::string());
+        const std::string item = platform::trim(token.size() > 2 ? token.substr(2) : std::string());
         if (!item.empty())
             lstArbo.insert(lstArbo.begin(), item);
     }

@@ -10,6 +10,7 @@
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "vbnum.h"
+#include "vbstring.h"
 
 #include <array>
 
@@ -72,7 +73,7 @@ std::int32_t clsGRP::GenererPage(const std::string &DestFile)
                 pictures[n] = "<a href=\"navigation:GROUP(" + number + ")\"><IMG src=\"%IMAGES%grp" + number +
                               ".gif\" border=\"0\" alt=\"" + label + "\"></a>";
             }
-            if (n < kGroups && !sub_Page::detail::isBlank(labels[n])) {
+            if (n < kGroups && !platform::isBlank(labels[n])) {
                 entries[n] = "<p>" + number + "&nbsp;&nbsp;<a href=\"navigation:GROUP(" + number + ")\"><small>" +
                              label + "</small></a><br>\r\n";
             }

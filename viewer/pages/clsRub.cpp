@@ -11,13 +11,12 @@
 #include "sub_Declare.h"
 #include "sub_Routines_pagecode.h"
 #include "sub_Routines_validity.h"
+#include "vbstring.h"
 
 #include <algorithm>
 #include <array>
 
 using namespace sub_Quarvel::level;
-using sub_Page::detail::isBlank;
-using sub_Page::detail::trimmed;
 
 namespace {
 
@@ -30,7 +29,7 @@ const std::array<std::string, 8> kAttributes{"ATT1", "ATT2", "ATT3", "ATT4", "AT
 // What every page text begins with: the key in capitals between brackets.
 std::string head(const std::string &key)
 {
-    return "[" + orva::escapeHtml(Upper(key)) + "] ";
+    return "[" + orva::escapeHtml(platform::ucase(key)) + "] ";
 }
 
 // The six characters after the first "[" (from the start when there is none).
@@ -124,21 +123,21 @@ void clsRub::Add_Rubriques(platform::Recordset &rs, std::uint8_t attributeCount,
                 std::string text = sub_Routines::Join_Nonblank(Text_Of(rs.field(four)), Text_Of(rs.field(refA)),
                                                                Text_Of(rs.field(refD))) +
                                    " " + sub_Routines::Format_Validity_Range(from, to) + " " + labels;
-                if (!isBlank(labels))
+                if (!platform::isBlank(labels))
                     ++counter;
                 std::string enliFrom = Text_Of(rs.field(enliDeb));
                 std::string enliTo = Text_Of(rs.field(enliFin));
                 text += " " + sub_Routines::Pair_Enli_Codes(enliFrom, enliTo);
-                rowText = orva::escapeHtml(trimmed(text)) + " ";
+                rowText = orva::escapeHtml(platform::trim(text)) + " ";
             }
 
-            key = trimmed(Right(current, 6));
+            key = platform::trim(platform::right(current, 6));
             if (pageText.empty())
                 pageText = head(key);
             if (n != current && !key.empty()) {
                 Store_Entry(key, pageText);
                 current = n;
-                key = trimmed(Right(current, 6));
+                key = platform::trim(platform::right(current, 6));
                 pageText = head(key) + rowText;
             } else if (pageText.find(rowText) == std::string::npos) {
                 if (pageText != head(key) && counter > 1)
@@ -190,7 +189,7 @@ std::string clsRub::Page_List_Table()
 
         std::int32_t count = last + 1;
         for (std::int32_t i = 0; i <= last; ++i) {
-            if (isBlank(Entries[i])) {
+            if (platform::isBlank(Entries[i])) {
                 count = i;
                 break;
             }
@@ -227,7 +226,7 @@ void clsRub::Lister_Rubriques()
     m_labels.clear();
 
     const RunResult run = Run_Guarded([&] {
-        const std::string prefix = trimmed(sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, ""));
+        const std::string prefix = platform::trim(sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, ""));
         std::fill(Entries.begin(), Entries.end(), std::string());
         EntryCount = -1;
 
@@ -250,7 +249,7 @@ void clsRub::Lister_Rubriques()
             const std::string condition = "SMOD=? AND GRP=? AND SGRP=? AND SNUM=?";
             first = Text_Of(Sub_Bdd::Aff_Field(d.DbLang, "T_PG_SGRP", "NUMPAGE1", condition, key));
             last = Text_Of(Sub_Bdd::Aff_Field(d.DbLang, "T_PG_SGRP", "NUMPAGE2", condition, key));
-            range = !isBlank(first) && !isBlank(last);
+            range = !platform::isBlank(first) && !platform::isBlank(last);
         }
 
         platform::DbValues params;

@@ -9,12 +9,11 @@
 #include "sub_Commun_html.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
+#include "vbstring.h"
 
 #include <vector>
 
 using namespace sub_Quarvel::level;
-using sub_Page::detail::isBlank;
-using sub_Page::detail::trimmed;
 
 namespace {
 
@@ -56,8 +55,8 @@ std::string clsSGRP::Find_Sgrp_Picture(const std::string &key)
     const auto last = static_cast<std::int32_t>(names.size() - 1);
     sub_Routines::Quick_Sort(names, true, last, 0);
     for (std::int32_t i = 0; i <= last; ++i) {
-        if (Upper(left(names[i], 6)) > key)
-            return Upper(left(names[i == 0 ? 0 : i - 1], 6));
+        if (platform::ucase(left(names[i], 6)) > key)
+            return platform::ucase(left(names[i == 0 ? 0 : i - 1], 6));
     }
     return {};
 }
@@ -95,11 +94,11 @@ void clsSGRP::Lister_sGroups()
             const std::string code = sub_Commun::Empty_If_Null(rows->field(0));
             const std::string number = sub_Commun::Empty_If_Null(rows->field(1));
             const std::string firstPage = sub_Commun::Empty_If_Null(rows->field(3));
-            const std::string key = laser ? Find_Sgrp_Picture(Right(firstPage, 6))
+            const std::string key = laser ? Find_Sgrp_Picture(platform::right(firstPage, 6))
                                           : (firstPage.size() > 7 ? firstPage.substr(7, 3) : std::string()) + "01A";
             if (static_cast<int>(list.size()) >= kRows)
                 Raise(kErrSubscript);
-            std::string label = trimmed(sub_Commun::Empty_If_Null(rows->field(2)));
+            std::string label = platform::trim(sub_Commun::Empty_If_Null(rows->field(2)));
             if (label.empty())
                 label = d.SANS_TITRE;
 

@@ -9,6 +9,7 @@
 #include "sub_Commun_html.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
+#include "vbstring.h"
 
 #include <array>
 #include <filesystem>
@@ -53,7 +54,7 @@ std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
         int count = 0;
         platform::DbValues params;
         const std::string sql =
-            "SELECT * FROM T_SMOD WHERE " + Begins_With("CODMOD", sub_Page::detail::trimmed(model), params);
+            "SELECT * FROM T_SMOD WHERE " + Begins_With("CODMOD", platform::trim(model), params);
         auto rows = Db(d.DbLang).openRecordset(sql, params, platform::RecordsetType::ForwardOnly);
         const int lib = rows->fieldIndex("LIB");
         const int smod = rows->fieldIndex("SMOD");

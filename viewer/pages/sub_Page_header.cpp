@@ -11,6 +11,7 @@
 #include "sub_Routines_pagecode.h"
 
 #include "vbnum.h"
+#include "vbstring.h"
 
 #include <optional>
 
@@ -24,7 +25,7 @@ namespace {
 // nullopt when it is not one (then no row matches).
 std::optional<std::int64_t> wholeNumber(const std::string &text)
 {
-    const std::string t = trimmed(text);
+    const std::string t = platform::trim(text);
     if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     return std::stoll(t);
@@ -42,7 +43,7 @@ std::string printBlock(const std::string &date, const std::string &label, const 
     b += "<td width=\"15%\" border=\"0\"><small>" + escapeHtml(pos.SMOD) + " " + escapeHtml(pos.GRP) +
          "</small></td>" + nl;
     b += "<td width=\"24%\" border=\"0\"><strong>" + escapeHtml(pos.SGRP) + "<small>" +
-         escapeHtml(rightChars(pos.RUB, 3)) + "</small></strong></td>" + nl;
+         escapeHtml(platform::right(pos.RUB, 3)) + "</small></strong></td>" + nl;
     b += "<td width=\"61%\" border=\"0\"><small><strong>" + escapeHtml(label) + "</strong></small></td>" + nl;
     b += "</tr>" + nl;
     b += "</table>" + nl;
@@ -85,7 +86,7 @@ std::string Build_Page_Header()
                                           "SMOD=? AND GRP=? AND SGRP=? AND NUMPAGE1<=? AND NUMPAGE2>=?",
                                           {pos.SMOD, *grp, pos.SGRP, pageCode, pageCode}));
         }
-        if (trimmed(snum).empty() || platform::val(snum) == 0)
+        if (platform::trim(snum).empty() || platform::val(snum) == 0)
             snum = "1";
         pos.SNUM = snum;
         std::string label;
@@ -98,13 +99,13 @@ std::string Build_Page_Header()
         result = headerPath;
         PageFile page(headerPath);
         const std::vector<std::string> lines = readTextLines(sub_Declare.HtmlDir + "/entPage.HTM");
-        const std::string lang = escapeHtml(upperCase(pos.Language)) + "&nbsp;" + escapeHtml(date);
+        const std::string lang = escapeHtml(platform::ucase(pos.Language)) + "&nbsp;" + escapeHtml(date);
         for (std::string line : lines) {
             sub_Commun::Replace_In_Place("%LANG%", lang, line);
-            sub_Commun::Replace_In_Place("%SMODEL%", escapeHtml(upperCase(pos.SMOD)), line);
+            sub_Commun::Replace_In_Place("%SMODEL%", escapeHtml(platform::ucase(pos.SMOD)), line);
             sub_Commun::Replace_In_Place("%GROUP%", escapeHtml(pos.GRP), line);
-            sub_Commun::Replace_In_Place("%SGROUP%", escapeHtml(upperCase(pos.SGRP)), line);
-            sub_Commun::Replace_In_Place("%NUMRUB%", escapeHtml(upperCase(rightChars(pos.RUB, 3))), line);
+            sub_Commun::Replace_In_Place("%SGROUP%", escapeHtml(platform::ucase(pos.SGRP)), line);
+            sub_Commun::Replace_In_Place("%NUMRUB%", escapeHtml(platform::ucase(platform::right(pos.RUB, 3))), line);
             sub_Commun::Replace_In_Place("%LIBSGROUP%", escapeHtml(label), line);
             sub_Commun::Replace_In_Place("%LIBAF%", libaf, line);
             sub_Commun::Encode_Html(line);

@@ -14,6 +14,7 @@
 #include "sub_Declare.h"
 #include "sub_Routines_pagecode.h"
 #include "ui.h"
+#include "vbstring.h"
 
 namespace sub_Page {
 
@@ -23,7 +24,7 @@ std::string PrevAttr;
 
 bool Has_Replacement(const PageLine &line)
 {
-    return !isBlank(line.REMPL1) || !isBlank(line.LSTNFP);
+    return !platform::isBlank(line.REMPL1) || !platform::isBlank(line.LSTNFP);
 }
 
 std::string Get_Line_Attributes(const PageLine &line)
@@ -32,7 +33,7 @@ std::string Get_Line_Attributes(const PageLine &line)
     for (const std::string *att : {&line.ATT1, &line.ATT2, &line.ATT3, &line.ATT4, &line.ATT5, &line.ATT6,
                                    &line.ATT7, &line.ATT8, &line.ATT9, &line.ATT10, &line.ATT11, &line.ATT12,
                                    &line.ATT13, &line.ATT14})
-        if (!isBlank(*att))
+        if (!platform::isBlank(*att))
             codes += *att; // as stored: a blank sign keeps the 8-character width of the run
     return Filter_Codes(sub_Declare.ZoneAtt, codes, 8);
 }
@@ -45,10 +46,10 @@ void Store_Line_Validity(const PageLine &line)
         const ValidityText v =
             Split_Validity(Get_Validity_Text(line.VALDEB, line.VALFIN, line.ENLIDEB, line.ENLIFIN, false));
         std::string validity = Filter_Codes(sub_Declare.ZoneValid, v.text, 21);
-        if (isBlank(line.VALDEB))
+        if (platform::isBlank(line.VALDEB))
             validity = line.VALDEB + validity;
 
-        if (!isBlank(validity)) {
+        if (!platform::isBlank(validity)) {
             try {
                 if (!sub_Declare.DbWork)
                     throw platform::DbError(91, "Object variable or With block variable not set");
@@ -90,7 +91,7 @@ std::string sideWord(const PageLine &line)
 // A material or colour row: the code as stored and its label.
 std::string codeRow(const std::string &table, const std::string &column, const std::string &code)
 {
-    const std::string label = lookupText(sub_Declare.DbLang, table, "LIB", column + "=?", {trimmed(code)});
+    const std::string label = lookupText(sub_Declare.DbLang, table, "LIB", column + "=?", {platform::trim(code)});
     std::string text = escapeHtml(code);
     if (!label.empty())
         text.append(" ").append(escapeHtml(label));
@@ -106,7 +107,7 @@ std::string partLink(const PageLine &line, bool replaced)
 
 std::string designation(const PageLine &line)
 {
-    return "<B>" + escapeHtml(trimmed(line.DESPR)) + " </B>";
+    return "<B>" + escapeHtml(platform::trim(line.DESPR)) + " </B>";
 }
 
 // The attribute and validity lines of part numPR as cell rows.
@@ -192,14 +193,14 @@ private:
         m_cells.cell3 = Build_Cell_Row("center", escapeHtml(l.Coef));
 
         std::string desc = "%DESPR%";
-        if (!isBlank(l.DROITG))
+        if (!platform::isBlank(l.DROITG))
             desc += "<B>" + escapeHtml(sideWord(l)) + "</B>";
-        if (!isBlank(l.DESCOMP))
-            desc.append(" ").append(escapeHtml(trimmed(l.DESCOMP)));
+        if (!platform::isBlank(l.DESCOMP))
+            desc.append(" ").append(escapeHtml(platform::trim(l.DESCOMP)));
         std::string cell4 = Build_Cell_Row("left", desc);
-        if (!isBlank(l.CODMAT))
+        if (!platform::isBlank(l.CODMAT))
             cell4 += codeRow("T_MAT", "CODMAT", l.CODMAT);
-        if (!isBlank(l.CODCOUL))
+        if (!platform::isBlank(l.CODCOUL))
             cell4 += codeRow("T_COUL", "CODCOUL", l.CODCOUL);
         // Every line of a run carries the supplier reference flag of its first line.
         if (m_cur.numPR == m_prev.numPR)
@@ -216,20 +217,20 @@ private:
     void addReplacementRows()
     {
         const PageLine &l = m_cur;
-        const bool onlyList = !isBlank(l.LSTNFP) && isBlank(l.REMPL1) && isBlank(l.REMPL2) && isBlank(l.REMPL3) &&
-                              isBlank(l.REMPL4);
+        const bool onlyList = !platform::isBlank(l.LSTNFP) && platform::isBlank(l.REMPL1) && platform::isBlank(l.REMPL2) && platform::isBlank(l.REMPL3) &&
+                              platform::isBlank(l.REMPL4);
         if (onlyList) {
-            m_cells.cell2 += Build_Cell_Row("right", "<B>" + escapeHtml(trimmed(l.LSTNFP)) + "</B>");
+            m_cells.cell2 += Build_Cell_Row("right", "<B>" + escapeHtml(platform::trim(l.LSTNFP)) + "</B>");
             m_cells.cell3 += Build_Cell_Row("center", " ");
             return;
         }
         m_cells.cell2 += Build_Cell_Row("right", "<B>RP " + escapeHtml(l.REMPL1) + "</B>");
         for (const std::string *r : {&l.REMPL2, &l.REMPL3, &l.REMPL4})
-            if (!isBlank(*r))
+            if (!platform::isBlank(*r))
                 m_cells.cell2 += Build_Cell_Row("right", "<B>+ " + escapeHtml(*r) + "</B>");
         m_cells.cell3 += Build_Cell_Row("center", escapeHtml(l.COEF1));
         for (const std::string *c : {&l.COEF2, &l.COEF3, &l.COEF4})
-            if (!isBlank(*c))
+            if (!platform::isBlank(*c))
                 m_cells.cell3 += Build_Cell_Row("center", escapeHtml(*c));
     }
 

@@ -9,6 +9,7 @@
 #include "sub_Routines_pagecode.h"
 #include "ui.h"
 #include "vbnum.h"
+#include "vbstring.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -23,7 +24,7 @@ namespace {
 // whole number.
 int16_t quantityOf(const std::string &coef)
 {
-    const std::string t = trimmed(coef);
+    const std::string t = platform::trim(coef);
     if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos)
         return 0;
     const auto q = platform::cInt(platform::val(t));
@@ -62,7 +63,7 @@ void Add_Picage_Line(std::string NUMPR)
     orva::PicageLine &line = sub_Declare.Picage[static_cast<std::size_t>(sub_Declare.PicageLast)];
     line.LineNo = sub_Declare.PicageLast;
     line.NUMPR = NUMPR;
-    line.DESPR = trimmed(pageLine.DESPR);
+    line.DESPR = platform::trim(pageLine.DESPR);
     line.Qty = quantityOf(pageLine.Coef);
     line.PX_HT = priceOf("PX_HT", NUMPR);
     line.PX_TTC = priceOf("PX_TTC", NUMPR);

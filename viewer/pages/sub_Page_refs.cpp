@@ -7,6 +7,7 @@
 
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
+#include "vbstring.h"
 
 namespace sub_Page {
 
@@ -76,7 +77,7 @@ struct FournText {
 
     void close(bool atEnd)
     {
-        if (!isBlank(run)) {
+        if (!platform::isBlank(run)) {
             int16_t count = 0;
             const std::string pairs = Format_Code_Pairs(run, count, 20);
             if (count > 2) {
@@ -101,7 +102,7 @@ std::string finish(std::string text)
         text.resize(text.size() - 2);
     if (endsWith(text, "<BR>"))
         text.resize(text.size() - 4);
-    if (endsWith(trimmed(text), ",")) {
+    if (endsWith(platform::trim(text), ",")) {
         const int at = sub_Commun::Find_Last(text, ",");
         if (at > 0)
             text.resize(static_cast<std::size_t>(at - 1));
@@ -146,13 +147,13 @@ std::string Get_Fourn_Text(const std::string &NUMPR, const std::string &REFA)
             const std::string ref = REFA == "O" ? Filter_Codes(zoneRefA, fieldText(*rs, "REFA"), 19) : std::string();
             if (name != prevName) {
                 f.close(false);
-                if (isBlank(zoneFour) || !contains(zoneFour, name))
+                if (platform::isBlank(zoneFour) || !contains(zoneFour, name))
                     f.text += kMarker + escapeHtml(name);
                 f.run.clear();
             }
-            if (!isBlank(ref) && !contains(f.run, ref) && !(!isBlank(zoneRefA) && contains(zoneRefA, ref)))
+            if (!platform::isBlank(ref) && !contains(f.run, ref) && !(!platform::isBlank(zoneRefA) && contains(zoneRefA, ref)))
                 f.run += (ref + std::string(20, ' ')).substr(0, 20);
-            if (isBlank(ref) && name != prevName)
+            if (platform::isBlank(ref) && name != prevName)
                 f.text += "<BR>";
             prevName = name;
         }

@@ -5,6 +5,7 @@
 
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
+#include "vbstring.h"
 
 namespace sub_Page {
 
@@ -13,7 +14,7 @@ using namespace detail;
 std::string Get_Attribute_Label(const std::string &SMOD, const std::string &code)
 {
     const std::string table = lookupText(sub_Declare.DbLang, "T_SMOD", "AT", "SMOD=?", {SMOD});
-    const std::string key = trimmed(code.size() > 1 ? code.substr(1, 6) : std::string());
+    const std::string key = platform::trim(code.size() > 1 ? code.substr(1, 6) : std::string());
     const std::string sign = code.size() >= 8 ? code.substr(7, 1) : std::string();
     const std::string label =
         lookupText(sub_Declare.DbLang, "T_CONV", "LIB", "AT=? AND ATTR=?", {table, key});
@@ -50,9 +51,9 @@ std::string Format_Code_Pairs(const std::string &text, int16_t &count, uint8_t w
     bool second = false;
     for (std::size_t i = 0; i < text.size(); i += width) {
         const std::string entry = text.substr(i, width);
-        if (!isBlank(entry))
+        if (!platform::isBlank(entry))
             ++n;
-        const std::string shown = escapeHtml(trimmed(entry));
+        const std::string shown = escapeHtml(platform::trim(entry));
         if (second)
             result += " , " + shown + "<BR>" + kCrLf;
         else

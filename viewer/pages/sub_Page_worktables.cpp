@@ -6,6 +6,7 @@
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_validity.h"
+#include "vbstring.h"
 
 namespace sub_Page {
 
@@ -62,8 +63,8 @@ std::string overwriteToHalf(std::string text, const std::string &piece)
 
 std::string typeOf(const std::string &from, const std::string &to)
 {
-    const bool hasFrom = !isBlank(from);
-    const bool hasTo = !isBlank(to);
+    const bool hasFrom = !platform::isBlank(from);
+    const bool hasTo = !platform::isBlank(to);
     if (hasFrom && hasTo)
         return "2";
     if (hasFrom)
@@ -80,29 +81,29 @@ std::string Get_Validity_Text(std::string VALDEB, std::string VALFIN, std::strin
 {
     std::string text;
     std::string type;
-    if (!isBlank(VALDEB) || !isBlank(VALFIN))
+    if (!platform::isBlank(VALDEB) || !platform::isBlank(VALFIN))
         text = sub_Routines::Pair_Val_Codes(VALDEB, VALFIN);
     if (const std::string t = typeOf(VALDEB, VALFIN); !t.empty())
         type = t;
 
     if (!PageLevel) {
-        if (!isBlank(ENLIFIN) && !isBlank(VALDEB)) {
+        if (!platform::isBlank(ENLIFIN) && !platform::isBlank(VALDEB)) {
             std::string none;
             std::string none2;
             std::string from = sub_Routines::Pair_Val_Codes(VALDEB, none);
             std::string to = sub_Routines::Pair_Enli_Codes(ENLIFIN, none2);
-            return overwriteToHalf(from, trimmed(to)) + kMark + "2";
+            return overwriteToHalf(from, platform::trim(to)) + kMark + "2";
         }
-        if (!isBlank(VALFIN) && !isBlank(ENLIDEB)) {
+        if (!platform::isBlank(VALFIN) && !platform::isBlank(ENLIDEB)) {
             std::string none;
             std::string none2;
             std::string from = sub_Routines::Pair_Enli_Codes(ENLIDEB, none);
             std::string to = sub_Routines::Pair_Val_Codes(VALFIN, none2);
-            return overwriteToHalf(from, trimmed(to)) + kMark + "2";
+            return overwriteToHalf(from, platform::trim(to)) + kMark + "2";
         }
     }
 
-    if (!isBlank(ENLIDEB) || !isBlank(ENLIFIN))
+    if (!platform::isBlank(ENLIDEB) || !platform::isBlank(ENLIFIN))
         text = sub_Routines::Pair_Enli_Codes(ENLIDEB, ENLIFIN);
     if (const std::string t = typeOf(ENLIDEB, ENLIFIN); !t.empty()) {
         type = t;

@@ -9,6 +9,7 @@
 #include "Sub_Bdd_records.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
+#include "vbstring.h"
 
 namespace sub_Page {
 
@@ -44,7 +45,7 @@ struct SupplierText {
     // name gets "- " in front and the references go under it after separator.
     void close(const std::string &separator)
     {
-        if (isBlank(refs))
+        if (platform::isBlank(refs))
             return;
         int16_t count = 0;
         const std::string pairs = Format_Code_Pairs(refs, count, 19);
@@ -107,9 +108,9 @@ std::string Build_Zone_Libaf(const std::string &NUMPAGE)
             LabelLine line = Sub_Bdd::Read_Label_Line(*rows);
             if (prevTop == "F")
                 line.TOPLIBAF = "F";
-            const bool feeds = isBlank(line.TOPLIBAF);
+            const bool feeds = platform::isBlank(line.TOPLIBAF);
 
-            if (!isBlank(line.FOUR)) {
+            if (!platform::isBlank(line.FOUR)) {
                 if (line.FOUR != prevFour) {
                     if (feeds)
                         addEntry(sub_Declare.ZoneFour, line.FOUR, 15);
@@ -117,26 +118,26 @@ std::string Build_Zone_Libaf(const std::string &NUMPAGE)
                     suppliers.begin(line.FOUR);
                     prevFour = line.FOUR;
                 }
-                if (!isBlank(line.REFA)) {
+                if (!platform::isBlank(line.REFA)) {
                     suppliers.addRef(line.REFA);
                     if (feeds)
                         addEntry(sub_Declare.ZoneRefA, line.REFA, 19);
                 }
-                if (!isBlank(line.REFD))
+                if (!platform::isBlank(line.REFD))
                     suppliers.addRef(line.REFD);
             }
 
             try {
                 const ValidityText date =
                     Split_Validity(Get_Validity_Text(line.VALDEB, line.VALFIN, "", "", true));
-                if (!isBlank(date.text)) {
+                if (!platform::isBlank(date.text)) {
                     if (feeds)
                         addEntry(sub_Declare.ZoneValid, date.text, 42);
                     storeValidity(line.LIBAFV, date, prevDate);
                 }
                 const ValidityText enli =
                     Split_Validity(Get_Validity_Text("", "", line.ENLIDEB, line.ENLIFIN, true));
-                if (!isBlank(enli.text)) {
+                if (!platform::isBlank(enli.text)) {
                     if (feeds)
                         addEntry(sub_Declare.ZoneValid, enli.text, 42);
                     storeValidity(line.LIBAFV, enli, prevEnli);

@@ -201,22 +201,6 @@ std::string Begins_With(const std::string &column, const std::string &prefix, pl
            std::to_string(prefix.size()) + ") = ? COLLATE LATIN1_NOCASE)";
 }
 
-std::string Right(const std::string &text, std::size_t n)
-{
-    return text.size() <= n ? text : text.substr(text.size() - n);
-}
-
-std::string Upper(const std::string &text)
-{
-    std::string out = text;
-    for (char &c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
-            c = static_cast<char>(u - 0x20);
-    }
-    return out;
-}
-
 std::optional<std::string> Path_In(const std::string &folder, const std::string &name)
 {
     if (!platform::isSafeComponent(name))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "vbstring.h"
 
 #include <cstdint>
 #include <fstream>
@@ -80,11 +81,11 @@ platform::DbValue Number_Param(const std::string &text);
 // params.
 std::string Begins_With(const std::string &column, const std::string &prefix, platform::DbValues &params);
 
-// The last n characters (all of text when shorter).
-std::string Right(const std::string &text, std::size_t n);
-
-// Upper case of ASCII and Latin-1 letters.
-std::string Upper(const std::string &text);
+// Upper case, kept for the viewer windows that call it by this name.
+inline std::string Upper(const std::string &text)
+{
+    return platform::ucase(text);
+}
 
 // folder + "/" + name, or nullopt when name would leave the folder.
 std::optional<std::string> Path_In(const std::string &folder, const std::string &name);
