@@ -152,6 +152,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot open %s\n", dbPath.c_str());
         return 1;
     }
+    platform::registerComparisonRules(bare);
     sqlite3_exec(bare, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_stmt *bareLookup = nullptr;
     sqlite3_stmt *barePage = nullptr;

@@ -58,6 +58,7 @@ public:
             std::fprintf(stderr, "cannot open %s\n", path.c_str());
             std::exit(1);
         }
+        platform::registerComparisonRules(m_db);
     }
     ~Bare() { sqlite3_close_v2(m_db); }
 
@@ -156,6 +157,7 @@ int main()
         int most = -1;
         sqlite3 *db = nullptr;
         sqlite3_open_v2((data / "FR" / "ORVA_FR.MDB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        platform::registerComparisonRules(db);
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db,
                            "SELECT S.SGRP, S.SNUM, S.NUMPAGE1, S.NUMPAGE2,"

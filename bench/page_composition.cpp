@@ -50,6 +50,7 @@ public:
             std::fprintf(stderr, "cannot open %s\n", path.c_str());
             std::exit(1);
         }
+        platform::registerComparisonRules(m_db);
     }
     ~Bare()
     {

@@ -57,6 +57,7 @@ void bareLoop(const fs::path &file, const fs::path &dbPath)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(dbPath.c_str(), &db);
+    platform::registerComparisonRules(db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db,

@@ -68,12 +68,16 @@ int latin1NoCase(void *, int na, const void *a, int nb, const void *b)
                                      std::string_view(static_cast<const char *>(b), static_cast<std::size_t>(nb)));
 }
 
-void registerRules(sqlite3 *db)
+} // namespace
+
+void registerComparisonRules(sqlite3 *db)
 {
     sqlite3_create_collation(db, "LATIN1_NOCASE", SQLITE_UTF8, nullptr, latin1NoCase);
     sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
                             nullptr);
 }
+
+namespace {
 
 struct ConnectionCloser {
     void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
@@ -320,7 +324,7 @@ std::shared_ptr<Database> Database::open(const std::filesystem::path &path, Open
         // again at each one. Other readers are not shut out.
         sqlite3_exec(conn.get(), kReadOnlyPragmas, nullptr, nullptr, nullptr);
     }
-    registerRules(conn.get());
+    registerComparisonRules(conn.get());
     auto impl = std::make_shared<Impl>();
     impl->db = conn.release();
     impl->readOnly = mode == OpenMode::ExclusiveReadOnly;

@@ -29,6 +29,8 @@
 //   character literal ('%', '_', '[' included), letters compared without
 //   regard to case as above. A null operand gives null (no match).
 // - Rows of a query without ORDER BY come in stored (rowid) order.
+struct sqlite3;
+
 namespace platform {
 
 // Error numbers, those of the original engine where the programs test them.
@@ -121,6 +123,10 @@ struct Criterion {
 
 // Case-blind comparison by the LATIN1_NOCASE rule: <0, 0 or >0. cp1252 texts.
 int compareNoCase(std::string_view a, std::string_view b);
+// Registers the LATIN1_NOCASE collation and the LIKE rule on a connection
+// opened outside this layer (baselines, tools), so that it reads the
+// catalogue's indexes and compares the way the layer does.
+void registerComparisonRules(sqlite3 *db);
 // The LIKE rule on cp1252 texts.
 bool likeMatch(std::string_view pattern, std::string_view text);
 
@@ -206,6 +212,9 @@ public:
     virtual std::string fieldName(int index) const = 0;
     // Position of the named field, or -1.
     virtual int fieldIndex(std::string_view name) const = 0;
+    // The field names in order, as one text: equal for two recordsets exactly
+    // when their fields are, so a reader can keep positions found once.
+    virtual const std::string &fieldLayout() const = 0;
     virtual DbValue field(int index) const = 0;
     DbValue field(std::string_view name) const;
     // When the field at index holds text, copies it into out (reusing out's

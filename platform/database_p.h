@@ -67,13 +67,19 @@ std::vector<std::string> columnNames(sqlite3_stmt *stmt);
 class FieldNames {
 public:
     FieldNames() = default;
-    explicit FieldNames(std::vector<std::string> names) : m_names(std::move(names)) {}
+    explicit FieldNames(std::vector<std::string> names) : m_names(std::move(names))
+    {
+        for (const std::string &n : m_names)
+            (m_layout += n) += '\n';
+    }
+    const std::string &layout() const { return m_layout; }
     int size() const { return static_cast<int>(m_names.size()); }
     const std::string &name(int i) const { return m_names.at(static_cast<std::size_t>(i)); }
     int find(std::string_view name) const;
 
 private:
     std::vector<std::string> m_names;
+    std::string m_layout;
     mutable int m_next = 0;
 };
 

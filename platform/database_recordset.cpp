@@ -124,6 +124,7 @@ public:
         return m_names.name(index);
     }
     int fieldIndex(std::string_view name) const override { return checked().m_names.find(name); }
+    const std::string &fieldLayout() const override { return checked().m_names.layout(); }
 
     DbValue field(int index) const override
     {
@@ -232,6 +233,7 @@ public:
         return m_names.name(index);
     }
     int fieldIndex(std::string_view name) const override { return checked().m_names.find(name); }
+    const std::string &fieldLayout() const override { return checked().m_names.layout(); }
     DbValue field(int index) const override
     {
         if (index < 0 || index >= fieldCount())
