@@ -1,14 +1,19 @@
-// Start-up: from the program's start (process start) to the first page shown,
-// for the browser layer and, as the baseline, a bare QWebEngineView showing
-// the same page. Each run is a child process; the medians are compared.
-#include "cp1252.h"
+// Start-up: from the program's start (process start) to the catalogue-choice
+// page shown in the main window, on the sample catalogue that ORVA_BENCH_DISC
+// names; as the baseline, a bare QWebEngineView that waits the window's
+// one-second load timer and then shows the same page. Each run is a child
+// process; the medians are compared.
 #include "files.h"
-#include "sub_Web.h"
+#include "folders.h"
+#include "frmMainWindow.h"
+#include "sub_Commun_exit.h"
+#include "sub_Routines_main.h"
 #include "webengine_browser.h"
 #include "webengine_setup.h"
 #include "xvfb.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -20,7 +25,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -38,18 +43,41 @@ void reportShown()
     std::fflush(stdout);
 }
 
-int childLayer(int argc, char **argv, const std::string &page)
+// The program folder of the catalogue.
+std::filesystem::path programDir()
+{
+    const char *disc = std::getenv("ORVA_BENCH_DISC");
+    return std::filesystem::path(disc ? disc : ".") / "program";
+}
+
+int childWindow(int argc, char **argv)
 {
     platform::prepareWebEngine({.disableGpu = true});
     QApplication app(argc, argv);
-    platform::WebEngineBrowser browser;
-    browser.view()->resize(792, 573);
-    browser.view()->show();
-    browser.navigate(page);
-    if (!sub_Web::Wait_Ready(browser))
+    platform::setProgramDir(programDir());
+    sub_Routines::Set_Edition(sub_Routines::Edition::XP);
+    std::unique_ptr<orva::FrmMainWindow> window;
+    sub_Routines::Show_Main_Window = [&window] {
+        window = std::make_unique<orva::FrmMainWindow>();
+        window->form().Form_Load();
+    };
+    sub_Routines::Main();
+    if (!window)
         return 1;
-    reportShown();
-    return 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        const std::string url = window->pageBrowser().documentUrl();
+        const std::string tail = "/CATALOGS.HTM";
+        if (window->form().Loading || url.size() < tail.size() ||
+            url.compare(url.size() - tail.size(), tail.size(), tail) != 0)
+            return;
+        reportShown();
+        poll.stop();
+        // Ends the way the window ends, work folder removed.
+        sub_Commun::Clean_Up_And_End();
+    });
+    poll.start(1);
+    return app.exec();
 }
 
 int childBare(int argc, char **argv, const std::string &page)
@@ -66,7 +94,8 @@ int childBare(int argc, char **argv, const std::string &page)
         }
         app.quit();
     });
-    view.load(QUrl::fromLocalFile(QString::fromStdString(page)));
+    // The window's load timer ticks a second after the window is shown.
+    QTimer::singleShot(1000, &view, [&] { view.load(QUrl::fromLocalFile(QString::fromStdString(page))); });
     app.exec();
     return rc;
 }
@@ -121,24 +150,12 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The catalogue-choice page of the sample disc, else a page of our own.
+// The catalogue-choice page that the window shows (its language FR), once a
+// first start has unpacked the local pages.
 std::string pageToShow()
 {
-    std::vector<std::filesystem::path> candidates;
-    if (const char *disc = std::getenv("ORVA_BENCH_DISC"))
-        candidates.push_back(std::filesystem::path(disc) / "local/lang/CATALOGS.HTM");
-    if (const char *source = std::getenv("ORVA_SOURCE_DIR"))
-        candidates.push_back(std::filesystem::path(source) / "sample/templates/local/lang/CATALOGS.HTM");
-    for (const auto &candidate : candidates)
-        if (auto found = platform::resolveCaseBlind(candidate))
-            return found->string();
-    const auto path = std::filesystem::temp_directory_path() / "orva_bench_startup.htm";
-    std::ofstream out(path, std::ios::binary);
-    out << "<html><body><h1>Catalogues</h1>";
-    for (int i = 0; i < 200; ++i)
-        out << "<p><a href=\"navigation:CD(FR:C" << i << ")\">Catalogue " << i << "</a></p>";
-    out << "</body></html>";
-    return path.string();
+    const auto found = platform::resolveCaseBlind(programDir() / "HtDocs/FR/CATALOGS.HTM");
+    return found ? found->string() : std::string();
 }
 
 } // namespace
@@ -147,7 +164,7 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
         const std::string mode = argv[2];
-        return mode == "layer" ? childLayer(argc, argv, argv[3]) : childBare(argc, argv, argv[3]);
+        return mode == "window" ? childWindow(argc, argv) : childBare(argc, argv, argv[3]);
     }
 
     int runs = 5;
@@ -163,14 +180,27 @@ int main(int argc, char **argv)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
 
+    if (!std::filesystem::exists(programDir() / "ORVA.INI")) {
+        std::fprintf(stderr, "ORVA_BENCH_DISC names no sample catalogue (run it through scripts/bench startup)\n");
+        return 1;
+    }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    // The first start warms the file cache and the engine's files, and unpacks the pages.
+    if (timeChild(self, "window", "-") < 0) {
+        std::fprintf(stderr, "the window did not show the catalogue-choice page\n");
+        return 1;
+    }
     const std::string page = pageToShow();
+    if (page.empty()) {
+        std::fprintf(stderr, "no catalogue-choice page under %s\n", programDir().c_str());
+        return 1;
+    }
     std::printf("page: %s\n", page.c_str());
     std::vector<double> layer;
     std::vector<double> bare;
-    timeChild(self, "bare", page); // warms the file cache and the engine's files
+    timeChild(self, "bare", page);
     for (int i = 0; i < runs; ++i) {
-        const double l = timeChild(self, "layer", page);
+        const double l = timeChild(self, "window", page);
         const double b = timeChild(self, "bare", page);
         if (l < 0 || b < 0) {
             std::fprintf(stderr, "run %d: a child did not show the page\n", i);
@@ -181,8 +211,8 @@ int main(int argc, char **argv)
     }
     const double ml = median(layer);
     const double mb = median(bare);
-    std::printf("browser layer, start to first page: %.1f ms (median of %d)\n", ml, runs);
-    std::printf("bare QWebEngineView, start to first page: %.1f ms (median of %d)\n", mb, runs);
+    std::printf("main window, start to the catalogue-choice page: %.1f ms (median of %d)\n", ml, runs);
+    std::printf("bare QWebEngineView, start, one-second timer, same page: %.1f ms (median of %d)\n", mb, runs);
     std::printf("ratio: %.2f\n", ml / mb);
     return 0;
 }
