@@ -201,6 +201,14 @@ std::vector<fs::path> findFiles(const fs::path &pathPattern)
     const std::string pattern = pathPattern.filename().string();
     if (pattern.empty())
         return {};
+    if (!hasWildcard(pattern)) {
+        // One name: resolved directly instead of matched against the folder.
+        const auto found = resolveCaseBlind(pathPattern);
+        std::error_code ec;
+        if (!found || isHidden(found->filename().string()) || !fs::is_regular_file(*found, ec))
+            return {};
+        return {*found};
+    }
     const fs::path folder = pathPattern.parent_path();
     const auto resolved = folder.empty() ? std::optional<fs::path>(fs::path()) : resolveCaseBlind(folder);
     if (!resolved)
