@@ -74,10 +74,14 @@ std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
         // What each slot's two placeholders become, escaped once for all lines.
         std::array<std::string, kSlots> shown;
         std::array<std::string, kSlots> links;
+        std::array<std::string, kSlots> codeKeys;
+        std::array<std::string, kSlots> refKeys;
         for (int i = 0; i < kSlots; ++i) {
             const std::string code = orva::escapeHtml(codes[i]);
             shown[i] = code + "&nbsp;:&nbsp;" + orva::escapeHtml(labels[i]);
             links[i] = "navigation:CATALOG(" + code + ")";
+            codeKeys[i] = "%" + codes[i] + "%";
+            refKeys[i] = "%REF" + codes[i] + "%";
         }
         const std::string word = orva::escapeHtml(d.DECLINAISON);
         const std::string images = orva::escapeHtml(d.HtmlDir + "/Images/");
@@ -91,9 +95,12 @@ std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
             Raise(kErrFileNotFound);
         out.Copy_Template(*templatePath, [&](std::string &line) {
             sub_Commun::Replace_In_Place("%LIBSMOD%", word, line);
+            // Only a line that holds a placeholder can change.
+            if (line.find('%') == std::string::npos)
+                return;
             for (int i = 0; i < kSlots; ++i) {
-                sub_Commun::Replace_In_Place("%" + codes[i] + "%", shown[i], line);
-                sub_Commun::Replace_In_Place("%REF" + codes[i] + "%", links[i], line);
+                sub_Commun::Replace_In_Place(codeKeys[i], shown[i], line);
+                sub_Commun::Replace_In_Place(refKeys[i], links[i], line);
             }
             sub_Commun::Replace_In_Place("%IMAGES%", images, line);
             sub_Commun::Replace_In_Place("%IMAGE%", image, line);
