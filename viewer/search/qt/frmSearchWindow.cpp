@@ -1,6 +1,6 @@
 #include "frmSearchWindow.h"
 
-#include "cp1252.h"
+#include "qt_text.h"
 #include "sub_Commun_text.h"
 #include "webengine_browser.h"
 
@@ -14,16 +14,6 @@
 namespace orva {
 
 namespace {
-
-QString fromText(const std::string &cp1252)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
-}
-
-std::string toText(const QString &text)
-{
-    return platform::utf8ToCp1252(text.toStdString());
-}
 
 // Design sizes in twips, at 15 twips a pixel.
 constexpr int px(int twips)
@@ -67,7 +57,7 @@ FrmSearchWindow::FrmSearchWindow(QWidget *owner, std::shared_ptr<PageWindow> pag
     layout->addWidget(m_toolbar);
     m_browser = std::make_unique<platform::WebEngineBrowser>(this);
     layout->addWidget(m_browser->view(), 1);
-    m_form = std::make_shared<frmSearch>(frmSearchControls{*this, *m_browser, m_picVehi, *this, *this, *this},
+    m_form = std::make_shared<frmSearch>(frmSearchControls{*this, *m_browser, m_picVehi, m_caption, m_pointer, *this},
                                          std::move(page));
 }
 
@@ -114,36 +104,12 @@ void FrmSearchWindow::setEnabled(const std::string &key, bool enabled)
 
 void FrmSearchWindow::setToolTip(int index, const std::string &text)
 {
-    action(keyAt(index))->setToolTip(fromText(text));
+    action(keyAt(index))->setToolTip(platform::toQString(text));
 }
 
 void FrmSearchWindow::refresh()
 {
     m_toolbar->update();
-}
-
-std::string FrmSearchWindow::caption() const
-{
-    return toText(windowTitle());
-}
-
-void FrmSearchWindow::setCaption(const std::string &text)
-{
-    setWindowTitle(fromText(text));
-}
-
-platform::CursorShape FrmSearchWindow::shape() const
-{
-    return m_shape;
-}
-
-void FrmSearchWindow::setShape(platform::CursorShape shape)
-{
-    m_shape = shape;
-    if (shape == platform::CursorShape::Wait)
-        QDialog::setCursor(Qt::WaitCursor);
-    else
-        QDialog::unsetCursor();
 }
 
 void FrmSearchWindow::showModal()

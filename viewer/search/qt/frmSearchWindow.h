@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frmSearch.h"
+#include "qt_ui.h"
 #include "ui.h"
 
 #include <QDialog>
@@ -21,11 +22,7 @@ namespace orva {
 // The search window on Qt: a modal dialog with the keyed toolbar, the badge
 // and one browser; frmSearch's logic runs on these controls. The main window
 // and the page window show it through form() (an orva::ModalWindow).
-class FrmSearchWindow : public QDialog,
-                        public SearchToolbar,
-                        public platform::WindowCaption,
-                        public platform::MouseCursor,
-                        public SearchWindowHost {
+class FrmSearchWindow : public QDialog, public SearchToolbar, public SearchWindowHost {
     Q_OBJECT
 
 public:
@@ -43,12 +40,6 @@ public:
     void setEnabled(const std::string &key, bool enabled) override;
     void setToolTip(int index, const std::string &text) override;
     void refresh() override;
-    // WindowCaption
-    std::string caption() const override;
-    void setCaption(const std::string &text) override;
-    // MouseCursor (the window's own pointer)
-    platform::CursorShape shape() const override;
-    void setShape(platform::CursorShape shape) override;
     // SearchWindowHost
     void showModal() override;
     void hide() override;
@@ -75,7 +66,8 @@ private:
     std::map<std::string, QAction *> m_actions;
     Badge m_picVehi;
     std::unique_ptr<platform::WebEngineBrowser> m_browser;
-    platform::CursorShape m_shape = platform::CursorShape::Normal;
+    platform::QtWindowCaption m_caption{*this};
+    platform::QtWindowCursor m_pointer{*this};
     bool m_closing = false;
     std::shared_ptr<frmSearch> m_form;
 };

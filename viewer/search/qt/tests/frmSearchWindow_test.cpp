@@ -1,4 +1,5 @@
 #include "frmSearchWindow.h"
+#include "qt_text.h"
 
 #include "database.h"
 #include "folders.h"
@@ -69,7 +70,7 @@ TEST_F(SearchWindowEngine, HarnessFormButtonRunsTheSearch)
     orva::FrmSearchWindow window;
     window.form()->Form_Load();
     window.QDialog::show();
-    EXPECT_EQ(window.caption(), "Recherche ORVA");
+    EXPECT_EQ(platform::fromQString(window.windowTitle()), "Recherche ORVA");
     window.form()->tbMenu_ButtonClick("btFais");
     ASSERT_TRUE(window.browser().setElementValue("NUMFAIS", "F036", "SEARCH"));
     window.browser().view()->page()->runJavaScript(
@@ -78,7 +79,7 @@ TEST_F(SearchWindowEngine, HarnessFormButtonRunsTheSearch)
         return testsupport::readFile(work / "tmpORVA.HTM").find("770011&nbsp;") != std::string::npos;
     }));
     EXPECT_TRUE(window.form()->CancelSearchNav);
-    EXPECT_EQ(window.caption(), "Recherche ORVA");
+    EXPECT_EQ(platform::fromQString(window.windowTitle()), "Recherche ORVA");
     // The form stays as the user left it.
     EXPECT_EQ(window.browser().elementValue("NUMFAIS", "SEARCH"), "F036");
 }
