@@ -4,10 +4,11 @@
 
 #include "Sub_Bdd.h"
 #include "sub_Commun_text.h"
-#include "sub_Page_util.h"
+#include "sub_Commun_html.h"
+#include "vbstring.h"
 
 using namespace orva::search;
-using sub_Page::detail::escapeHtml;
+using orva::escapeHtml;
 
 std::string frmSearch::Copy_Form(const std::string &templatePath,
                                  const std::vector<std::pair<std::string, std::string>> &placeholders,

@@ -5,7 +5,8 @@
 #include "Sub_Bdd.h"
 #include "sub_Commun_files.h"
 #include "sub_Commun_text.h"
-#include "sub_Page_util.h"
+#include "sub_Commun_html.h"
+#include "vbstring.h"
 #include "sub_Page_zone.h"
 #include "sub_Routines_pagecode.h"
 
@@ -18,7 +19,7 @@ void frmSearch::WebBrowser1_BeforeNavigate2(platform::BeforeNavigate &event)
         event.cancel = true;
         return;
     }
-    const std::string U = sub_Page::detail::upperCase(event.url);
+    const std::string U = platform::ucase(event.url);
     if (U.rfind("ABOUT:", 0) == 0)
         return;
     if (const auto link = U.find("PG("); link != std::string::npos) {

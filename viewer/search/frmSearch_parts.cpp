@@ -8,10 +8,11 @@
 #include "sub_Commun_text.h"
 #include "sub_Page_files.h"
 #include "sub_Page_picage.h"
-#include "sub_Page_util.h"
+#include "sub_Commun_html.h"
+#include "vbstring.h"
 
 using namespace orva::search;
-using sub_Page::detail::escapeHtml;
+using orva::escapeHtml;
 
 namespace {
 
@@ -63,7 +64,7 @@ void frmSearch::Rech_Rempl()
     query.row = [](platform::Recordset &records, ErrorState &) {
         const std::string part = sub_Commun::Empty_If_Null(records.field(0));
         const std::string second = sub_Commun::Empty_If_Null(records.field(1));
-        const bool list = sub_Page::detail::upperCase(second.substr(0, 3)) == "LE-";
+        const bool list = platform::ucase(second.substr(0, 3)) == "LE-";
         return "<TR>" + Result_Cell("center", "-2", Data_Content(part)) +
                Result_Cell("center", "-2", list ? List_Cell(second, part) : Data_Content(second)) +
                Result_Cell("center", "-2", Data_Content(records.field(2))) +

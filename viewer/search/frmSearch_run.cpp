@@ -5,7 +5,8 @@
 #include "sub_Commun_html.h"
 #include "sub_Commun_text.h"
 #include "sub_Page_files.h"
-#include "sub_Page_util.h"
+#include "sub_Commun_html.h"
+#include "vbstring.h"
 
 namespace orva::search {
 
@@ -19,7 +20,7 @@ std::string Result_Cell(const std::string &align, const std::string &size, const
 
 std::string Data_Content(const platform::DbValue &value)
 {
-    return sub_Page::detail::escapeHtml(sub_Commun::Empty_If_Null(value)) + "&nbsp;";
+    return orva::escapeHtml(sub_Commun::Empty_If_Null(value)) + "&nbsp;";
 }
 
 std::string Language_Dir()
@@ -29,7 +30,7 @@ std::string Language_Dir()
 
 std::string Trim(const std::string &text)
 {
-    return sub_Page::detail::trimmed(text);
+    return platform::trim(text);
 }
 
 std::string Remove_Quotes(std::string text)

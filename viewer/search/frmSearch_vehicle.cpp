@@ -5,7 +5,8 @@
 
 #include "Sub_Bdd.h"
 #include "sub_Commun_text.h"
-#include "sub_Page_util.h"
+#include "sub_Commun_html.h"
+#include "vbstring.h"
 
 using namespace orva::search;
 
@@ -33,7 +34,7 @@ void Tabi_Cell(platform::Recordset &records, const char *column, std::string &pa
 {
     Ignore([&] {
         part += "<td align=center><font face=\"Arial,Helvetica,sans-serif\" size=\"-2\">" +
-                sub_Page::detail::escapeHtml(sub_Commun::Empty_If_Null(records.field(column))) + "&nbsp;</font></td>";
+                orva::escapeHtml(sub_Commun::Empty_If_Null(records.field(column))) + "&nbsp;</font></td>";
     });
 }
 
