@@ -5,7 +5,6 @@
 #include "sub_Commun_html.h"
 #include "sub_Commun_text.h"
 #include "sub_Page_files.h"
-#include "sub_Commun_html.h"
 #include "vbstring.h"
 
 namespace orva::search {
