@@ -68,19 +68,12 @@ public:
 
 // Pages on a disc name their files in any case: a file request whose path
 // does not exist goes to the file that differs from it only in case.
-// Remote requests are blocked.
 class FileRequestInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         const QUrl url = info.requestUrl();
-        const QString scheme = url.scheme();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp") ||
-            scheme == QLatin1String("ws") || scheme == QLatin1String("wss")) {
-            info.block(true);
-            return;
-        }
         if (!url.isLocalFile())
             return;
         const std::filesystem::path path(url.toLocalFile().toStdString());
