@@ -1,8 +1,8 @@
-#include "frmMainWindow.h"
 #include "sub_Routines_main.h"
+#include "viewer_windows.h"
 
 int main(int argc, char **argv)
 {
     sub_Routines::Set_Edition(sub_Routines::Edition::VoVU);
-    return orva::Run_Viewer(argc, argv);
+    return orva::Run_Viewer(argc, argv, orva::VoVU_Windows());
 }

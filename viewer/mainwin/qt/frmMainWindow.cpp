@@ -43,6 +43,22 @@ void Guarded(const std::function<void()> &action)
     }
 }
 
+// A window made on its first showing.
+class FirstShowWindow : public ModalWindow {
+public:
+    explicit FirstShowWindow(std::function<std::shared_ptr<ModalWindow>()> make) : m_make(std::move(make)) {}
+    void Show() override
+    {
+        if (!m_window)
+            m_window = m_make();
+        m_window->Show();
+    }
+
+private:
+    std::function<std::shared_ptr<ModalWindow>()> m_make;
+    std::shared_ptr<ModalWindow> m_window;
+};
+
 } // namespace
 
 FrmMainWindow::FrmMainWindow(frmMainServices services)
@@ -208,7 +224,21 @@ bool FrmMainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-int Run_Viewer(int argc, char **argv)
+std::unique_ptr<FrmMainWindow> Make_Main_Window(const ViewerWindows &windows)
+{
+    frmMainServices services;
+    if (windows.page)
+        services.frmPage = std::make_shared<FirstShowWindow>(windows.page);
+    auto owner = std::make_shared<QWidget *>(nullptr);
+    if (windows.search)
+        services.frmSearch =
+            std::make_shared<FirstShowWindow>([owner, make = windows.search] { return make(*owner); });
+    auto window = std::make_unique<FrmMainWindow>(std::move(services));
+    *owner = window.get();
+    return window;
+}
+
+int Run_Viewer(int argc, char **argv, const ViewerWindows &windows)
 {
     platform::prepareWebEngine({.disableGpu = true});
     QApplication app(argc, argv);
@@ -218,8 +248,8 @@ int Run_Viewer(int argc, char **argv)
     platform::setScreenCursor(&screenCursor);
 
     std::unique_ptr<FrmMainWindow> window;
-    sub_Routines::Show_Main_Window = [&window] {
-        window = std::make_unique<FrmMainWindow>();
+    sub_Routines::Show_Main_Window = [&window, &windows] {
+        window = Make_Main_Window(windows);
         window->form().Form_Load();
     };
     sub_Routines::Main();

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -79,8 +80,18 @@ private:
     std::shared_ptr<frmMain> m_form;
 };
 
+// The other windows of an edition; an empty factory leaves the stand-in.
+struct ViewerWindows {
+    std::function<std::shared_ptr<ModalWindow>()> page;
+    std::function<std::shared_ptr<ModalWindow>(QWidget *owner)> search;
+};
+
+// The main window with the windows of the edition, each made on its first
+// showing (the search window owned by the main window).
+std::unique_ptr<FrmMainWindow> Make_Main_Window(const ViewerWindows &windows);
+
 // The viewer's program: engine set-up, application, start procedure showing
 // the main window, event loop.
-int Run_Viewer(int argc, char **argv);
+int Run_Viewer(int argc, char **argv, const ViewerWindows &windows = {});
 
 } // namespace orva

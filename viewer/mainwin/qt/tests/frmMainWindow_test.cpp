@@ -1,14 +1,19 @@
 #include "frmMainWindow.h"
 
+#include "FrmPageWindow.h"
+
 #include "folders.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
 #include "test_paths.h"
+#include "viewer_windows.h"
 #include "webengine_browser.h"
 
 #include <QCoreApplication>
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -49,7 +54,7 @@ protected:
         m_artifacts = fs::path(binary ? binary : ".") / "artifacts" / "mainwin";
         fs::create_directories(m_artifacts);
         sub_Routines::Show_Main_Window = [this] {
-            m_window = std::make_unique<orva::FrmMainWindow>();
+            m_window = orva::Make_Main_Window(orva::Xp_Windows());
             m_window->form().Form_Load();
         };
         sub_Routines::Main();
@@ -58,6 +63,11 @@ protected:
 
     void TearDown() override
     {
+        // The page window, made once for the process over the main window,
+        // is its owner's to delete at the end.
+        if (m_window)
+            for (auto *page : m_window->findChildren<orva::FrmPageWindow *>(Qt::FindDirectChildrenOnly))
+                page->setParent(nullptr);
         m_window.reset();
         sub_Routines::Show_Main_Window = nullptr;
         platform::setProgramDir({});
@@ -142,6 +152,35 @@ protected:
         EXPECT_EQ(strip.bodyAttribute(platform::BodyAttribute::Text).value_or(""), "#42599C");
     }
 
+    // The drawing page window while it is shown.
+    static orva::FrmPageWindow *pageWindow()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *page = qobject_cast<orva::FrmPageWindow *>(widget); page && page->isVisible())
+                return page;
+        return nullptr;
+    }
+
+    // The page window's browsers that have loaded a file, their documents complete.
+    static int loadedViews(QWidget &window)
+    {
+        int loaded = 0;
+        for (QWebEngineView *view : window.findChildren<QWebEngineView *>()) {
+            if (!view->url().isLocalFile())
+                continue;
+            bool done = false;
+            bool complete = false;
+            view->page()->runJavaScript(QStringLiteral("document.readyState==='complete'&&!!document.body"),
+                                        [&](const QVariant &value) {
+                                            complete = value.toBool();
+                                            done = true;
+                                        });
+            waitUntil([&] { return done; }, 2000);
+            loaded += complete ? 1 : 0;
+        }
+        return loaded;
+    }
+
     void screenshot(const std::string &name)
     {
         QCoreApplication::processEvents();
@@ -201,6 +240,51 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
         expectStrip(step.strip);
         screenshot(std::to_string(n++) + "-" + step.level);
     }
+
+    // A rubrique opens its drawing page: header and part list in the page
+    // window, shown modal over the main window. The checks run inside its
+    // modal loop; its Back button then closes it (or, past the limit, its
+    // close box, so that the walk cannot hang).
+    struct {
+        bool shown = false;
+        bool open = false;
+        bool busy = false;
+    } seen;
+    QTimer watch;
+    QElapsedTimer limit;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (seen.busy)
+            return;
+        seen.busy = true;
+        if (orva::FrmPageWindow *page = pageWindow()) {
+            if (loadedViews(*page) >= 2) {
+                seen.shown = true;
+                seen.open = !sub_Declare.PageClosed;
+                QCoreApplication::processEvents();
+                page->grab().save(QString::fromStdString((m_artifacts / "8-PAGE.png").string()));
+                watch.stop();
+                page->form().tbMenu_ButtonClick("btRetour");
+            } else if (limit.elapsed() > 20000) {
+                watch.stop();
+                page->close();
+            }
+        }
+        seen.busy = false;
+    });
+    limit.start();
+    watch.start(100);
+    clickLink(QStringLiteral("droite"), QStringLiteral("navigation:RUBRIQUE("));
+    ASSERT_TRUE(waitUntil([&] { return !watch.isActive() && sub_Declare.PageClosed; }, 30000));
+    EXPECT_TRUE(seen.shown) << "header and part list not shown";
+    EXPECT_TRUE(seen.open) << "the page window was shown unloaded";
+    ASSERT_TRUE(waitUntil([] { return pageWindow() == nullptr; }));
+    n++;
+
+    // Closed by its Back button: the main window still shows the rubriques.
+    EXPECT_EQ(sub_Declare.Level, "MOD");
+    ASSERT_TRUE(waitPage(QStringLiteral("droite"), "tmpRubriques.HTM", QStringLiteral("a[href^=\"navigation:RUBRIQUE(\"]")));
+    expectStrip("INDEX / PR / SMOD / GRP / SGRP / RUB");
+    screenshot(std::to_string(n++) + "-page-closed");
 
     // Back, level by level: the page shown again and the strip.
     const struct {
