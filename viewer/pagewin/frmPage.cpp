@@ -100,6 +100,8 @@ void frmPage::Form_Load()
     Process_Events();
     FitMode = true;
     view = {};
+    if (s.drawingPane)
+        Ignore([&] { s.drawingPane->Form_Load(); });
     RaccourciCancel = false;
     Ignore([&] { c.WB_RaccourciPane.setVisible(false); });
     Ignore([&] { tb.setPressed("btRaccourci", false); });
@@ -128,6 +130,8 @@ void frmPage::Form_Resize()
     // typed into the picking list survives a resize.
     const double top = c.window.toolbarHeight();
     Ignore([&] { c.window.placeSplitter(top, c.window.scaleWidth(), std::max(0.0, c.window.scaleHeight() - top)); });
+    if (s.drawingPane)
+        Ignore([&] { s.drawingPane->Resize(); });
     Ignore([&] {
         const double height = c.WB_RaccourciPane.height();
         c.WB_RaccourciPane.setPlace(0, c.frmDessin.height() - height, c.frmDessin.width(), height);
@@ -147,12 +151,18 @@ void frmPage::tbMenu_ButtonClick(const std::string &key)
             Back();
         else if (key == "btSearch")
             Search();
-        else if (key == "btZoomP")
-            Zoom(orva::kZoomStep, true);
-        else if (key == "btZoomM")
-            Zoom(-orva::kZoomStep, true);
-        else if (key == "btZoomEch")
-            Fit(true);
+        else if (key == "btZoomP" || key == "btZoomM") {
+            const bool in = key == "btZoomP";
+            if (s.drawingPane)
+                s.drawingPane->Zoom_Button(in);
+            else
+                Zoom(in ? orva::kZoomStep : -orva::kZoomStep, true);
+        } else if (key == "btZoomEch") {
+            if (s.drawingPane)
+                s.drawingPane->Fit_Button();
+            else
+                Fit(true);
+        }
         else if (key == "btPrint")
             Print_Page();
         else if (key == "btRaccourci")
@@ -232,8 +242,13 @@ void frmPage::Zoom(double step, bool button)
     }
 }
 
-void frmPage::Form_KeyPress(char key)
+void frmPage::Form_KeyPress(char &KeyAscii)
 {
+    if (s.drawingPane) {
+        s.drawingPane->Form_KeyPress(KeyAscii);
+        return;
+    }
+    const char key = KeyAscii;
     if (key == '*')
         Fit(false);
     else if (key == '+')

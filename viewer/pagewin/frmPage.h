@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrawingPane.h"
 #include "DrawingView.h"
 #include "browser.h"
 #include "frmMain.h"
@@ -122,6 +123,10 @@ struct frmPageServices {
     std::function<std::string()> dateStamp;
     // The decimal separator of the user's locale.
     char decimalSeparator = 0;
+    // The drawing pane that shows, zooms, fits and prints the drawing in
+    // place of Image1; without one the window converts the drawing and shows
+    // the picture.
+    DrawingPane *drawingPane = nullptr;
 };
 
 // The toolbar keys by button number (index 0 is button 1; button 13 has none).
@@ -185,7 +190,9 @@ public:
     void Form_Unload();
     void tmrLoad_Timer();
     void tbMenu_ButtonClick(const std::string &key);
-    void Form_KeyPress(char key);
+    // KeyAscii is 0 on return when the key is consumed.
+    void Form_KeyPress(char &KeyAscii);
+    void Form_KeyPress(char &&KeyAscii) { Form_KeyPress(KeyAscii); }
     void Image1_MouseDown(double X, double Y);
     void Image1_MouseMove(bool buttonHeld, double X, double Y);
     void WB_Raccourci_BeforeNavigate2(platform::BeforeNavigate &event);
@@ -197,6 +204,10 @@ public:
     orva::DrawingView view;
     bool PicageTag = true; // btPicage's Tag: true while the part list is shown
 
+    // Runs the image converter on Source into the GIF picture Target; a
+    // failed run leaves no Target.
+    void Convert_Drawing(const std::string &Source, const std::string &Target);
+
 private:
     void Back();
     void Search();
@@ -205,7 +216,7 @@ private:
     void Zoom(double step, bool button);
     void Load_Drawing(const std::filesystem::path &gif);
     void Place_Picture();
-    void Convert_Drawing(const std::string &Source, const std::string &Target);
+    void Show_Picture(const orva::DrawingLookup &lookup);
     void Show_Previous_Page();
     void Show_Next_Page();
     void Step_Page(bool forward);

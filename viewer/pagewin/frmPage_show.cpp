@@ -56,40 +56,15 @@ void frmPage::Load_Drawing(const fs::path &gif)
         c.Image1.clearPicture();
 }
 
-void frmPage::Show_Page()
+// Converts the page's drawing (or the no-drawing one) into a GIF picture and
+// shows it fitted in Image1.
+void frmPage::Show_Picture(const orva::DrawingLookup &lookup)
 {
-    Load();
     auto &d = sub_Declare;
-    auto &pos = d.Position;
-    platform::screenCursor().setShape(platform::CursorShape::Wait);
-
-    PicageTag = true;
-    Ignore([&] { c.tbMenu.setPressed("btPicage", false); });
-    Ignore([&] { c.tbMenu.refresh(); });
-    std::string header;
-    std::string partList;
-    Ignore([&] { header = sub_Page::Build_Page_Header(); });
-    Ignore([&] { partList = sub_Page::Build_Part_List(); });
-    Ignore([&] { c.WebBrowser2.navigate("file://" + header); });
-    Ignore([&] { c.WebBrowser1.navigate("file://" + partList); });
-
-    const std::string pageCode = sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, pos.RUB);
-    const std::string NUMIMG =
-        sub_Commun::Empty_If_Null(Sub_Bdd::Aff_Field(d.DbLang, "T_PG", "NUMIMG", "NUMPAGE=?", {pageCode}));
-    const std::string SMOD = pos.SMOD;
     const std::string target = d.TempDir + "/tmpPrt.gif";
-
-    // Names from the data or a link are looked up only when they stay in
-    // their folder.
-    const bool safe = platform::isSafeComponent(NUMIMG) && platform::isSafeComponent(SMOD);
-    const std::string prefix = platform::left(NUMIMG, 3);
-    std::string candidate = d.DrawingsDir + "/" + SMOD + "/" + NUMIMG + ".TIF";
-    if (safe && !sub_Commun::File_Exists(candidate) && platform::isSafeComponent(prefix))
-        candidate = d.DrawingsDir + "/" + prefix + "/" + NUMIMG + ".TIF";
-
     bool drawn = false;
-    if (safe && sub_Commun::File_Exists(candidate)) {
-        Convert_Drawing(candidate, target);
+    if (lookup.safe && sub_Commun::File_Exists(lookup.candidate)) {
+        Convert_Drawing(lookup.candidate, target);
         Ignore([&] { c.Image1.setVisible(false); });
         view.resetPlace();
         Load_Drawing(platform::pathFromText(target));
@@ -102,8 +77,9 @@ void frmPage::Show_Page()
         for (const char *key : {"btZoomP", "btZoomM", "btZoomEch"})
             Ignore([&] { c.tbMenu.setEnabled(key, true); });
         drawn = true;
-    } else if (safe && VBUnzBas::Unzip_Available() && sub_Commun::File_Exists(d.DrawingsDir + "/" + SMOD + ".zip")) {
-        const std::string extracted = VBUnzBas::Extract_Drawing(NUMIMG, SMOD);
+    } else if (lookup.safe && VBUnzBas::Unzip_Available() &&
+               sub_Commun::File_Exists(d.DrawingsDir + "/" + lookup.SMOD + ".zip")) {
+        const std::string extracted = VBUnzBas::Extract_Drawing(lookup.NUMIMG, lookup.SMOD);
         if (!extracted.empty() && sub_Commun::File_Exists(extracted)) {
             sub_Commun::Copy_File(extracted, d.TempDir + "/tmpDessin.TIF");
             Convert_Drawing(extracted, target);
@@ -124,6 +100,42 @@ void frmPage::Show_Page()
     view.setPicture(c.Image1.pictureWidth(), c.Image1.pictureHeight());
     Ignore([&] { view.fit(c.frmDessin.width(), c.frmDessin.height()); });
     Ignore([&] { Place_Picture(); });
+}
+
+void frmPage::Show_Page()
+{
+    Load();
+    auto &d = sub_Declare;
+    auto &pos = d.Position;
+    platform::screenCursor().setShape(platform::CursorShape::Wait);
+
+    PicageTag = true;
+    Ignore([&] { c.tbMenu.setPressed("btPicage", false); });
+    Ignore([&] { c.tbMenu.refresh(); });
+    std::string header;
+    std::string partList;
+    Ignore([&] { header = sub_Page::Build_Page_Header(); });
+    Ignore([&] { partList = sub_Page::Build_Part_List(); });
+    Ignore([&] { c.WebBrowser2.navigate("file://" + header); });
+    Ignore([&] { c.WebBrowser1.navigate("file://" + partList); });
+
+    const std::string pageCode = sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, pos.RUB);
+    orva::DrawingLookup lookup;
+    lookup.NUMIMG =
+        sub_Commun::Empty_If_Null(Sub_Bdd::Aff_Field(d.DbLang, "T_PG", "NUMIMG", "NUMPAGE=?", {pageCode}));
+    lookup.SMOD = pos.SMOD;
+    // Names from the data or a link are looked up only when they stay in
+    // their folder.
+    lookup.safe = platform::isSafeComponent(lookup.NUMIMG) && platform::isSafeComponent(lookup.SMOD);
+    const std::string prefix = platform::left(lookup.NUMIMG, 3);
+    lookup.candidate = d.DrawingsDir + "/" + lookup.SMOD + "/" + lookup.NUMIMG + ".TIF";
+    if (lookup.safe && !sub_Commun::File_Exists(lookup.candidate) && platform::isSafeComponent(prefix))
+        lookup.candidate = d.DrawingsDir + "/" + prefix + "/" + lookup.NUMIMG + ".TIF";
+
+    if (s.drawingPane)
+        Ignore([&] { s.drawingPane->Show_Drawing(lookup); });
+    else
+        Show_Picture(lookup);
     Ignore([&] { c.tbMenu.setEnabled("btPrint", true); });
     platform::screenCursor().setShape(platform::CursorShape::Normal);
     d.LastErrNumber = 0;

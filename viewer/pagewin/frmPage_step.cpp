@@ -157,6 +157,8 @@ bool frmPage::Load_Print_Page(const std::string &path)
 void frmPage::Print_Page()
 {
     auto &d = sub_Declare;
+    if (s.drawingPane)
+        Ignore([&] { s.drawingPane->Print_Drawing(); });
     Ignore([&] {
         const std::string templatePath = d.HtmlDir + "/" + d.Position.Language + "/Prt_Page.htm";
         d.LastPage = d.TempDir + "/tmpPrt.gif";

@@ -126,13 +126,15 @@ void SplitterWidget::mouseReleaseEvent(QMouseEvent *)
     update();
 }
 
-// Image1: a label that stretches its picture; mouse presses and drags pan.
+// Image1: a label that stretches its picture; mouse presses and drags pan
+// when it is given the form.
 class FrmPageWindow::Image : public QLabel, public PictureView {
 public:
-    Image(QWidget *parent, frmPage *&form) : QLabel(parent), m_form(form)
+    Image(QWidget *parent, frmPage *const *form) : QLabel(parent), m_form(form)
     {
         setScaledContents(true);
-        setCursor(Qt::OpenHandCursor);
+        if (m_form)
+            setCursor(Qt::OpenHandCursor);
     }
     bool loadPicture(const std::filesystem::path &file) override
     {
@@ -154,16 +156,18 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        m_form->Image1_MouseDown(twips(event->position().x()), twips(event->position().y()));
+        if (m_form && *m_form)
+            (*m_form)->Image1_MouseDown(twips(event->position().x()), twips(event->position().y()));
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        m_form->Image1_MouseMove(event->buttons() != Qt::NoButton, twips(event->position().x()),
-                                 twips(event->position().y()));
+        if (m_form && *m_form)
+            (*m_form)->Image1_MouseMove(event->buttons() != Qt::NoButton, twips(event->position().x()),
+                                        twips(event->position().y()));
     }
 
 private:
-    frmPage *&m_form;
+    frmPage *const *m_form;
 };
 
 class FrmPageWindow::Pane : public PaneControl {
@@ -267,7 +271,7 @@ private:
     platform::WebEngineBrowser &m_b;
 };
 
-FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services) : QDialog(owner)
+FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services, DrawingPaneParts drawing) : QDialog(owner)
 {
     resize(px(11880), px(8595));
     m_toolbar = new QToolBar(this);
@@ -293,14 +297,24 @@ FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services) : QDialog
     m_inner->model().setSplitterOrientation(vbuSplitter2::Vertical);
     m_outer->addPane(m_inner);
     m_outer->model().setSplitterTop(1110);
-    m_dessin = new QWidget;
-    m_dessin->setAutoFillBackground(true);
-    m_dessin->setBackgroundRole(QPalette::Base);
+    if (drawing.widget) {
+        m_dessin = drawing.widget;
+    } else {
+        m_dessin = new QWidget;
+        m_dessin->setAutoFillBackground(true);
+        m_dessin->setBackgroundRole(QPalette::Base);
+    }
     m_inner->addPane(m_dessin);
     m_parts = std::make_unique<platform::WebEngineBrowser>();
     m_inner->addPane(m_parts->view());
     m_inner->model().setSplitterleft(5508);
-    m_image = std::make_unique<Image>(m_dessin, m_formPtr);
+    if (drawing.widget) {
+        // Image1 stays hidden outside the drawing pane.
+        m_image = std::make_unique<Image>(this, nullptr);
+        m_image->hide();
+    } else {
+        m_image = std::make_unique<Image>(m_dessin, &m_formPtr);
+    }
     m_shortcut = std::make_unique<platform::WebEngineBrowser>(m_dessin);
     m_shortcut->view()->resize(m_dessin->width(), px(1575));
     m_shortcut->view()->hide();
@@ -319,6 +333,10 @@ FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services) : QDialog
         if (m_tick)
             m_tick();
     });
+    if (drawing.make) {
+        m_drawingPane = drawing.make(*this);
+        services.drawingPane = m_drawingPane.get();
+    }
     m_form = std::make_unique<frmPage>(frmPageControls{*this, *m_partsFields, *m_header, *m_shortcut, *m_shortcutPane,
                                                        *m_dessinPane, *m_image, *m_badge, *this, *this, *this, *this},
                                        std::move(services));
@@ -513,50 +531,58 @@ void FrmPageWindow::closeEvent(QCloseEvent *event)
 void FrmPageWindow::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
-    if (!typed.isEmpty())
-        m_form->Form_KeyPress(static_cast<char>(typed.at(0).toLatin1()));
+    if (!typed.isEmpty()) {
+        char KeyAscii = static_cast<char>(typed.at(0).toLatin1());
+        m_form->Form_KeyPress(KeyAscii);
+        if (KeyAscii == 0)
+            return;
+    }
     if (event->key() != Qt::Key_Escape)
         QDialog::keyPressEvent(event);
 }
 
 namespace {
 
-std::unique_ptr<FrmPageWindow> &theWindow()
-{
-    static std::unique_ptr<FrmPageWindow> window;
-    return window;
-}
-
-frmPageServices &pendingServices()
-{
-    static frmPageServices services;
-    return services;
-}
-
-FrmPageWindow &window()
-{
-    auto &w = theWindow();
-    if (!w)
-        w = std::make_unique<FrmPageWindow>(QApplication::activeWindow(), pendingServices());
-    return *w;
-}
-
 class PageWindowShow : public ModalWindow {
 public:
-    void Show() override { window().form().Show(); }
+    explicit PageWindowShow(PageWindowInstance &instance) : m_instance(instance) {}
+    void Show() override { m_instance.form().Show(); }
+
+private:
+    PageWindowInstance &m_instance;
 };
+
+PageWindowInstance &xpWindow()
+{
+    static PageWindowInstance instance([](QWidget *owner, frmPageServices services) {
+        return std::make_unique<FrmPageWindow>(owner, std::move(services));
+    });
+    return instance;
+}
 
 } // namespace
 
+std::shared_ptr<ModalWindow> PageWindowInstance::window(frmPageServices services)
+{
+    m_services = std::move(services);
+    return std::make_shared<PageWindowShow>(*this);
+}
+
+frmPage &PageWindowInstance::form()
+{
+    if (!m_window)
+        m_window = m_make(QApplication::activeWindow(), m_services);
+    return m_window->form();
+}
+
 std::shared_ptr<ModalWindow> Page_Window(frmPageServices services)
 {
-    pendingServices() = std::move(services);
-    return std::make_shared<PageWindowShow>();
+    return xpWindow().window(std::move(services));
 }
 
 frmPage &Page_Window_Form()
 {
-    return window().form();
+    return xpWindow().form();
 }
 
 } // namespace orva

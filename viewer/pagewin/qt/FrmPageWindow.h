@@ -45,6 +45,16 @@ private:
     std::vector<std::unique_ptr<SplitterPane>> m_panes;
 };
 
+class FrmPageWindow;
+
+// A drawing pane in place of the picture Image1: its widget is laid out as
+// the window's drawing pane, and its logic, made over the window's toolbar
+// and host, takes the window's drawing calls.
+struct DrawingPaneParts {
+    QWidget *widget = nullptr;
+    std::function<std::unique_ptr<DrawingPane>(FrmPageWindow &window)> make;
+};
+
 // The drawing page window on Qt; frmPage's logic runs on these controls.
 class FrmPageWindow : public QDialog,
                       public PageToolbar,
@@ -55,7 +65,9 @@ class FrmPageWindow : public QDialog,
     Q_OBJECT
 
 public:
-    explicit FrmPageWindow(QWidget *owner = nullptr, frmPageServices services = {});
+    // Without a drawing pane the drawing is shown as a picture that the mouse
+    // pans.
+    explicit FrmPageWindow(QWidget *owner = nullptr, frmPageServices services = {}, DrawingPaneParts drawing = {});
     ~FrmPageWindow() override;
 
     frmPage &form() { return *m_form; }
@@ -120,12 +132,31 @@ private:
     std::unique_ptr<Pane> m_dessinPane;
     std::unique_ptr<Pane> m_shortcutPane;
     std::unique_ptr<Badge> m_badge;
+    std::unique_ptr<DrawingPane> m_drawingPane;
     QTimer m_timer;
     std::function<void()> m_tick;
     platform::CursorShape m_shape = platform::CursorShape::Normal;
     bool m_closing = false;
     std::unique_ptr<frmPage> m_form;
     frmPage *m_formPtr = nullptr;
+};
+
+// The one page window of an edition in the process, made on first use over
+// the active window.
+class PageWindowInstance {
+public:
+    using Maker = std::function<std::unique_ptr<FrmPageWindow>(QWidget *owner, frmPageServices services)>;
+    explicit PageWindowInstance(Maker make) : m_make(std::move(make)) {}
+
+    // What the main window shows through Show(); services take effect when
+    // the window is made.
+    std::shared_ptr<ModalWindow> window(frmPageServices services);
+    frmPage &form();
+
+private:
+    Maker m_make;
+    frmPageServices m_services;
+    std::unique_ptr<FrmPageWindow> m_window;
 };
 
 // The one page window of the process, made on first use over the active
