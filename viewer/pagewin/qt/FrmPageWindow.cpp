@@ -570,8 +570,11 @@ std::shared_ptr<ModalWindow> PageWindowInstance::window(frmPageServices services
 
 frmPage &PageWindowInstance::form()
 {
-    if (!m_window)
+    if (!m_window) {
         m_window = m_make(QApplication::activeWindow(), m_services);
+        // Widgets must go before the application object.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] { m_window.reset(); });
+    }
     return m_window->form();
 }
 

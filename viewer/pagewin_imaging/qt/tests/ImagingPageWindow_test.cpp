@@ -1,0 +1,132 @@
+#include "ImagingPageWindow.h"
+#include "ImgEditWidget.h"
+
+#include "database.h"
+#include "fake_ui.h"
+#include "files.h"
+#include "folders.h"
+#include "sub_Declare.h"
+#include "test_paths.h"
+#include "vbstring.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The standard edition's page window, as the program makes it, over the
+// staged sample disc.
+class ImagingPageWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path stage = testsupport::stageDir();
+        const fs::path data = stage / "disc" / "DATA";
+        if (!fs::exists(data / "ORVA_ALL.MDB"))
+            GTEST_SKIP() << "no sample disc under " << stage;
+        orva::resetDeclare();
+        const fs::path root = testsupport::freshDir("ImagingPageWindow");
+        const fs::path work = root / "temp";
+        const fs::path program = root / "program";
+        fs::create_directories(work);
+        fs::create_directories(program);
+        platform::setProgramDir(program);
+        fs::copy_file(stage / "program" / "infobulles.ini", program / "infobulles.ini");
+        fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
+
+        auto &d = sub_Declare;
+        d.IniName = "ORVA.INI";
+        d.HtmlDir = platform::textFromPath(data);
+        d.DrawingsDir = platform::textFromPath(data / "Dessins");
+        d.TempDir = platform::textFromPath(work);
+        d.PicageLast = -1;
+        d.Position.Language = "FR";
+        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
+        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
+        d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->form().Unload();
+        platform::setProgramDir({});
+        orva::resetDeclare();
+    }
+
+    void key(const QString &text)
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(window.get(), &press);
+    }
+
+    void click(const std::string &button)
+    {
+        for (QAction *action : window->findChildren<QAction *>())
+            if (action->text() == QString::fromStdString(button)) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no button " << button;
+    }
+
+    testsupport::ScopedFakeUi ui;
+    std::unique_ptr<orva::FrmPageWindow> window;
+};
+
+TEST_F(ImagingPageWindowTest, SamplePageShowsItsTiffInTheImagingView)
+{
+    window = orva::Make_Imaging_Page_Window();
+    window->resize(900, 640);
+    window->show();
+    QApplication::processEvents();
+
+    auto &pos = sub_Declare.Position;
+    pos.SMOD = "R211";
+    pos.GRP = "1";
+    pos.SGRP = "1A0";
+    pos.RUB = "001";
+    window->form().Show_Page();
+    QApplication::processEvents();
+
+    const auto views = window->findChildren<orva::ImgEditWidget *>();
+    ASSERT_EQ(views.size(), 1);
+    orva::ImgEditWidget &view = *views.front();
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_GT(view.width(), 0);
+    EXPECT_GT(view.height(), 0);
+    ASSERT_FALSE(view.image().isNull());
+    EXPECT_EQ(view.image().size(), QSize(800, 600));
+    EXPECT_TRUE(platform::ucase(view.control().ImageFile()).ends_with("/R211/R2110001.TIF"));
+    EXPECT_TRUE(window->enabled("btZoomP"));
+    EXPECT_TRUE(window->enabled("btPrint"));
+    // Shown at the view's zoom: nothing converted for the screen.
+    EXPECT_FALSE(platform::existsCaseBlind(platform::pathFromText(sub_Declare.TempDir) / "tmpPrt.gif"));
+
+    const float zoom = view.control().Zoom();
+    key(QStringLiteral("+"));
+    key(QStringLiteral("+"));
+    EXPECT_FLOAT_EQ(view.control().Zoom(), zoom + 2);
+    click("ZoomEch");
+    EXPECT_TRUE(window->form().Loaded());
+    EXPECT_LE(view.control().contentWidth(), view.viewport()->width());
+    EXPECT_LE(view.control().contentHeight(), view.viewport()->height());
+}
+
+TEST_F(ImagingPageWindowTest, FactoryMakesTheWindowOnce)
+{
+    frmPage &form = orva::Imaging_Page_Window_Form();
+    EXPECT_EQ(&orva::Imaging_Page_Window_Form(), &form);
+    EXPECT_FALSE(form.Loaded());
+    EXPECT_TRUE(orva::Imaging_Page_Window());
+}
+
+} // namespace
