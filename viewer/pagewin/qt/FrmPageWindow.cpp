@@ -532,9 +532,11 @@ void FrmPageWindow::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
     if (!typed.isEmpty()) {
-        char KeyAscii = static_cast<char>(typed.at(0).toLatin1());
+        const char key = static_cast<char>(typed.at(0).toLatin1());
+        char KeyAscii = key;
         m_form->Form_KeyPress(KeyAscii);
-        if (KeyAscii == 0)
+        // A key the window consumed goes no further.
+        if (key != 0 && KeyAscii == 0)
             return;
     }
     if (event->key() != Qt::Key_Escape)
