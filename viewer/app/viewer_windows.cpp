@@ -4,16 +4,21 @@
 
 namespace orva {
 
-std::shared_ptr<ModalWindow> Search_Window(QWidget *owner, std::shared_ptr<PageWindow> page)
-{
-    auto window = std::make_shared<FrmSearchWindow>(owner, std::move(page));
-    return std::shared_ptr<ModalWindow>(window, window->form().get());
-}
-
-ViewerWindows VoVU_Windows()
+ViewerWindows Edition_Windows(std::function<std::shared_ptr<ModalWindow>()> page, std::function<frmPage &()> form)
 {
     ViewerWindows windows;
-    windows.search = [](QWidget *owner) { return Search_Window(owner, nullptr); };
+    windows.page = std::move(page);
+    windows.search = [form = std::move(form)](QWidget *owner) {
+        auto calls = std::make_shared<PageWindowCalls>();
+        calls->load = [form] { form().Load(); };
+        calls->unload = [form] { form().Unload(); };
+        calls->showPage = [form] { form().Show_Page(); };
+        calls->isVisible = [form] { return form().visible(); };
+        calls->show = [form] { form().Show(); };
+        // The search window lives as long as its form is held.
+        auto search = std::make_shared<FrmSearchWindow>(owner, std::move(calls));
+        return std::shared_ptr<ModalWindow>(search, search->form().get());
+    };
     return windows;
 }
 
