@@ -38,7 +38,7 @@ int repetitions()
 {
     const char *text = std::getenv("ORVA_BENCH_REPS");
     const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 9;
+    return n > 0 ? n : 21;
 }
 
 double median(std::vector<double> values)
