@@ -91,6 +91,8 @@ public:
 };
 
 // Waits in a nested event loop until done() holds or ms have passed.
+constexpr int kPostDelayMs = 20;
+
 template <typename Done> bool waitFor(Done done, int ms)
 {
     if (done())
@@ -533,7 +535,11 @@ void WebEngineBrowser::processEvents()
 
 void WebEngineBrowser::post(std::function<void()> action)
 {
-    QTimer::singleShot(0, this, std::move(action));
+    // After a navigation cancelled in the callback, the engine still has work
+    // of its own queued behind our timer; an action that waited on the page
+    // before that work ran would get no answer until its time limit. A short
+    // delay lets the engine finish first.
+    QTimer::singleShot(kPostDelayMs, this, std::move(action));
 }
 
 } // namespace platform

@@ -28,6 +28,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Warnings of the browser layer during a test: a script the engine left
+// unanswered means a wait ran to its limit.
+int g_browserWarnings = 0;
+QtMessageHandler g_previousHandler = nullptr;
+
+void countBrowserWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && context.category && qstrcmp(context.category, "orva.browser") == 0)
+        ++g_browserWarnings;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
 bool waitUntil(const std::function<bool()> &done, int ms = 20000)
 {
     QElapsedTimer timer;
@@ -193,6 +206,8 @@ protected:
 
 TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
 {
+    g_browserWarnings = 0;
+    g_previousHandler = qInstallMessageHandler(countBrowserWarnings);
     m_window->resize(1000, 700);
     ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
     ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
@@ -311,6 +326,9 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     EXPECT_EQ(sub_Declare.Breadcrumb, "INDEX / CATALOGS / ");
     expectStrip("INDEX / CATALOGS");
     screenshot(std::to_string(n) + "-back-CATALOGS");
+    qInstallMessageHandler(g_previousHandler);
+    // Every click was answered without a wait running to its limit.
+    EXPECT_EQ(g_browserWarnings, 0);
 }
 
 } // namespace
