@@ -91,7 +91,7 @@ public:
 };
 
 // Waits in a nested event loop until done() holds or ms have passed.
-constexpr int kPostDelayMs = 20;
+constexpr int kPostDelayMs = 5;
 
 template <typename Done> bool waitFor(Done done, int ms)
 {
