@@ -1,3 +1,4 @@
+#include "vbstring.h"
 #include "frmMain.h"
 
 #include "frmMain_p.h"
@@ -239,8 +240,8 @@ void frmMain::Back()
     }
     Ignore([&] { c.WebBrowser1.goBack(); });
     sub_Web::Wait_Ready(c.WebBrowser1);
-    const std::string shown = sub_Quarvel::level::Upper(c.WebBrowser1.documentUrl());
-    if (shown == sub_Quarvel::level::Upper("FILE://" + d.Position.StartPage))
+    const std::string shown = platform::ucase(c.WebBrowser1.documentUrl());
+    if (shown == platform::ucase("FILE://" + d.Position.StartPage))
         return;
     d.BackAllowed = false;
     Ignore([&] { c.tbMenu.setEnabled("btRetour", d.BackAllowed); });

@@ -1,5 +1,6 @@
 // The discs of the series: their ask pages and the checks their confirm
 // buttons run.
+#include "vbstring.h"
 #include "frmMain.h"
 
 #include "frmMain_p.h"
@@ -58,7 +59,7 @@ bool frmMain::Disc_Accepted()
     if (!verif.empty() && (verif[0] == 'N' || verif[0] == 'n'))
         return true;
     const std::string label = sub_Commun::Cut_At_Nul(sub_Commun::Get_Volume_Label(sub_Declare.CDPath));
-    return label.size() >= 4 && sub_Quarvel::level::Upper(label.substr(0, 4)) == "ORVA";
+    return label.size() >= 4 && platform::ucase(label.substr(0, 4)) == "ORVA";
 }
 
 void frmMain::Start_Price_Tool()

@@ -81,12 +81,6 @@ platform::DbValue Number_Param(const std::string &text);
 // params.
 std::string Begins_With(const std::string &column, const std::string &prefix, platform::DbValues &params);
 
-// Upper case, kept for the viewer windows that call it by this name.
-inline std::string Upper(const std::string &text)
-{
-    return platform::ucase(text);
-}
-
 // folder + "/" + name, or nullopt when name would leave the folder.
 std::optional<std::string> Path_In(const std::string &folder, const std::string &name);
 

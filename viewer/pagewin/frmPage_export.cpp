@@ -8,6 +8,7 @@
 #include "sub_Declare.h"
 #include "sub_Page_files.h"
 #include "sub_Page_picage.h"
+#include "sub_Commun_html.h"
 #include "sub_Page_util.h"
 #include "sub_Routines_main.h"
 #include "ui.h"
@@ -23,7 +24,7 @@
 #include <locale>
 #include <sstream>
 
-using sub_Page::detail::escapeHtml;
+using orva::escapeHtml;
 
 namespace {
 

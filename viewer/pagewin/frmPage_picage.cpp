@@ -19,7 +19,7 @@
 #include <limits>
 
 using orva::mainwin::Ignore;
-using sub_Page::detail::escapeHtml;
+using orva::escapeHtml;
 
 namespace {
 
