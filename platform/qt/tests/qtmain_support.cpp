@@ -1,5 +1,5 @@
-// The engine tests' own main: a private Xvfb display, then the engine set up
-// before the application object, then the tests.
+// The engine tests' own main: a private Xvfb display, then the engine set
+// up before the application object, then the tests.
 #include "webengine_setup.h"
 #include "xvfb.h"
 
@@ -20,7 +20,8 @@ int main(int argc, char **argv)
     if (listing)
         return RUN_ALL_TESTS();
 
-    platform::XvfbServer xvfb;
+    // Static, like the viewer's page window: both go at exit, the display last.
+    static platform::XvfbServer xvfb;
     if (!xvfb.start()) {
         std::fprintf(stderr, "could not start Xvfb\n");
         return 1;
@@ -28,5 +29,9 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     platform::prepareWebEngine({.disableGpu = true});
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int code = RUN_ALL_TESTS();
+    // Ends with the application still there, so that the windows made once for
+    // the process are deleted before it.
+    std::fflush(stdout);
+    std::exit(code);
 }
