@@ -64,4 +64,18 @@ std::string textFromPath(const std::filesystem::path &path);
 // pass before they are joined to a folder.
 bool isSafeComponent(std::string_view name);
 
+// Replaces the content of the file at path with bytes (creating it, mode
+// 0644 less the umask). An existing file is written over in place and then
+// cut to its new length: a truncate-then-write makes the filesystem flush the
+// file at close, which costs far more than the write. False, with errno set,
+// when the file cannot be written.
+bool overwriteFile(const std::filesystem::path &path, std::string_view bytes);
+
+// True when the file at path can be written (it is created when missing).
+bool canWriteFile(const std::filesystem::path &path);
+
+// Copies the file from over the file to, as overwriteFile writes; false, with
+// errno set, when from cannot be read or to cannot be written.
+bool copyFileOver(const std::filesystem::path &from, const std::filesystem::path &to);
+
 } // namespace platform

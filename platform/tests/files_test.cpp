@@ -128,3 +128,27 @@ TEST(SafeComponent, RefusesNamesLeavingTheirFolder)
         EXPECT_EQ(isSafeComponent(c.name), c.safe);
     }
 }
+
+TEST(OverwriteFile, ReplacesLongerAndShorterContentAndReportsFailure)
+{
+    const auto dir = testsupport::freshDir("overwrite");
+    const auto file = dir / "page.htm";
+    struct Case {
+        const char *name;
+        std::string bytes;
+    } cases[] = {{"new file", "first content"}, {"longer", std::string(5000, 'x')}, {"shorter", "ab"}, {"empty", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(platform::overwriteFile(file, c.bytes));
+        EXPECT_EQ(testsupport::readFile(file), c.bytes);
+    }
+    EXPECT_FALSE(platform::overwriteFile(dir / "missing" / "page.htm", "x"));
+    EXPECT_FALSE(platform::overwriteFile(dir, "x")); // a folder
+
+    testsupport::writeFile(dir / "from.gif", "GIF89a picture");
+    testsupport::writeFile(dir / "to.gif", "an older and longer picture");
+    ASSERT_TRUE(platform::copyFileOver(dir / "from.gif", dir / "to.gif"));
+    EXPECT_EQ(testsupport::readFile(dir / "to.gif"), "GIF89a picture");
+    EXPECT_FALSE(platform::copyFileOver(dir / "nosuch.gif", dir / "to.gif"));
+    EXPECT_EQ(testsupport::readFile(dir / "to.gif"), "GIF89a picture");
+}

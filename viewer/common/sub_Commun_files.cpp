@@ -104,9 +104,9 @@ std::int32_t Copy_File(const std::string &source, const std::string &destination
         keepError(53, "File not found");
         return 53;
     }
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
+    if (platform::copyFileOver(from, to))
         return 0;
+    ec.assign(errno, std::generic_category());
     FileError error = fileError(ec);
     if (ec.value() == ENOENT)
         error = {76, "Path not found"}; // the source exists: the destination's folder is missing

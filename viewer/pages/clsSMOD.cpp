@@ -27,10 +27,7 @@ void copyPlain(const std::string &source, const std::string &destination)
     const auto from = platform::resolveCaseBlind(platform::pathFromText(source));
     if (!from || !std::filesystem::is_regular_file(*from))
         Raise(kErrFileNotFound);
-    std::error_code ec;
-    std::filesystem::copy_file(*from, platform::resolveForWrite(platform::pathFromText(destination)),
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
+    if (!platform::copyFileOver(*from, platform::resolveForWrite(platform::pathFromText(destination))))
         Raise(kErrFileAccess);
 }
 

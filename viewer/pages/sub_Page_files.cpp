@@ -4,6 +4,7 @@
 #include "sub_Commun_text.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <system_error>
 
@@ -38,24 +39,28 @@ std::vector<std::string> readTextLines(const std::string &path)
     return lines;
 }
 
-PageFile::PageFile(const std::string &path) : m_path(path)
+PageFile::PageFile(const std::string &path) : m_file(platform::resolveForWrite(platform::pathFromText(path)))
 {
-    m_out.open(platform::resolveForWrite(platform::pathFromText(path)), std::ios::binary | std::ios::trunc);
-    if (!m_out)
+    if (!platform::canWriteFile(m_file))
         throw orva::VbError(75, "Path/File access error");
+}
+
+PageFile::~PageFile()
+{
+    if (m_open)
+        platform::overwriteFile(m_file, m_text);
 }
 
 void PageFile::writeLine(const std::string &line)
 {
-    m_out << line << "\r\n";
-    if (!m_out)
-        throw orva::VbError(75, "Path/File access error");
+    m_text += line;
+    m_text += "\r\n";
 }
 
 void PageFile::commit()
 {
-    m_out.close();
-    if (m_out.fail())
+    m_open = false;
+    if (!platform::overwriteFile(m_file, m_text))
         throw orva::VbError(75, "Path/File access error");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,19 +12,24 @@ namespace sub_Page {
 // Throws orva::VbError 53 when the file cannot be found or read.
 std::vector<std::string> readTextLines(const std::string &path);
 
-// A page being written: created (or emptied) when constructed, each line
-// ended by CRLF. Throws orva::VbError 75 when the file cannot be created or
-// written.
+// A page being written, each line ended by CRLF. The file must be writable
+// when the page is constructed; its lines reach it at commit, or, when the
+// page is dropped without one, as far as they were written. Throws
+// orva::VbError 75 when the file cannot be created or written.
 class PageFile {
 public:
     explicit PageFile(const std::string &path);
+    PageFile(const PageFile &) = delete;
+    PageFile &operator=(const PageFile &) = delete;
+    ~PageFile();
     void writeLine(const std::string &line);
-    // Flushes and closes the file; throws when the data did not reach it.
+    // Writes the page out; throws when the data did not reach the file.
     void commit();
 
 private:
-    std::string m_path;
-    std::ofstream m_out;
+    std::filesystem::path m_file;
+    std::string m_text;
+    bool m_open = true;
 };
 
 // Removes a file of the work folder; nothing when it does not exist.

@@ -211,11 +211,11 @@ std::optional<std::string> Path_In(const std::string &folder, const std::string 
 void PageFile::Create(const std::string &path)
 {
     Close();
-    m_path = path;
-    m_out.open(platform::resolveForWrite(platform::pathFromText(path)),
-               std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!m_out)
+    m_file = platform::resolveForWrite(platform::pathFromText(path));
+    m_text.clear();
+    if (!platform::canWriteFile(m_file))
         Raise(kErrFileAccess);
+    m_open = true;
 }
 
 void PageFile::Copy_Template(const std::string &templatePath, const std::function<void(std::string &)> &fill)
@@ -236,27 +236,24 @@ void PageFile::Copy_Template(const std::string &templatePath, const std::functio
         page += line;
         page += "\r\n";
     }
-    m_out.write(page.data(), static_cast<std::streamsize>(page.size()));
-    if (!m_out)
-        Raise(kErrFileAccess);
+    m_text += page;
 }
 
 void PageFile::Close()
 {
-    if (!m_out.is_open())
+    if (!m_open)
         return;
-    m_out.close();
-    if (m_out.fail()) {
-        m_out.clear();
+    m_open = false;
+    if (!platform::overwriteFile(m_file, m_text))
         Raise(kErrFileAccess);
-    }
 }
 
 void PageFile::Close_Quietly() noexcept
 {
-    if (m_out.is_open())
-        m_out.close();
-    m_out.clear();
+    if (!m_open)
+        return;
+    m_open = false;
+    platform::overwriteFile(m_file, m_text);
 }
 
 void Fail_Page(PageFile &out, const std::string &page, bool named)

@@ -4,6 +4,7 @@
 #include "vbstring.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -92,6 +93,7 @@ public:
     PageFile() = default;
     PageFile(const PageFile &) = delete;
     PageFile &operator=(const PageFile &) = delete;
+    ~PageFile() { Close_Quietly(); }
 
     void Create(const std::string &path);
     // Copies the template at templatePath line by line: fill replaces the
@@ -104,8 +106,10 @@ public:
     void Close_Quietly() noexcept;
 
 private:
-    std::ofstream m_out;
-    std::string m_path;
+    // The page's text reaches the file when it is closed.
+    std::filesystem::path m_file;
+    std::string m_text;
+    bool m_open = false;
 };
 
 // After a failed run: closes out, and when the run had not yet named its page
