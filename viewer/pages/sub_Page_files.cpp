@@ -10,6 +10,26 @@
 
 namespace sub_Page {
 
+std::vector<std::string> splitTextLines(const std::string &bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(bytes, start, i - start);
+            i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < bytes.size())
+        lines.emplace_back(bytes, start, bytes.size() - start);
+    return lines;
+}
+
 std::vector<std::string> readTextLines(const std::string &path)
 {
     const auto found = platform::resolveCaseBlind(platform::pathFromText(path));
@@ -21,22 +41,7 @@ std::vector<std::string> readTextLines(const std::string &path)
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         throw orva::VbError(57, "Device I/O error");
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
+    return splitTextLines(bytes);
 }
 
 PageFile::PageFile(const std::string &path) : m_file(platform::resolveForWrite(platform::pathFromText(path)))

@@ -8,6 +8,10 @@
 // files with CRLF line ends.
 namespace sub_Page {
 
+// The lines of a text: each ends at CR LF, CR or LF; a last line without an
+// end is kept.
+std::vector<std::string> splitTextLines(const std::string &bytes);
+
 // The lines of a text file found case-blind (CRLF, LF or CR end a line).
 // Throws orva::VbError 53 when the file cannot be found or read.
 std::vector<std::string> readTextLines(const std::string &path);

@@ -10,6 +10,7 @@
 #include "sub_Commun_html.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
+#include "sub_Page_files.h"
 #include "vbnum.h"
 
 #include <cctype>
@@ -60,28 +61,6 @@ const char *description(std::int32_t number)
     case kErrNoObject: return "Object variable or With block variable not set";
     default: return "Application-defined or object-defined error";
     }
-}
-
-// The lines of a text file: each ends at CR LF, CR or LF; a last line without
-// an end is kept.
-std::vector<std::string> splitLines(const std::string &bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(bytes, start, i - start);
-            i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < bytes.size())
-        lines.emplace_back(bytes, start, bytes.size() - start);
-    return lines;
 }
 
 } // namespace
@@ -230,7 +209,7 @@ void PageFile::Copy_Template(const std::string &templatePath, const std::functio
     if (in.bad())
         Raise(kErrFileAccess);
     std::string page;
-    for (std::string &line : splitLines(bytes)) {
+    for (std::string &line : sub_Page::splitTextLines(bytes)) {
         fill(line);
         sub_Commun::Encode_Html(line);
         page += line;
