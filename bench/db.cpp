@@ -3,6 +3,7 @@
 //
 //   bench_db [DISC]   DISC defaults to $ORVA_BENCH_DISC; without one, a
 //                     large T_PG is made in $TEMP for measuring.
+#include "bench_support.h"
 #include "Sub_Bdd.h"
 #include "Sub_Bdd_records.h"
 #include "database.h"
@@ -109,12 +110,6 @@ double seconds(const std::function<void()> &work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // --- the same work on bare statements -------------------------------------
 
 struct BareFieldPlan {
@@ -148,11 +143,7 @@ int main(int argc, char **argv)
     sqlite3 *bare = nullptr;
     // The bare connection gets the settings the layer gives a read-only
     // catalogue, so the ratio measures the layer's own work.
-    if (sqlite3_open_v2(dbPath.c_str(), &bare, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "cannot open %s\n", dbPath.c_str());
-        return 1;
-    }
-    platform::registerComparisonRules(bare);
+    bare = bench::openBare(dbPath, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     sqlite3_exec(bare, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_stmt *bareLookup = nullptr;
     sqlite3_stmt *barePage = nullptr;
@@ -266,15 +257,15 @@ int main(int argc, char **argv)
     const double linesPerPage = static_cast<double>(linesRead) / static_cast<double>(sample.pageCodes.size());
     std::printf("first sampled page: %s, %.1f lines a page on average\n", firstCode.c_str(), linesPerPage);
     std::printf("Aff_Field lookup:           %8.2f us   (bare statement %8.2f us)\n",
-                median(oursL) * 1e6 / kLookupsPerRound, median(bareL) * 1e6 / kLookupsPerRound);
+                bench::median(oursL) * 1e6 / kLookupsPerRound, bench::median(bareL) * 1e6 / kLookupsPerRound);
     std::printf("page read (Read_Page_Line): %8.3f ms   (bare statement %8.3f ms)\n",
-                median(oursP) * 1e3 / kPagesPerRound, median(bareP) * 1e3 / kPagesPerRound);
-    std::printf("lookups ratio: %.2f, page reads ratio: %.2f\n", median(oursL) / median(bareL),
-                median(oursP) / median(bareP));
+                bench::median(oursP) * 1e3 / kPagesPerRound, bench::median(bareP) * 1e3 / kPagesPerRound);
+    std::printf("lookups ratio: %.2f, page reads ratio: %.2f\n", bench::median(oursL) / bench::median(bareL),
+                bench::median(oursP) / bench::median(bareP));
     std::printf("(checksum %zu)\n", sink);
     sqlite3_finalize(bareLookup);
     sqlite3_finalize(barePage);
     sqlite3_close(bare);
-    std::printf("ratio: %.2f\n", median(oursAll) / median(bareAll));
+    std::printf("ratio: %.2f\n", bench::median(oursAll) / bench::median(bareAll));
     return 0;
 }

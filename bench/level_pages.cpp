@@ -2,6 +2,7 @@
 // sample catalogue, against the bare SQLite queries that read the same rows.
 // ORVA_BENCH_DISC names the folder that sample/make-disc wrote.
 
+#include "bench_support.h"
 #include "clsGRP.h"
 #include "clsRub.h"
 #include "clsSGRP.h"
@@ -52,14 +53,7 @@ double medianMs(const std::function<void()> &body)
 // A read-only connection of its own for the baseline queries.
 class Bare {
 public:
-    explicit Bare(const fs::path &path)
-    {
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "cannot open %s\n", path.c_str());
-            std::exit(1);
-        }
-        platform::registerComparisonRules(m_db);
-    }
+    explicit Bare(const fs::path &path) : m_db(bench::openBare(path)) {}
     ~Bare() { sqlite3_close_v2(m_db); }
 
     // Runs the query and reads every column of every row as text; returns the
@@ -155,9 +149,7 @@ int main()
     std::string last;
     {
         int most = -1;
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2((data / "FR" / "ORVA_FR.MDB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        platform::registerComparisonRules(db);
+        sqlite3 *db = bench::openBare(data / "FR" / "ORVA_FR.MDB");
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db,
                            "SELECT S.SGRP, S.SNUM, S.NUMPAGE1, S.NUMPAGE2,"

@@ -3,6 +3,7 @@
 // catalogue (ORVA_BENCH_DISC, the folder sample/make-disc wrote). Baseline: the
 // same browser loading the same generated page into the same frame directly.
 // Both are measured alternately in one run; medians are compared.
+#include "bench_support.h"
 #include "frmMainWindow.h"
 #include "folders.h"
 #include "sub_Declare.h"
@@ -39,13 +40,6 @@ int repetitions()
     const char *text = std::getenv("ORVA_BENCH_REPS");
     const int n = text ? std::atoi(text) : 0;
     return n > 0 ? n : 21;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 bool waitUntil(const std::function<bool()> &done, int ms = 30000)
@@ -212,8 +206,8 @@ int main(int argc, char **argv)
         }
     }
 
-    const double mc = median(clicks);
-    const double ml = median(loads);
+    const double mc = bench::median(clicks);
+    const double ml = bench::median(loads);
     std::printf("catalogue: %s\n", disc);
     std::printf("group link: %s\n", qPrintable(link));
     std::printf("click on the group link to the sub-group page shown: %.1f ms (median of %zu)\n", mc, clicks.size());

@@ -5,6 +5,7 @@
 //
 //   bench_page_composition [DISC]   DISC defaults to $ORVA_BENCH_DISC (the
 //                                   folder that sample/make-disc wrote).
+#include "bench_support.h"
 #include "frmPage_lines.h"
 #include "sub_Declare.h"
 #include "sub_Page.h"
@@ -34,24 +35,11 @@ double seconds(const std::chrono::steady_clock::time_point &start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // A read-only connection with statements prepared once, stepped to the end
 // with every column read.
 class Bare {
 public:
-    explicit Bare(const fs::path &path)
-    {
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "cannot open %s\n", path.c_str());
-            std::exit(1);
-        }
-        platform::registerComparisonRules(m_db);
-    }
+    explicit Bare(const fs::path &path) : m_db(bench::openBare(path)) {}
     ~Bare()
     {
         for (auto *s : m_statements)
@@ -235,9 +223,9 @@ int main(int argc, char **argv)
     }
     std::printf("page %s: %zu lines, %zu parts, part list %zu bytes\n", page.code.c_str(), page.lines.size(),
                 page.parts.size(), pageBytes);
-    std::printf("header + part list: %8.2f ms\n", median(ours) * 1e3);
-    std::printf("bare queries:       %8.2f ms\n", median(bare) * 1e3);
+    std::printf("header + part list: %8.2f ms\n", bench::median(ours) * 1e3);
+    std::printf("bare queries:       %8.2f ms\n", bench::median(bare) * 1e3);
     std::printf("(checksum %zu)\n", sink);
-    std::printf("ratio: %.2f\n", median(ours) / median(bare));
+    std::printf("ratio: %.2f\n", bench::median(ours) / bench::median(bare));
     return 0;
 }

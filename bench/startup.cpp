@@ -3,6 +3,7 @@
 // names; as the baseline, a bare QWebEngineView that waits the window's
 // one-second load timer and then shows the same page. Each run is a child
 // process; the medians are compared.
+#include "bench_support.h"
 #include "files.h"
 #include "folders.h"
 #include "frmMainWindow.h"
@@ -143,13 +144,6 @@ double timeChild(const std::string &self, const std::string &mode, const std::st
     return ms;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The catalogue-choice page that the window shows (its language FR), once a
 // first start has unpacked the local pages.
 std::string pageToShow()
@@ -209,8 +203,8 @@ int main(int argc, char **argv)
         layer.push_back(l);
         bare.push_back(b);
     }
-    const double ml = median(layer);
-    const double mb = median(bare);
+    const double ml = bench::median(layer);
+    const double mb = bench::median(bare);
     std::printf("main window, start to the catalogue-choice page: %.1f ms (median of %d)\n", ml, runs);
     std::printf("bare QWebEngineView, start, one-second timer, same page: %.1f ms (median of %d)\n", mb, runs);
     std::printf("ratio: %.2f\n", ml / mb);
