@@ -58,14 +58,14 @@ public:
     virtual void Show() = 0;
 };
 
-// Stand-in for the drawing page window until it exists: loads and unloads at
-// once (PageClosed false, then true).
+// The drawing page window of a main window made without one (the window
+// logic's own tests): loads and unloads at once (PageClosed false, then true).
 class PageWindowStandIn : public ModalWindow {
 public:
     void Show() override;
 };
 
-// Stand-in for the search window until it exists: returns at once.
+// The search window of a main window made without one: returns at once.
 class SearchWindowStandIn : public ModalWindow {
 public:
     void Show() override {}
