@@ -190,11 +190,7 @@ std::optional<std::string> Path_In(const std::string &folder, const std::string 
 void PageFile::Create(const std::string &path)
 {
     Close();
-    m_file = platform::resolveForWrite(platform::pathFromText(path));
-    m_text.clear();
-    if (!platform::canWriteFile(m_file))
-        Raise(kErrFileAccess);
-    m_open = true;
+    m_page.emplace(path);
 }
 
 void PageFile::Copy_Template(const std::string &templatePath, const std::function<void(std::string &)> &fill)
@@ -208,31 +204,32 @@ void PageFile::Copy_Template(const std::string &templatePath, const std::functio
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         Raise(kErrFileAccess);
-    std::string page;
-    for (std::string &line : sub_Page::splitTextLines(bytes)) {
+    std::vector<std::string> lines = sub_Page::splitTextLines(bytes);
+    for (std::string &line : lines) {
         fill(line);
         sub_Commun::Encode_Html(line);
-        page += line;
-        page += "\r\n";
     }
-    m_text += page;
+    if (m_page)
+        for (const std::string &line : lines)
+            m_page->writeLine(line);
 }
 
 void PageFile::Close()
 {
-    if (!m_open)
+    if (!m_page)
         return;
-    m_open = false;
-    if (!platform::overwriteFile(m_file, m_text))
-        Raise(kErrFileAccess);
+    try {
+        m_page->commit();
+    } catch (...) {
+        m_page.reset();
+        throw;
+    }
+    m_page.reset();
 }
 
 void PageFile::Close_Quietly() noexcept
 {
-    if (!m_open)
-        return;
-    m_open = false;
-    platform::overwriteFile(m_file, m_text);
+    m_page.reset();
 }
 
 void Fail_Page(PageFile &out, const std::string &page, bool named)

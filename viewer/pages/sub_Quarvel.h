@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "sub_Page_files.h"
 #include "vbstring.h"
 
 #include <cstdint>
@@ -93,7 +94,6 @@ public:
     PageFile() = default;
     PageFile(const PageFile &) = delete;
     PageFile &operator=(const PageFile &) = delete;
-    ~PageFile() { Close_Quietly(); }
 
     void Create(const std::string &path);
     // Copies the template at templatePath line by line: fill replaces the
@@ -106,10 +106,7 @@ public:
     void Close_Quietly() noexcept;
 
 private:
-    // The page's text reaches the file when it is closed.
-    std::filesystem::path m_file;
-    std::string m_text;
-    bool m_open = false;
+    std::optional<sub_Page::PageFile> m_page;
 };
 
 // After a failed run: closes out, and when the run had not yet named its page
