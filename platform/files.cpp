@@ -245,7 +245,7 @@ std::string textFromPath(const fs::path &path)
 bool isSafeComponent(std::string_view name)
 {
     return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+           name.find_first_of(std::string_view("/\\\0*?", 5)) == std::string_view::npos;
 }
 
 bool overwriteFile(const fs::path &path, std::string_view bytes)

@@ -59,9 +59,9 @@ std::filesystem::path pathFromText(std::string_view cp1252Text);
 // Program text (cp1252) from a native path.
 std::string textFromPath(const std::filesystem::path &path);
 
-// True when name is one non-empty path component that stays in its folder:
-// no '/', '\', NUL, and not "." or "..". Names taken from data or links must
-// pass before they are joined to a folder.
+// True when name is one non-empty path component that names one file of its
+// folder: no '/', '\', NUL, no wildcard, and not "." or "..". Names taken from
+// data or links must pass before they are joined to a folder.
 bool isSafeComponent(std::string_view name);
 
 // Replaces the content of the file at path with bytes (creating it, mode

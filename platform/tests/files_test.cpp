@@ -114,7 +114,7 @@ TEST(PathText, SeparatorsAndCodePage)
     EXPECT_EQ(textFromPath(fs::path("Donn\xC3\xA9" "es/a.txt")), "Donn\xE9" "es/a.txt");
 }
 
-TEST(SafeComponent, RefusesNamesLeavingTheirFolder)
+TEST(SafeComponent, RefusesNamesLeavingTheirFolderOrMatchingSeveral)
 {
     struct Case {
         std::string name;
@@ -122,6 +122,7 @@ TEST(SafeComponent, RefusesNamesLeavingTheirFolder)
     } cases[] = {
         {"A1", true}, {"bt12.BMP", true}, {"..x", true}, {"", false}, {".", false}, {"..", false},
         {"../x", false}, {"a/b", false}, {"a\\b", false}, {"/etc", false}, {std::string("a\0b", 3), false},
+        {"M45*", false}, {"M4510?01", false}, {"*", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,12 +47,12 @@ void keepError(std::int32_t number, const std::string &text)
     sub_Declare.LastErrText = text;
 }
 
-// Adds the owner's write right: the nearest thing to "normal attributes".
-void makeWritable(const fs::path &file)
+// A link where the copy goes is replaced, never written through.
+void dropLink(const fs::path &file)
 {
     std::error_code ec;
-    if (fs::is_regular_file(file, ec))
-        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
+    if (fs::is_symlink(fs::symlink_status(file, ec)))
+        fs::remove(file, ec);
 }
 
 // Creates folder unless it exists; 0 or a file error number.
@@ -88,7 +88,6 @@ std::int32_t Copy_File(const std::string &source, const std::string &destination
 {
     const fs::path from = platform::resolveCaseBlind(platform::pathFromText(source))
                               .value_or(platform::pathFromText(source));
-    makeWritable(from);
     const std::string target = platform::normalizeSeparators(destination);
     const int slash = Find_Last(target, "/");
     if (makeFolders && slash > 0)
@@ -104,6 +103,7 @@ std::int32_t Copy_File(const std::string &source, const std::string &destination
         keepError(53, "File not found");
         return 53;
     }
+    dropLink(to);
     if (platform::copyFileOver(from, to))
         return 0;
     ec.assign(errno, std::generic_category());

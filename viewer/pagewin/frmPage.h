@@ -214,7 +214,7 @@ private:
     void Picage_Switch();
     void Fit(bool processEvents);
     void Zoom(double step, bool button);
-    void Load_Drawing(const std::filesystem::path &gif);
+    bool Load_Drawing(const std::filesystem::path &gif);
     void Place_Picture();
     void Show_Picture(const orva::DrawingLookup &lookup);
     void Show_Previous_Page();

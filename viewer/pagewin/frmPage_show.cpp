@@ -49,11 +49,13 @@ void frmPage::Convert_Drawing(const std::string &Source, const std::string &Targ
         sub_Commun::Run_And_Wait(platform::textFromPath(program), args);
 }
 
-void frmPage::Load_Drawing(const fs::path &gif)
+bool frmPage::Load_Drawing(const fs::path &gif)
 {
     const auto found = platform::resolveCaseBlind(gif);
-    if (!found || !c.Image1.loadPicture(*found))
-        c.Image1.clearPicture();
+    if (found && c.Image1.loadPicture(*found))
+        return true;
+    c.Image1.clearPicture();
+    return false;
 }
 
 // Converts the page's drawing (or the no-drawing one) into a GIF picture and
@@ -67,29 +69,29 @@ void frmPage::Show_Picture(const orva::DrawingLookup &lookup)
         Convert_Drawing(lookup.candidate, target);
         Ignore([&] { c.Image1.setVisible(false); });
         view.resetPlace();
-        Load_Drawing(platform::pathFromText(target));
-        view.setPicture(c.Image1.pictureWidth(), c.Image1.pictureHeight());
-        Ignore([&] { view.fit(c.frmDessin.width(), c.frmDessin.height()); });
-        Place_Picture();
-        FitMode = true;
+        drawn = Load_Drawing(platform::pathFromText(target));
+        if (drawn) {
+            view.setPicture(c.Image1.pictureWidth(), c.Image1.pictureHeight());
+            Ignore([&] { view.fit(c.frmDessin.width(), c.frmDessin.height()); });
+            Place_Picture();
+            FitMode = true;
+        }
         Ignore([&] { c.Image1.setVisible(true); });
         Process_Events();
         for (const char *key : {"btZoomP", "btZoomM", "btZoomEch"})
-            Ignore([&] { c.tbMenu.setEnabled(key, true); });
-        drawn = true;
+            Ignore([&] { c.tbMenu.setEnabled(key, drawn); });
     } else if (lookup.safe && VBUnzBas::Unzip_Available() &&
                sub_Commun::File_Exists(d.DrawingsDir + "/" + lookup.SMOD + ".zip")) {
         const std::string extracted = VBUnzBas::Extract_Drawing(lookup.NUMIMG, lookup.SMOD);
         if (!extracted.empty() && sub_Commun::File_Exists(extracted)) {
             sub_Commun::Copy_File(extracted, d.TempDir + "/tmpDessin.TIF");
             Convert_Drawing(extracted, target);
-            Load_Drawing(platform::pathFromText(target));
+            drawn = Load_Drawing(platform::pathFromText(target));
             std::error_code ec;
             if (const auto file = platform::resolveCaseBlind(platform::pathFromText(extracted))) {
                 fs::permissions(*file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
                 fs::remove(*file, ec);
             }
-            drawn = true;
         }
     }
     if (!drawn) {

@@ -77,14 +77,26 @@ TEST_F(FilesFixture, CopyFileCreatesFolderChainAndOverwrites)
     EXPECT_EQ(sub_Declare.LastErrNumber, 0);
 }
 
-TEST_F(FilesFixture, CopyFileMakesReadOnlySourceWritable)
+// A disc copy may hold links to files outside it: the copy reads through a
+// link but never changes what it reads, nor writes through a link.
+TEST_F(FilesFixture, CopyFileChangesNothingOutsideItsCopy)
 {
-    testsupport::writeFile(m_dir / "ORVA.INI", "[System]");
-    fs::permissions(m_dir / "ORVA.INI", fs::perms::owner_read);
-    EXPECT_EQ(sub_Commun::Copy_File(at("ORVA.INI"), at("win/ORVA.INI")), 0);
-    const auto perms = fs::status(m_dir / "win/ORVA.INI").permissions();
-    EXPECT_NE(perms & fs::perms::owner_write, fs::perms::none);
-    EXPECT_NE(fs::status(m_dir / "ORVA.INI").permissions() & fs::perms::owner_write, fs::perms::none);
+    testsupport::writeFile(m_dir / "outside" / "secret.gif", "outside");
+    fs::permissions(m_dir / "outside" / "secret.gif", fs::perms::owner_read);
+    fs::create_directories(m_dir / "disc" / "Images");
+    fs::create_symlink(m_dir / "outside" / "secret.gif", m_dir / "disc" / "Images" / "trame.GIF");
+    EXPECT_EQ(sub_Commun::Copy_File(at("disc/Images/trame.GIF"), at("work/trame.GIF")), 0);
+    EXPECT_EQ(fs::status(m_dir / "outside" / "secret.gif").permissions() & fs::perms::owner_all, fs::perms::owner_read);
+    EXPECT_EQ(testsupport::readFile(m_dir / "work/trame.GIF"), "outside");
+    EXPECT_NE(fs::status(m_dir / "work/trame.GIF").permissions() & fs::perms::owner_write, fs::perms::none);
+
+    testsupport::writeFile(m_dir / "outside" / "target.txt", "untouched");
+    fs::create_symlink(m_dir / "outside" / "target.txt", m_dir / "work" / "page.htm");
+    testsupport::writeFile(m_dir / "disc" / "page.htm", "copied");
+    EXPECT_EQ(sub_Commun::Copy_File(at("disc/page.htm"), at("work/page.htm")), 0);
+    EXPECT_EQ(testsupport::readFile(m_dir / "outside" / "target.txt"), "untouched");
+    EXPECT_FALSE(fs::is_symlink(m_dir / "work" / "page.htm"));
+    EXPECT_EQ(testsupport::readFile(m_dir / "work" / "page.htm"), "copied");
 }
 
 TEST_F(FilesFixture, CopyFileOntoItselfCopiesNothing)
@@ -92,7 +104,7 @@ TEST_F(FilesFixture, CopyFileOntoItselfCopiesNothing)
     testsupport::writeFile(m_dir / "same.txt", "keep");
     fs::permissions(m_dir / "same.txt", fs::perms::owner_read);
     EXPECT_EQ(sub_Commun::Copy_File(at("same.txt"), at("same.txt")), 0);
-    EXPECT_NE(fs::status(m_dir / "same.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(fs::status(m_dir / "same.txt").permissions() & fs::perms::owner_all, fs::perms::owner_read);
     // The same file under another spelling is not truncated either.
     EXPECT_EQ(sub_Commun::Copy_File(at("same.txt"), at("SAME.TXT")), 0);
     EXPECT_EQ(testsupport::readFile(m_dir / "same.txt"), "keep");

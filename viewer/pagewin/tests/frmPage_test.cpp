@@ -172,6 +172,33 @@ TEST_F(PageWindowTest, FailedConversionShowsNoStalePicture)
     EXPECT_FALSE(fs::exists(work / "tmpPrt.gif"));
 }
 
+// A drawing the converter cannot read, loose or archived, shows the
+// no-drawing picture with the zoom buttons as for a missing drawing.
+TEST_F(PageWindowTest, DamagedDrawingFallsBackToTheNoDrawingPicture)
+{
+    services.runConverter = [this](const fs::path &p, const std::vector<std::string> &args) {
+        runs.push_back({p, args});
+        if (endsWithPath(args.at(0), "Nodessin.tif"))
+            writeGif(platform::pathFromText(args.at(1)), 640, 480);
+    };
+    make();
+    const struct {
+        const char *name;
+        const char *smod, *rub;
+    } cases[] = {{"loose", "R211", "001"}, {"archived", "R212", "001"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        runs.clear();
+        showPage(c.smod, "1", "1A0", c.rub);
+        ASSERT_EQ(runs.size(), 2u);
+        EXPECT_TRUE(endsWithPath(runs[1].args[0], "Dessins/Nodessin.tif")) << runs[1].args[0];
+        EXPECT_EQ(image.width, 640);
+        EXPECT_TRUE(image.visible);
+        EXPECT_FALSE(toolbar.enabled("btZoomP"));
+        EXPECT_TRUE(toolbar.enabled("btPrint"));
+    }
+}
+
 TEST_F(PageWindowTest, ArchivedDrawingKeepsThePanLooseOneResetsIt)
 {
     showPage("R211", "1", "1A0", "001");
