@@ -58,6 +58,27 @@ std::string errorText(const std::exception &error)
     return error.what();
 }
 
+// The engine takes an empty file for an empty database; a catalogue
+// database holds tables, so one without any is refused as not being one.
+DbHandle requireTables(DbHandle db, const std::string &path)
+{
+    auto rows = db->openRecordset("SELECT count(*) FROM sqlite_master WHERE type = 'table'", {},
+                                  platform::RecordsetType::ForwardOnly);
+    const bool none = rows->eof() || rows->field(0) == platform::DbValue(0);
+    rows->close();
+    if (none) {
+        db->close();
+        throw platform::DbError(platform::dberr::kNotADatabase,
+                                "'" + path + "' n'est pas une base de donn\xE9" "es du catalogue.");
+    }
+    return db;
+}
+
+DbHandle openCatalogue(const std::string &path, platform::OpenMode mode)
+{
+    return requireTables(sub_Declare.Workspace->openDatabase(filePath(path), mode), path);
+}
+
 } // namespace
 
 void Open_DB_All()
@@ -71,7 +92,7 @@ void Open_DB_All()
         d.Workspace = std::make_shared<platform::Workspace>();
         const std::string path = d.HtmlDir + "/ORVA_ALL.MDB";
         Check_Db_Version(path);
-        d.DbAll = d.Workspace->openDatabase(filePath(path), platform::OpenMode::ExclusiveReadOnly);
+        d.DbAll = openCatalogue(path, platform::OpenMode::ExclusiveReadOnly);
     } catch (const std::exception &e) {
         failAndEnd(errorText(e), platform::MessageIcon::None, sub_Routines::App_Title());
     }
@@ -87,7 +108,7 @@ void Open_DB_Lang()
         const std::string path = d.HtmlDir + "/" + lang + "/ORVA_" + lang + ".MDB";
         if (!d.Workspace)
             d.Workspace = std::make_shared<platform::Workspace>();
-        d.DbLang = d.Workspace->openDatabase(filePath(path), platform::OpenMode::ExclusiveReadOnly);
+        d.DbLang = openCatalogue(path, platform::OpenMode::ExclusiveReadOnly);
     } catch (const std::exception &e) {
         failAndEnd(errorText(e), platform::MessageIcon::None, sub_Routines::App_Title());
         return;
@@ -115,7 +136,7 @@ DbHandle Open_DB_Work()
     try {
         if (!d.Workspace)
             d.Workspace = std::make_shared<platform::Workspace>();
-        return d.Workspace->openDatabase(filePath(target), platform::OpenMode::SharedWritable);
+        return openCatalogue(target, platform::OpenMode::SharedWritable);
     } catch (const std::exception &e) {
         failAndEnd(errorText(e), platform::MessageIcon::Critical, target);
     }
@@ -146,7 +167,7 @@ void Check_Db_Version(const std::string &path)
     std::string warning;
     DbHandle db;
     try {
-        db = platform::Database::open(filePath(path), platform::OpenMode::ExclusiveReadOnly);
+        db = requireTables(platform::Database::open(filePath(path), platform::OpenMode::ExclusiveReadOnly), path);
     } catch (const std::exception &e) {
         warn = true;
         warning = errorText(e);

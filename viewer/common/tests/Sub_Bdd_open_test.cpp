@@ -156,12 +156,45 @@ TEST_F(OpenDbTest, MissingCommonDatabaseEndsWithTheErrorMessage)
 
 TEST_F(OpenDbTest, FileThatIsNoDatabaseWarnsThenEnds)
 {
-    testsupport::writeFile(allPath(), std::string(2048, 'x'));
-    EXPECT_THROW(Sub_Bdd::Open_DB_All(), ProcessEnded);
-    ASSERT_EQ(ui.messageBox.shown.size(), 2u);
-    EXPECT_EQ(ui.messageBox.shown[0].buttons, MessageButtons::OkCancel);
-    EXPECT_NE(ui.messageBox.shown[0].text.find("ORVA_ALL.MDB"), std::string::npos);
-    EXPECT_EQ(ui.messageBox.shown[1].text, "ERREUR : \r" + ui.messageBox.shown[0].text);
+    const struct {
+        const char *name;
+        std::string bytes;
+    } cases[] = {{"not a database", std::string(2048, 'x')}, {"empty file", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messageBox.shown.clear();
+        testsupport::writeFile(allPath(), c.bytes);
+        EXPECT_THROW(Sub_Bdd::Open_DB_All(), ProcessEnded);
+        ASSERT_EQ(ui.messageBox.shown.size(), 2u);
+        EXPECT_EQ(ui.messageBox.shown[0].buttons, MessageButtons::OkCancel);
+        EXPECT_NE(ui.messageBox.shown[0].text.find(allPath()), std::string::npos);
+        EXPECT_EQ(ui.messageBox.shown[0].text.find("OBSOLETE"), std::string::npos);
+        EXPECT_EQ(ui.messageBox.shown[1].text, "ERREUR : \r" + ui.messageBox.shown[0].text);
+    }
+}
+
+TEST_F(OpenDbTest, EmptyLanguageOrWorkDatabaseEndsNamingIt)
+{
+    const struct {
+        const char *name;
+        std::filesystem::path emptied;
+        std::string named;
+        MessageIcon icon;
+    } cases[] = {
+        {"language", root / "disc" / "FR" / "ORVA_FR.MDB", sub_Declare.HtmlDir + "/FR/ORVA_FR.MDB", MessageIcon::None},
+        {"work", root / "prog" / "ORVA_WORK.MDB", sub_Declare.TempDir + "/ORVA_WORK.MDB", MessageIcon::Critical},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messageBox.shown.clear();
+        makeLangAndWork();
+        testsupport::writeFile(c.emptied, "");
+        EXPECT_THROW(Sub_Bdd::Open_DB_Lang(), ProcessEnded);
+        ASSERT_FALSE(ui.messageBox.shown.empty());
+        const auto &box = ui.messageBox.shown.back();
+        EXPECT_EQ(box.text, "ERREUR : \r'" + c.named + "' n'est pas une base de donn\xE9" "es du catalogue.");
+        EXPECT_EQ(box.icon, c.icon);
+    }
 }
 
 TEST_F(OpenDbTest, LanguageOpeningCopiesAndOpensTheWorkDatabase)
