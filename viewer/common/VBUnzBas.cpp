@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,10 +116,46 @@ std::optional<fs::path> makeFolders(const fs::path &root, const std::vector<std:
     return current;
 }
 
-// Writes the member's content to a new file in folder, then renames it over
-// destination: an existing file (or link) there is replaced, never written
-// through.
-bool writeMember(zip_t *archive, zip_uint64_t index, const fs::path &folder, const fs::path &destination)
+// The size a member may have: a drawing or the page pack is far smaller than
+// the upper limit, and compresses far less than a member built to fill the disk.
+constexpr zip_uint64_t kMemberLimit = zip_uint64_t(256) << 20;
+constexpr zip_uint64_t kRatioFloor = zip_uint64_t(4) << 20;
+constexpr zip_uint64_t kMaxRatio = 100;
+
+zip_uint64_t memberAllowance(zip_uint64_t archiveSize)
+{
+    return std::min(kMemberLimit, std::max(kRatioFloor, archiveSize * kMaxRatio));
+}
+
+// The member's stated size when it is within allowance, else nullopt with the
+// reason written to the error stream.
+std::optional<zip_uint64_t> memberSize(zip_t *archive, zip_uint64_t index, zip_uint64_t allowance,
+                                       const fs::path &archivePath, const char *stored)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return std::nullopt;
+    if (st.size <= allowance)
+        return st.size;
+    std::fprintf(stderr, "%s: member %s refused: %llu bytes, more than the %llu bytes allowed for this archive\n",
+                 archivePath.c_str(), stored, static_cast<unsigned long long>(st.size),
+                 static_cast<unsigned long long>(allowance));
+    return std::nullopt;
+}
+
+// True when the file system of fd has room for size bytes.
+bool hasRoom(int fd, zip_uint64_t size)
+{
+    struct statvfs fsInfo;
+    return fstatvfs(fd, &fsInfo) != 0 || zip_uint64_t(fsInfo.f_bavail) * fsInfo.f_frsize > size;
+}
+
+// Writes the member's content (at most size bytes, whatever the data hold) to
+// a new file in folder, then renames it over destination: an existing file
+// (or link) there is replaced, never written through.
+bool writeMember(zip_t *archive, zip_uint64_t index, zip_uint64_t size, const fs::path &folder,
+                 const fs::path &destination)
 {
     ZipFilePtr file(zip_fopen_index(archive, index, 0));
     if (!file)
@@ -127,13 +164,15 @@ bool writeMember(zip_t *archive, zip_uint64_t index, const fs::path &folder, con
     const int fd = mkstemp(tempName.data());
     if (fd < 0)
         return false;
-    bool ok = fchmod(fd, 0644) == 0;
+    bool ok = fchmod(fd, 0644) == 0 && hasRoom(fd, size);
     std::array<char, 64 * 1024> buffer;
+    zip_uint64_t total = 0;
     while (ok) {
         const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
-        if (n < 0)
+        total += n > 0 ? static_cast<zip_uint64_t>(n) : 0;
+        if (n < 0 || total > size)
             ok = false;
-        if (n <= 0)
+        if (n <= 0 || !ok)
             break;
         for (zip_int64_t done = 0; ok && done < n;) {
             const ssize_t w = ::write(fd, buffer.data() + done, static_cast<std::size_t>(n - done));
@@ -167,6 +206,8 @@ int Unzip_Files(const fs::path &archive, const fs::path &target, bool keepFolder
     if (!zip)
         return UnzBadArchive;
 
+    const std::uintmax_t archiveSize = fs::file_size(*archivePath, ec);
+    const zip_uint64_t allowance = memberAllowance(ec ? 0 : archiveSize);
     const std::string includeUtf8 = platform::cp1252ToUtf8(include);
     int code = UnzOk;
     bool matched = false;
@@ -193,8 +234,9 @@ int Unzip_Files(const fs::path &archive, const fs::path &target, bool keepFolder
         // A member asked for by name is written under that name.
         const std::string &name = include.empty() ? member->name : includeUtf8;
         const fs::path destination = folder ? platform::resolveForWrite(*folder / name) : fs::path();
-        if (!folder || fs::is_directory(fs::symlink_status(destination, ec)) ||
-            !writeMember(zip.get(), index, *folder, destination)) {
+        const auto size = memberSize(zip.get(), index, allowance, *archivePath, stored);
+        if (!size || !folder || fs::is_directory(fs::symlink_status(destination, ec)) ||
+            !writeMember(zip.get(), index, *size, *folder, destination)) {
             code = std::max(code, static_cast<int>(UnzError));
         } else if (written) {
             *written = destination;

@@ -10,7 +10,7 @@ namespace VBUnzBas {
 enum UnzipCode : int {
     UnzOk = 0,
     UnzWarning = 1,     // some members were refused (their names would leave the target folder)
-    UnzError = 2,       // a member could not be read or written
+    UnzError = 2,       // a member could not be read or written, or was too large
     UnzBadArchive = 3,  // the archive cannot be read
     UnzNoArchive = 9,   // the archive does not exist
     UnzNoMatch = 11,    // no member has the name asked for
@@ -30,7 +30,11 @@ constexpr bool Unzip_Available()
 // member is. A member whose name is absolute, holds a drive or a device name
 // or a ".." component is refused: nothing is ever written outside target.
 // Names are cp1252 text; archive and target are looked up without regard to
-// case. written, when given, receives the path of the last file written.
+// case. A member whose size is out of proportion with the archive, or above
+// a limit no drawing or page pack comes near, is refused with a message on
+// the error stream, as is one the file system has no room for: nothing is
+// written for it. written, when given, receives the path of the last file
+// written.
 int Unzip_Files(const std::filesystem::path &archive, const std::filesystem::path &target, bool keepFolders,
                 const std::string &include = {}, std::filesystem::path *written = nullptr);
 

@@ -198,6 +198,20 @@ TEST(UnzipFilesAnswers, MissingOrDamagedArchiveOrMissingMember)
     EXPECT_EQ(entriesUnder(root), (std::set<std::string>{"damaged.zip", "good.zip"}));
 }
 
+// A member that decompresses out of all proportion to its archive is
+// refused before anything is written, beside members that are fine.
+TEST_F(ExtractDrawing, MemberOutOfProportionWithItsArchiveIsRefused)
+{
+    const std::string bomb(24 << 20, '\0');
+    writeZip(root / "disc/Dessins/R212.zip", {{"R2120001.TIF", bomb}, {"R2120002.TIF", "II*\0fine"}});
+    ASSERT_LT(fs::file_size(root / "disc/Dessins/R212.zip"), 1u << 20);
+    EXPECT_EQ(VBUnzBas::Extract_Drawing("R2120001", "R212"), "");
+    EXPECT_TRUE(fs::is_empty(root / "work"));
+    EXPECT_EQ(VBUnzBas::Extract_Drawing("R2120002", "R212"), sub_Declare.TempDir + "/R2120002.TIF");
+    EXPECT_EQ(VBUnzBas::Unzip_Files(root / "disc/Dessins/R212.zip", root / "work", false), VBUnzBas::UnzError);
+    EXPECT_EQ(entriesUnder(root / "work"), (std::set<std::string>{"R2120002.TIF"}));
+}
+
 TEST(ExtractLocalPack, UnpacksIntoTheProgramFolderAndToleratesAMissingPack)
 {
     const fs::path program = testsupport::freshDir("ExtractLocalPack");
