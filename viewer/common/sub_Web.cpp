@@ -1,6 +1,7 @@
 #include "sub_Web.h"
 
 #include "browser.h"
+#include "sub_Commun_html.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "vbstring.h"
@@ -79,7 +80,7 @@ std::string Build_Breadcrumb(std::vector<std::string> &lstArbo)
     if (sub_Declare.Breadcrumb.empty())
         sub_Declare.Breadcrumb = "INDEX / ";
     const std::string &crumb = sub_Declare.Breadcrumb;
-    const std::string shown = crumb.size() > 3 ? crumb.substr(0, crumb.size() - 3) : std::string();
+    const std::string shown = orva::escapeHtml(crumb.size() > 3 ? crumb.substr(0, crumb.size() - 3) : std::string());
     const std::string cr = "\r";
     return "<html>" + cr + "<head>" + cr + "<title></title>" + cr + "</head>" + cr +
            "<body topmargin=\"0\" leftmargin=\"0\" bgcolor=\"#00308F\" text=\"#FFFF00\">" + cr +

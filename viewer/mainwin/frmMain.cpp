@@ -268,8 +268,10 @@ void frmMain::Show_About()
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             sub_Commun::Replace_In_Place("src=" + q + "About1.htm" + q,
-                                         "src=" + q + "file://" + d.HtmlDir + "/About1.htm" + q, line);
-            sub_Commun::Replace_In_Place("src=" + q + "About2.htm" + q, "src=" + q + "file://" + about2 + q, line);
+                                         "src=" + q + orva::escapeHtml("file://" + d.HtmlDir + "/About1.htm") + q,
+                                         line);
+            sub_Commun::Replace_In_Place("src=" + q + "About2.htm" + q,
+                                         "src=" + q + orva::escapeHtml("file://" + about2) + q, line);
             sub_Commun::Encode_Html(line);
             out << line << "\r\n";
         }

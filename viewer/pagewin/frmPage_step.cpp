@@ -4,6 +4,7 @@
 
 #include "database.h"
 #include "sub_Commun_busy.h"
+#include "sub_Commun_html.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Page_files.h"
@@ -162,7 +163,7 @@ void frmPage::Print_Page()
     Ignore([&] {
         const std::string templatePath = d.HtmlDir + "/" + d.Position.Language + "/Prt_Page.htm";
         d.LastPage = d.TempDir + "/tmpPrt.gif";
-        sub_Commun::Replace_In_Place("%PICTURE%", d.LastPage, d.PagePrintBlock);
+        sub_Commun::Replace_In_Place("%PICTURE%", orva::escapeHtml(d.LastPage), d.PagePrintBlock);
         // Without its template there is nothing to print: no page is loaded.
         const std::vector<std::string> lines = sub_Page::readTextLines(templatePath);
         d.LastPage = d.TempDir + "/tmpPrt.HTM";

@@ -47,7 +47,7 @@ std::string frmSearch::Prepare_Rech_BoiteV(const std::string &templatePath)
     });
     if (records)
         Ignore([&] { records->close(); });
-    const std::string path = escapeHtml("file://" + sub_Declare.HtmlDir + "/Images/Boite/");
+    const std::string path = Data_Folder_Url("Images/Boite/");
     return Copy_Form(templatePath, {{"%TITRE%", escapeHtml(PageTitle)}, {"%PATH%", path}, {"%MODEL%", models}},
                      err);
 }

@@ -36,6 +36,10 @@ std::string Data_Content(const platform::DbValue &value);
 // The data folder's folder of the current language.
 std::string Language_Dir();
 
+// The address of a data folder's subfolder (a "/" at its end), made safe to
+// stand in a page.
+std::string Data_Folder_Url(const std::string &subfolder);
+
 // Blanks trimmed at both ends.
 std::string Trim(const std::string &text);
 

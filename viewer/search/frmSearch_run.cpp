@@ -27,6 +27,11 @@ std::string Language_Dir()
     return sub_Declare.HtmlDir + "/" + sub_Declare.Position.Language;
 }
 
+std::string Data_Folder_Url(const std::string &subfolder)
+{
+    return orva::escapeHtml("file://" + sub_Declare.HtmlDir + "/" + subfolder);
+}
+
 std::string Trim(const std::string &text)
 {
     return platform::trim(text);

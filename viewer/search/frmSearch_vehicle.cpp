@@ -15,7 +15,7 @@ namespace {
 // "%PATH%" of the gearbox and harness results: the gearbox pictures.
 void Replace_Path(std::string &line)
 {
-    sub_Commun::Replace_In_Place("%PATH%", "file://" + sub_Declare.HtmlDir + "/Images/Boite/", line);
+    sub_Commun::Replace_In_Place("%PATH%", Data_Folder_Url("Images/Boite/"), line);
 }
 
 // The identification table's shown columns: the first part of a row, then
@@ -143,8 +143,7 @@ void frmSearch::Rech_TABI()
     };
     query.resultTemplate = sub_Declare.HtmlDir + "/res_TABI.htm";
     query.replacements = [](std::string &line) {
-        sub_Commun::Replace_In_Place("img src=\"IMAGES/icons/",
-                                     "img src=\"file://" + sub_Declare.HtmlDir + "/Images/icons/", line);
+        sub_Commun::Replace_In_Place("img src=\"IMAGES/icons/", "img src=\"" + Data_Folder_Url("Images/icons/"), line);
         sub_Commun::Replace_In_Place(kLigne2, "", line);
     };
     query.marker = kLigne1;

@@ -1,5 +1,7 @@
 #include "frmMain_fixture.h"
 
+#include "sub_Commun_html.h"
+
 namespace mainwintest {
 namespace {
 
@@ -149,6 +151,19 @@ TEST_F(ToolbarCommands, AboutPageWithoutLanguageTakesFrenchSecondPart)
     EXPECT_NE(written.find("&eacute;t&eacute;"), std::string::npos);
     EXPECT_EQ(sub_Declare.LastPage, sub_Declare.TempDir + "/tmpORVA.HTM");
     EXPECT_EQ(lastUrl(), "file://" + sub_Declare.LastPage);
+}
+
+TEST_F(ToolbarCommands, AboutPageCarriesTheDataFolderEscaped)
+{
+    sub_Declare.HtmlDir += "/dq\"><img src=x onerror=alert(1)>";
+    testsupport::writeFile(fs::path(data("About.htm")), "<frame src=\"About1.htm\">\r\n<frame src=\"About2.htm\">\r\n");
+    sub_Declare.Position.Language = "GB";
+    form->picVehi_DblClick();
+    const std::string written = testsupport::readFile(fs::path(sub_Declare.TempDir) / "tmpORVA.HTM");
+    EXPECT_EQ(written.find("<img"), std::string::npos) << written;
+    const std::string folder = orva::escapeHtml("file://" + sub_Declare.HtmlDir);
+    EXPECT_NE(written.find("src=\"" + folder + "/About1.htm\""), std::string::npos) << written;
+    EXPECT_NE(written.find("src=\"" + folder + "/GB/About2.htm\""), std::string::npos) << written;
 }
 
 } // namespace

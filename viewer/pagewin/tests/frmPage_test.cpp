@@ -1,6 +1,7 @@
 #include "frmPage_fixture.h"
 
 #include "files.h"
+#include "sub_Commun_html.h"
 #include "vbstring.h"
 
 namespace pagewintest {
@@ -328,6 +329,19 @@ TEST_F(PageWindowTest, ShortcutLinksShowPagesThenCancelOtherLinks)
     EXPECT_TRUE(shortcutPane.shown);
 }
 
+TEST_F(PageWindowTest, PrintPageCarriesTheWorkFolderEscaped)
+{
+    showPage("R211", "1", "1A0", "001");
+    const fs::path hostile = work / "dq\"><img src=x onerror=alert(1)>";
+    fs::create_directories(hostile);
+    sub_Declare.TempDir = hostile.string();
+    form->tbMenu_ButtonClick("btPrint");
+    const std::string printed = testsupport::readFile(hostile / "tmpPrt.HTM");
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.find("<img src=x"), std::string::npos);
+    EXPECT_NE(printed.find(orva::escapeHtml((hostile / "tmpPrt.gif").string())), std::string::npos);
+}
+
 TEST_F(PageWindowTest, PrintWritesThePrintPageAndHidesThePanel)
 {
     showPage("R211", "1", "1A0", "001");
@@ -336,8 +350,8 @@ TEST_F(PageWindowTest, PrintWritesThePrintPageAndHidesThePanel)
     toolbar.down["btRaccourci"] = true;
     form->tbMenu_ButtonClick("btPrint");
     const std::string printed = testsupport::readFile(work / "tmpPrt.HTM");
-    const std::string picture = (work / "tmpPrt.gif").string();
-    EXPECT_NE(printed.find(picture), std::string::npos);
+    const std::string picture = orva::escapeHtml((work / "tmpPrt.gif").string());
+    EXPECT_NE(printed.find("src=\"" + picture + "\""), std::string::npos);
     EXPECT_EQ(printed.find("%HTML%"), std::string::npos);
     EXPECT_EQ(printed.find("%PICTURE%"), std::string::npos);
     EXPECT_EQ(sub_Declare.LastPage, (work / "tmpPrt.HTM").string());

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "sqlite_fixture.h"
+#include "sub_Commun_html.h"
 #include "sub_Declare.h"
 
 #include <algorithm>
@@ -101,6 +102,33 @@ TEST_P(Searches, ResultPage)
 
 INSTANTIATE_TEST_SUITE_P(SampleDisc, Searches, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A disc copy in a folder whose name holds markup: every page that carries
+// the folder carries it as text.
+TEST_F(SearchTest, ResultPagesCarryTheDataFolderEscaped)
+{
+    const fs::path hostile = work / "dq\"><img src=x onerror=alert(1)>";
+    fs::create_directory_symlink(data, hostile);
+    sub_Declare.HtmlDir = hostile.string();
+    const std::string folder = orva::escapeHtml("file://" + hostile.string());
+    const struct {
+        const char *key;
+        std::map<std::string, std::string> values;
+        const char *subfolder;
+    } cases[] = {
+        {"btBoiteV", {{"VEHICULE", "R21"}, {"MOTEUR", "E7J"}}, "/Images/Boite/"},
+        {"btFais", {{"NUMFAIS", "F036"}}, "/Images/Boite/"},
+        {"btTabi", {{"SMOD", "R211"}, {"MINE", "*"}, {"PAYS", "FR"}}, "/Images/icons/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        openKind(c.key, kInputs.at(c.key));
+        const std::string page = confirm(c.values);
+        ASSERT_FALSE(page.empty());
+        EXPECT_EQ(page.find("<img src=x"), std::string::npos);
+        EXPECT_NE(page.find(folder + c.subfolder), std::string::npos);
+    }
+}
 
 TEST_F(SearchTest, PartSearchListsPagesInOrderAroundTheHiddenPageWindow)
 {
