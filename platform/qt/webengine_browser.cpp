@@ -20,8 +20,11 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcBrowser, "orva.browser", QtWarningMsg)
 
@@ -66,8 +69,38 @@ public:
     }
 };
 
-// Pages on a disc name their files in any case: a file request whose path
-// does not exist goes to the file that differs from it only in case.
+std::function<std::vector<std::filesystem::path>()> &pageFolders()
+{
+    static std::function<std::vector<std::filesystem::path>()> folders;
+    return folders;
+}
+
+// True when path, its links followed, lies in one of the folders that pages
+// may read, or when no folders were given.
+bool mayLoad(const std::filesystem::path &path)
+{
+    if (!pageFolders())
+        return true;
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    for (const std::filesystem::path &folder : pageFolders()()) {
+        if (folder.empty())
+            continue;
+        const std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
+        if (ec)
+            continue;
+        const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+        if (rootEnd == root.end() || (std::next(rootEnd) == root.end() && rootEnd->empty()))
+            return true;
+    }
+    return false;
+}
+
+// Pages may read files only in the folders given to setPageFolders. Pages on
+// a disc name their files in any case: a file request whose path does not
+// exist goes to the file that differs from it only in case.
 class FileRequestInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
@@ -78,10 +111,13 @@ public:
             return;
         const std::filesystem::path path(url.toLocalFile().toStdString());
         std::error_code ec;
-        if (std::filesystem::exists(path, ec))
+        const auto found = std::filesystem::exists(path, ec) ? std::optional(path) : resolveCaseBlind(path);
+        if (!mayLoad(found.value_or(path))) {
+            qCDebug(lcBrowser) << "refused" << url;
+            info.block(true);
             return;
-        const auto found = resolveCaseBlind(path);
-        if (!found)
+        }
+        if (!found || *found == path)
             return;
         QUrl target = QUrl::fromLocalFile(QString::fromStdString(found->string()));
         target.setQuery(url.query());
@@ -142,6 +178,11 @@ protected:
 private:
     WebEngineBrowser *m_browser;
 };
+
+void WebEngineBrowser::setPageFolders(std::function<std::vector<std::filesystem::path>()> folders)
+{
+    pageFolders() = std::move(folders);
+}
 
 QWebEngineProfile *WebEngineBrowser::sharedProfile()
 {

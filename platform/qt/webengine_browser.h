@@ -9,10 +9,13 @@
 #include <QWebEngineView>
 
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
@@ -65,6 +68,9 @@ public:
     static QUrl toQUrl(const std::string &pathOrUrl);
     // The profile all browsers share.
     static QWebEngineProfile *sharedProfile();
+    // The folders whose files (links followed) pages may load, asked for at
+    // each file request; a file elsewhere is refused. Until set, any file.
+    static void setPageFolders(std::function<std::vector<std::filesystem::path>()> folders);
 
 private:
     friend class WebEnginePage;

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -171,6 +173,49 @@ TEST_F(WebEngineBrowserTest, CancelledFrameLoadLeavesFrame)
     ASSERT_TRUE(waitReady());
     ASSERT_NE(eventFor("file://" + second), nullptr);
     EXPECT_EQ(m_browser->elementValue("r1", "droite"), "right");
+}
+
+// A page reads only the folders it is given: its frames there load, files
+// elsewhere (named or reached through a link) do not.
+TEST_F(WebEngineBrowserTest, PagesReadOnlyTheGivenFolders)
+{
+    const std::filesystem::path disc = m_dir / "disc", work = m_dir / "work", outside = m_dir / "outside";
+    testsupport::writeFile(outside / "secret.htm", "<html><body><input id=\"s1\" value=\"secret\"></body></html>");
+    testsupport::writeFile(outside / "pic.gif", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00"
+                                                            "\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00"
+                                                            "\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                                                            43));
+    const auto probe = [](const std::string &src) {
+        return "<img src=\"" + src + "\" onload=\"document.getElementById('probe').value='read'\""
+               " onerror=\"document.getElementById('probe').value='refused'\">";
+    };
+    testsupport::writeFile(disc / "left.htm", "<html><body><input id=\"probe\" value=\"\">" +
+                                                  probe("file://" + (outside / "pic.gif").string()) + "</body></html>");
+    testsupport::writeFile(disc / "own.htm", "<html><body><input id=\"probe\" value=\"\">" +
+                                                 probe("PIC.GIF") + "</body></html>");
+    std::filesystem::copy_file(outside / "pic.gif", disc / "pic.gif");
+    std::filesystem::create_symlink(outside / "secret.htm", disc / "link.htm");
+    testsupport::writeFile(work / "top.htm",
+                           "<html><frameset cols=\"25%,25%,25%,*\"><frame name=\"gauche\" src=\"file://" +
+                               (disc / "LEFT.HTM").string() + "\"><frame name=\"own\" src=\"file://" +
+                               (disc / "own.htm").string() + "\"><frame name=\"droite\" src=\"file://" +
+                               (outside / "secret.htm").string() + "\"><frame name=\"lien\" src=\"file://" +
+                               (disc / "link.htm").string() + "\"></frameset></html>");
+    WebEngineBrowser::setPageFolders([&] { return std::vector<std::filesystem::path>{disc, work, {}}; });
+    load((work / "top.htm").string());
+    const auto probed = [&](const char *frame) {
+        std::optional<std::string> value;
+        waitUntil([&] {
+            value = m_browser->elementValue("probe", frame);
+            return value && !value->empty();
+        });
+        return value.value_or("");
+    };
+    EXPECT_EQ(probed("gauche"), "refused");
+    EXPECT_EQ(probed("own"), "read");
+    EXPECT_NE(m_browser->elementValue("s1", "droite"), std::optional<std::string>("secret"));
+    EXPECT_NE(m_browser->elementValue("s1", "lien"), std::optional<std::string>("secret"));
+    WebEngineBrowser::setPageFolders(nullptr);
 }
 
 class Window : public orva::NamedProcedures {};

@@ -1,5 +1,7 @@
 #include "frmMainWindow.h"
 
+#include "files.h"
+#include "folders.h"
 #include "qt_text.h"
 #include "sub_Commun_exit.h"
 #include "sub_Commun_text.h"
@@ -246,6 +248,13 @@ int Run_Viewer(int argc, char **argv, const ViewerWindows &windows)
     platform::QtScreenCursor screenCursor;
     platform::setMessageBox(&messageBox);
     platform::setScreenCursor(&screenCursor);
+    // Pages read only the disc (its data folder when no disc path is set),
+    // the program folder and the work folder.
+    platform::WebEngineBrowser::setPageFolders([] {
+        const orva::Declare &d = sub_Declare;
+        return std::vector<std::filesystem::path>{platform::pathFromText(d.CDPath), platform::pathFromText(d.HtmlDir),
+                                                  platform::programDir(), platform::pathFromText(d.TempDir)};
+    });
 
     std::unique_ptr<FrmMainWindow> window;
     sub_Routines::Show_Main_Window = [&window, &windows] {
