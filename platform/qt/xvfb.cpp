@@ -4,12 +4,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace platform {
 
@@ -42,9 +40,18 @@ bool XvfbServer::launch(int number)
     char *argv[8] = {};
     for (int i = 0; i < 7; ++i)
         argv[i] = args[i].data();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, argv, environ) != 0)
+    // The server ends with this process however it ends (a test killed at its
+    // time limit included): the kernel sends it SIGTERM when its parent dies.
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
         return false;
+    if (pid == 0) {
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)
+            _exit(127);
+        execvp("Xvfb", argv);
+        _exit(127);
+    }
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {

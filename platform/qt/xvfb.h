@@ -6,7 +6,8 @@
 namespace platform {
 
 // A private X display for the engine tests and benchmarks: starts Xvfb on a
-// free display number and points DISPLAY at it; stops it when destroyed.
+// free display number and points DISPLAY at it; stops it when destroyed, and
+// the server ends by itself when the process that started it dies.
 class XvfbServer {
 public:
     XvfbServer() = default;
