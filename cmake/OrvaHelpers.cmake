@@ -35,6 +35,12 @@ endfunction()
 # orva_add_test(NAME SOURCES ... LIBS ... [LABEL unit|e2e])
 function(orva_add_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  # The browser engine's own library frees with a mismatched delete: its
+  # tests (the qt/ folders) run with that one check off.
+  set(ORVA_SANITIZER_ENV "")
+  if(ORVA_SANITIZE AND CMAKE_CURRENT_SOURCE_DIR MATCHES "/qt$")
+    set(ORVA_SANITIZER_ENV ASAN_OPTIONS=new_delete_type_mismatch=0)
+  endif()
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -47,7 +53,7 @@ function(orva_add_test name)
   endif()
   set(test_home ${CMAKE_BINARY_DIR}/testhome/${name})
   set(test_env
-    LANG=C.UTF-8 LC_ALL=C.UTF-8
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 ${ORVA_SANITIZER_ENV}
     ORVA_WINDIR=${test_home}/windir ORVA_INSTALL_DIR=${test_home}/install TEMP=${test_home}/temp
     ORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR} ORVA_STAGE_DIR=${ORVA_STAGE_DIR} ORVA_BINARY_DIR=${CMAKE_BINARY_DIR})
   # The discovery script cannot carry a list inside ENVIRONMENT, so the test
