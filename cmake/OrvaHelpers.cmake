@@ -35,11 +35,14 @@ endfunction()
 # orva_add_test(NAME SOURCES ... LIBS ... [LABEL unit|e2e])
 function(orva_add_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
-  # The browser engine's own library frees with a mismatched delete: its
-  # tests (the qt/ folders) run with that one check off.
+  # The browser engine's own library frees with a mismatched delete and
+  # keeps allocations of its own and of the system libraries it loads until
+  # exit: its tests (the qt/ folders) run with that one check off and those
+  # libraries' leaks suppressed.
   set(ORVA_SANITIZER_ENV "")
   if(ORVA_SANITIZE AND CMAKE_CURRENT_SOURCE_DIR MATCHES "/qt$")
-    set(ORVA_SANITIZER_ENV ASAN_OPTIONS=new_delete_type_mismatch=0)
+    set(ORVA_SANITIZER_ENV ASAN_OPTIONS=new_delete_type_mismatch=0
+      LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
   endif()
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)

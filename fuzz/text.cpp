@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (char c : text)
         items.emplace_back(1, c);
     if (!items.empty())
-        sub_Commun::Quick_Sort(items, in.byte() & 1, static_cast<std::int32_t>(items.size() - 1), 0);
+        sub_Routines::Quick_Sort(items, in.byte() & 1, static_cast<std::int32_t>(items.size() - 1), 0);
     return 0;
 }
