@@ -7,12 +7,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QToolBar>
-#include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -188,23 +187,6 @@ private:
     QWidget *m_widget;
 };
 
-class FrmPageWindow::Badge : public sub_Commun::PictureControl {
-public:
-    explicit Badge(QLabel *label) : m_label(label) {}
-    void setVisible(bool visible) override { m_label->setVisible(visible); }
-    bool loadPicture(const std::filesystem::path &file) override
-    {
-        QPixmap picture;
-        if (!picture.load(QString::fromStdString(file.string())))
-            return false;
-        m_label->setPixmap(picture);
-        return true;
-    }
-
-private:
-    QLabel *m_label;
-};
-
 // The part-list browser, whose page's fields are read as "form.field" (form
 // and element by name), as the picking-list page names them.
 class FrmPageWindow::FormFields : public platform::Browser {
@@ -274,21 +256,15 @@ private:
 FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services, DrawingPaneParts drawing) : QDialog(owner)
 {
     resize(px(11880), px(8595));
-    m_toolbar = new QToolBar(this);
-    for (const std::string &key : kPageToolbarKeys) {
-        QAction *a = m_toolbar->addAction(qt(key));
-        a->setCheckable(key == "btRaccourci" || key == "btPicage");
-        m_byNumber.push_back(a);
-        if (!key.empty()) {
-            m_actions[key] = a;
-            connect(a, &QAction::triggered, this, [this, key] { m_form->tbMenu_ButtonClick(key); });
-        } else {
-            a->setEnabled(false);
-        }
-    }
-    auto *badge = new QLabel(m_toolbar);
-    m_toolbar->addWidget(badge);
-    m_badge = std::make_unique<Badge>(badge);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/page.svg")));
+    m_toolbar = new platform::KeyedToolbar({.keys = kPageToolbarKeys,
+                                            .checkable = {"btRaccourci", "btPicage"},
+                                            .height = px(330),
+                                            .gapWidth = px(585),
+                                            .badgeMargin = px(120)},
+                                           this);
+    m_toolbar->onClick([this](const std::string &key) { m_form->tbMenu_ButtonClick(key); });
+    m_badge = platform::toolbarBadge<sub_Commun::PictureControl>(*m_toolbar);
 
     m_outer = new SplitterWidget(this);
     m_header = std::make_unique<platform::WebEngineBrowser>();
@@ -347,33 +323,27 @@ FrmPageWindow::~FrmPageWindow() = default;
 
 QAction *FrmPageWindow::action(const std::string &key) const
 {
-    const auto it = m_actions.find(key);
-    return it == m_actions.end() ? nullptr : it->second;
+    return m_toolbar->button(key);
 }
 
 int FrmPageWindow::count() const
 {
-    return static_cast<int>(m_byNumber.size());
+    return m_toolbar->count();
 }
 
 void FrmPageWindow::setPicture(const std::string &key, const std::string &pictureKey)
 {
-    if (QAction *a = action(key))
-        a->setText(pictureKey == "Vide" ? QString() : qt(pictureKey));
+    m_toolbar->setPicture(key, pictureKey);
 }
 
-void FrmPageWindow::setPlaceholder(const std::string &key, double)
+void FrmPageWindow::setPlaceholder(const std::string &key, double width)
 {
-    if (QAction *a = action(key)) {
-        a->setText(QString());
-        a->setEnabled(false);
-    }
+    m_toolbar->setPlaceholder(key, px(width));
 }
 
 void FrmPageWindow::setVisible(const std::string &key, bool visible)
 {
-    if (QAction *a = action(key))
-        a->setVisible(visible);
+    m_toolbar->setButtonVisible(key, visible);
 }
 
 bool FrmPageWindow::enabled(const std::string &key) const
@@ -404,8 +374,7 @@ void FrmPageWindow::setPressed(const std::string &key, bool pressed)
 
 void FrmPageWindow::setToolTip(int index, const std::string &text)
 {
-    if (index >= 1 && index <= count())
-        m_byNumber[static_cast<std::size_t>(index - 1)]->setToolTip(qt(text));
+    m_toolbar->setToolTip(index, qt(text));
 }
 
 void FrmPageWindow::setToolbarEnabled(bool enabled)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frmPage.h"
+#include "keyed_toolbar.h"
 #include "vbuSplitter2.h"
 
 #include <QDialog>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class QAction;
-class QToolBar;
 
 namespace platform {
 class Browser;
@@ -114,13 +114,10 @@ protected:
 private:
     class Image;
     class Pane;
-    class Badge;
     class FormFields;
     QAction *action(const std::string &key) const;
 
-    QToolBar *m_toolbar = nullptr;
-    std::map<std::string, QAction *> m_actions;
-    std::vector<QAction *> m_byNumber;
+    platform::KeyedToolbar *m_toolbar = nullptr;
     SplitterWidget *m_outer = nullptr;
     SplitterWidget *m_inner = nullptr;
     QWidget *m_dessin = nullptr;
@@ -131,7 +128,7 @@ private:
     std::unique_ptr<Image> m_image;
     std::unique_ptr<Pane> m_dessinPane;
     std::unique_ptr<Pane> m_shortcutPane;
-    std::unique_ptr<Badge> m_badge;
+    std::unique_ptr<sub_Commun::PictureControl> m_badge;
     std::unique_ptr<DrawingPane> m_drawingPane;
     QTimer m_timer;
     std::function<void()> m_tick;
