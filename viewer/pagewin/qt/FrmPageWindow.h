@@ -22,7 +22,8 @@ class WebEngineBrowser;
 namespace orva {
 
 // The splitter control on Qt: its model lays out the child widgets given as
-// panes; the bar is dragged with the mouse. Twips are 15 to a pixel.
+// panes; the bar is dragged with the mouse. Twips are 15 to a pixel. The
+// bar's hit area and the ghost bar of a drag lie in front of the panes.
 class SplitterWidget : public QWidget {
     Q_OBJECT
 
@@ -31,18 +32,25 @@ public:
     ~SplitterWidget() override;
     vbuSplitter2 &model() { return m_model; }
     void addPane(QWidget *pane);
+    // Runs after each arrangement of the panes.
+    void onResize(std::function<void()> resize) { m_resize = std::move(resize); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool onBar(const QPointF &twips) const;
+    class Bar;
+    void placeBar();
+    void barPress(const QPointF &at);
+    void barMove(const QPointF &at);
+    void barRelease();
+
     vbuSplitter2 m_model;
     std::vector<std::unique_ptr<SplitterPane>> m_panes;
+    Bar *m_bar = nullptr;
+    QWidget *m_ghost = nullptr;
+    std::function<void()> m_resize;
 };
 
 class FrmPageWindow;

@@ -68,14 +68,14 @@ protected:
         QApplication::sendEvent(window.get(), &press);
     }
 
-    void click(const std::string &button)
+    void click(const std::string &key)
     {
         for (QAction *action : window->findChildren<QAction *>())
-            if (action->text() == QString::fromStdString(button)) {
+            if (action->objectName() == QString::fromStdString(key)) {
                 action->trigger();
                 return;
             }
-        ADD_FAILURE() << "no button " << button;
+        ADD_FAILURE() << "no button " << key;
     }
 
     testsupport::ScopedFakeUi ui;
@@ -115,7 +115,7 @@ TEST_F(ImagingPageWindowTest, SamplePageShowsItsTiffInTheImagingView)
     key(QStringLiteral("+"));
     key(QStringLiteral("+"));
     EXPECT_FLOAT_EQ(view.control().Zoom(), zoom + 2);
-    click("ZoomEch");
+    click("btZoomEch");
     EXPECT_TRUE(window->form().Loaded());
     EXPECT_LE(view.control().contentWidth(), view.viewport()->width());
     EXPECT_LE(view.control().contentHeight(), view.viewport()->height());
