@@ -121,6 +121,27 @@ TEST_F(ImagingPageWindowTest, SamplePageShowsItsTiffInTheImagingView)
     EXPECT_LE(view.control().contentHeight(), view.viewport()->height());
 }
 
+TEST_F(ImagingPageWindowTest, ReopenedWindowStartsWithANewView)
+{
+    window = orva::Make_Imaging_Page_Window();
+    window->show();
+    auto &pos = sub_Declare.Position;
+    pos.SMOD = "R211";
+    pos.GRP = "1";
+    pos.SGRP = "1A0";
+    pos.RUB = "001";
+    window->form().Show_Page();
+    QApplication::processEvents();
+    orva::ImgEditWidget &view = *window->findChild<orva::ImgEditWidget *>();
+    key(QStringLiteral("+"));
+    ASSERT_TRUE(view.control().hasImage());
+    window->form().Unload();
+    window->form().Load();
+    EXPECT_FALSE(view.control().hasImage());
+    EXPECT_TRUE(view.control().ImageFile().empty());
+    EXPECT_FLOAT_EQ(view.control().Zoom(), 100);
+}
+
 TEST_F(ImagingPageWindowTest, FactoryMakesTheWindowOnce)
 {
     frmPage &form = orva::Imaging_Page_Window_Form();
