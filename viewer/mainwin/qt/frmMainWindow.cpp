@@ -1,5 +1,6 @@
 #include "frmMainWindow.h"
 
+#include "failures.h"
 #include "qt_text.h"
 #include "sub_Commun_exit.h"
 #include "sub_Commun_text.h"
@@ -33,14 +34,6 @@ constexpr int px(int twips)
 // The picture of each button, in the order of the keys.
 const char *const kPictures[] = {"Help",  "Home",      "Retour", "Search", "Cars", "ZoomP",
                                  "ZoomM", "ZoomEch", "Print",  "Raccourci", "Picage", "Quit"};
-
-void Guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &) {
-    }
-}
 
 // A window made on its first showing.
 class FirstShowWindow : public ModalWindow {
