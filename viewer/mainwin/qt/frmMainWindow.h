@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 class QAction;

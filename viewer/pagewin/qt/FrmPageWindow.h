@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <map>
 #include <memory>
 #include <vector>
 

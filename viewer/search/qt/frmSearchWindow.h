@@ -7,7 +7,6 @@
 
 #include <QDialog>
 
-#include <map>
 #include <memory>
 
 class QAction;

@@ -72,6 +72,7 @@ protected:
     // right edge less margin, at the design width and wider.
     static void expectLaidOut(QWidget &window, platform::KeyedToolbar &toolbar, int margin)
     {
+        EXPECT_FALSE(window.windowIcon().pixmap(32).isNull()) << "no window icon";
         for (const int width : {kDesignWidth, kDesignWidth + 300}) {
             SCOPED_TRACE(width);
             window.resize(width, kDesignHeight);
