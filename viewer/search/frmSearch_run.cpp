@@ -32,11 +32,6 @@ std::string Data_Folder_Url(const std::string &subfolder)
     return orva::escapeHtml("file://" + sub_Declare.HtmlDir + "/" + subfolder);
 }
 
-std::string Trim(const std::string &text)
-{
-    return platform::trim(text);
-}
-
 std::string Remove_Quotes(std::string text)
 {
     sub_Commun::Replace_In_Place("\"", "", text);
@@ -130,7 +125,7 @@ std::string frmSearch::Input(ErrorState &err, const std::string &id, bool typed,
             err.set();
     });
     if (trim)
-        value = Trim(value);
+        value = platform::trim(value);
     if (typed)
         value = Remove_Quotes(value);
     return value;
