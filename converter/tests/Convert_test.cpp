@@ -75,7 +75,7 @@ protected:
 
 TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
 {
-    brimseltest::Form1Fixture f({}, brimseltest::Converter::Real);
+    brimseltest::Form1Fixture f({}, brimseltest::Converter::Real, 0);
     f.txtDirSource.value = (m_dir / "src").string();
     f.txtDirDest.value = (m_dir / "out").string();
     f.form.cmdDoList_Click();
@@ -122,7 +122,7 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
     const fs::path drawings = testsupport::stageDir() / "disc/DATA/Dessins";
     ASSERT_TRUE(fs::is_directory(drawings)) << "no staged sample disc at " << drawings;
     const fs::path out = testsupport::freshDir("brimsel-sample") / "out";
-    brimseltest::Form1Fixture f(out.string(), brimseltest::Converter::Real);
+    brimseltest::Form1Fixture f(out.string(), brimseltest::Converter::Real, 0);
     f.txtDirSource.value = drawings.string();
     f.form.cmdDoList_Click();
     f.form.cmdGo_Click();
