@@ -107,10 +107,14 @@ void Form1::cmdDoList_Click()
 void Form1::findfilesapi(std::string &DirPath, std::string &FileSpec)
 {
     DirPath = Module1::Add_Backslash(platform::trim(DirPath));
+    // The folder as found on disk, typed in whatever case: the converter gets
+    // the names as they are.
+    if (const auto found = platform::resolveCaseBlind(platform::pathFromText(DirPath)))
+        DirPath = Module1::Add_Backslash(platform::textFromPath(*found));
     const fs::path folder = platform::pathFromText(DirPath);
     // A folder met again through a symbolic link would make the walk endless.
     std::error_code ec;
-    const fs::path real = fs::canonical(platform::resolveCaseBlind(folder).value_or(folder), ec);
+    const fs::path real = fs::canonical(folder, ec);
     if (ec || !m_walked.insert(real).second)
         return;
     const std::vector<std::string> folders = platform::listFolder(folder, FileSpec, platform::EntryKind::Folders);

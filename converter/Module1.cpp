@@ -103,7 +103,10 @@ std::string Damage_Warning(const std::string &messages)
     std::string rest = messages;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
-        std::string line = platform::trim(rest.substr(0, end));
+        std::string line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line = platform::trim(line);
         rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
         const std::string lower = platform::lcase(line);
         for (const char *word : damage)
