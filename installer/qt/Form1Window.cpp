@@ -121,6 +121,11 @@ struct RawWidgets {
         install = place<QPushButton>(frame2, twips(6360, 240, 975, 735));
         install->setEnabled(false);
         install->setDefault(true);
+        // Only the install button answers Enter: a dialog's buttons would
+        // otherwise take it over whenever they have the focus.
+        for (QPushButton *button : {changeLang, quit, opt0, opt1})
+            button->setAutoDefault(false);
+        install->setAutoDefault(false);
         timer1 = new QTimer(window);
         timer1->setInterval(1000);
         launchTimer = new QTimer(window);
@@ -193,10 +198,14 @@ bool Form1Window::eventFilter(QObject *watched, QEvent *event)
 
 void Form1Window::closeEvent(QCloseEvent *event)
 {
-    if (m_form->FileCopier)
-        m_form->FileCopier->discardPartial();
+    // An end of the program like Quit, at once, also inside a copy or a wait.
     event->accept();
-    QApplication::quit();
+    m_form->Form_Unload();
+}
+
+void Form1Window::reject()
+{
+    // Escape is no way of ending the installer.
 }
 
 int Run_Installer(int argc, char **argv)

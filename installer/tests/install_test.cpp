@@ -276,6 +276,22 @@ TEST_F(InstallFixture, SetupsRunFromTheDiscInOrder)
     EXPECT_TRUE(w->cmdInstall.isEnabled);
 }
 
+TEST_F(InstallFixture, SetupsAreFoundOnADiscWhosePathHoldsDots)
+{
+    const fs::path dotted = root / "first.last/ORVA_3.0";
+    fs::create_directories(dotted.parent_path());
+    fs::rename(disc, dotted);
+    FakeForm1 f{(dotted / "GO").string(), install.string()};
+    f.probe.os = osRecord(2, 5, 0, 2195);
+    f.probe.versions = {{CF::HtmlViewer, "6.0"}, {CF::Viewer, "3.0.3"}};
+    f.start();
+    EXPECT_EQ(f.txtDAO1.value, (dotted / "Install/DAO1/setup.exe /QT").string());
+    f.form.cmdInstall_Click();
+    ASSERT_EQ(f.ui.messageBox.shown.size(), 1u) << f.ui.messageBox.shown.back().text;
+    EXPECT_EQ(f.ui.messageBox.shown[0].text, Messages::TxtCloseOtherApplications);
+    EXPECT_EQ(logLines(3), (std::vector<std::string>{"setup.exe ", "setup.exe /QT", "setup.exe /Q"}));
+}
+
 TEST_F(InstallFixture, MissingSetupsAreNamedAndTheSequenceGoesOn)
 {
     w->probe.versions = {{CF::HtmlViewer, "6.0"}, {CF::ImagingControl, "2.5"}, {CF::Viewer, "3.0.3"}};
