@@ -64,7 +64,9 @@ void Form1::Check_Configuration()
     } else {
         OsInfo.emplace(*record);
         const std::string servicePack = OsInfo->CSDVersion();
-        text += OsInfo->Version() + (servicePack.empty() ? "" : " (" + servicePack + ")") + CRLF;
+        const std::string system = s.probe.systemName();
+        text += (system.empty() ? OsInfo->Version() + (servicePack.empty() ? "" : " (" + servicePack + ")") : system) +
+                CRLF;
         OsOk = true;
         c.optORVA[1]->setTicked(OsInfo->IsWinXP());
         c.optORVA[0]->setTicked(!OsInfo->IsWinXP());
