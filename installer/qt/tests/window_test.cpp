@@ -192,6 +192,30 @@ TEST(Form1Window, ClosingDuringACopyEndsItAtOnce)
     EXPECT_EQ(end.codes.size(), 1u);
 }
 
+TEST(Form1Window, CheckBoxesHoldTheirCaptionsInEveryLanguage)
+{
+    const auto dir = testsupport::freshDir("window-captions");
+    testsupport::ScopedFakeUi ui;
+    installer::Form1Window window((dir / "disc/GO").string(), (dir / "install").string());
+    window.form().Form_Load();
+    window.show();
+    for (const char *code : {"FR", "GB", "DE", "IT", "ES"}) {
+        SCOPED_TRACE(code);
+        Messages::LangCode = code;
+        Messages::Load_Messages();
+        window.form().Apply_Texts();
+        for (const std::string &caption : {Messages::TxtHtmlViewer, Messages::TxtImaging, Messages::TxtDataAccess,
+                                           Messages::TxtLaunchApplication}) {
+            SCOPED_TRACE(caption);
+            const QCheckBox *box = boxOf(window, caption);
+            ASSERT_TRUE(box);
+            EXPECT_GE(box->width(), box->sizeHint().width());
+            EXPECT_GE(box->x(), 0);
+            EXPECT_LE(box->geometry().right(), box->parentWidget()->width());
+        }
+    }
+}
+
 TEST(Form1Window, ProbesThisMachineAndOffersTheInstall)
 {
     const auto dir = testsupport::freshDir("window");
