@@ -33,9 +33,11 @@ int repetitions()
     return n > 0 ? n : 3;
 }
 
-// The first kDrawings loose drawings of the disc, by name.
-std::vector<fs::path> drawingsOf(const fs::path &disc)
+// The first kDrawings loose drawings of the disc, by name; folder is the
+// folder make-disc wrote, or the disc itself.
+std::vector<fs::path> drawingsOf(const fs::path &folder)
 {
+    const fs::path disc = fs::is_directory(folder / "disc/DATA") ? folder / "disc" : folder;
     std::vector<fs::path> all;
     for (const auto &entry : fs::recursive_directory_iterator(disc / "DATA/Dessins"))
         if (entry.is_regular_file() && entry.path().extension() == ".TIF")

@@ -200,18 +200,7 @@ void Form1::cmdGo_Click()
     for (int i = 0; i < n; ++i) {
         c.caption.setCaption(BaseCaption + Module1::Progress_Text(i, n));
         c.lstfiles.select(i);
-        // The files ahead start while the run reaches them one by one. A file
-        // whose output is that of one under way waits for it, so that it is
-        // skipped or converted again as it would be one at a time.
-        while (next < n && ahead.size() < atOnce) {
-            const std::string source = c.lstfiles.item(next);
-            const std::string key = Output_Key(source, c.txtDirDest.text());
-            if (!key.empty() && std::any_of(ahead.begin(), ahead.end(),
-                                            [&](const Conversion &job) { return job.outputKey == key; }))
-                break;
-            ahead.push_back(Start_Convert(source, c.txtDirDest.text()));
-            ++next;
-        }
+        Start_Ahead(ahead, next, atOnce);
         Finish_Convert(ahead.front());
         ahead.pop_front();
         for (int pass = 0; pass < brimsel::kEventPasses; ++pass)
@@ -230,6 +219,21 @@ void Form1::cmdGo_Click()
     c.cmdSTOP.setVisible(false);
     m_running = false;
     Report_Failures();
+}
+
+void Form1::Start_Ahead(std::deque<Conversion> &ahead, int &next, std::size_t atOnce)
+{
+    // A file whose output is that of one under way waits for it, so that it
+    // is skipped or converted again as it would be one at a time.
+    while (next < c.lstfiles.count() && ahead.size() < atOnce) {
+        const std::string source = c.lstfiles.item(next);
+        const std::string key = Output_Key(source, c.txtDirDest.text());
+        if (!key.empty() &&
+            std::any_of(ahead.begin(), ahead.end(), [&](const Conversion &job) { return job.outputKey == key; }))
+            return;
+        ahead.push_back(Start_Convert(source, c.txtDirDest.text()));
+        ++next;
+    }
 }
 
 ConvertOutcome Form1::Fail(const std::string &source, const std::string &reason)
@@ -274,7 +278,12 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
     const std::vector<std::string> args =
         Module1::Convert_Args(platform::pathFromText(source), c.txtSize.text(), job.partial);
     const brimsel::ConverterRunner run = s.runConverter ? s.runConverter : runHidden;
-    job.run = std::async(std::launch::async, run, m_converter, args);
+    try {
+        job.run = std::async(std::launch::async, run, m_converter, args);
+    } catch (const std::system_error &) {
+        // No thread to be had: the conversion runs when the run reaches it.
+        job.run = std::async(std::launch::deferred, run, m_converter, args);
+    }
     return job;
 }
 

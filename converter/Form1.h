@@ -182,6 +182,9 @@ private:
     // and starts the converter on a worker; Finish_Convert, once the run has
     // reached the file, waits for it and puts the picture in place.
     Conversion Start_Convert(const std::string &source, const std::string &destRoot);
+    // Starts the listed files from next on while fewer than atOnce are ahead
+    // of the run (started, not yet reached).
+    void Start_Ahead(std::deque<Conversion> &ahead, int &next, std::size_t atOnce);
     // The output of source under destRoot in lower case; empty when none.
     static std::string Output_Key(const std::string &source, const std::string &destRoot);
     brimsel::ConvertOutcome Finish_Convert(Conversion &job);
