@@ -206,6 +206,25 @@ TEST_F(InstallFixture, QuitDuringTheCopyLeavesNoPartialFile)
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
+TEST_F(InstallFixture, ClosingWhileASetupIsWaitedForEndsTheSequence)
+{
+    // The imaging setup runs; the window is closed in the wait after it.
+    w->probe.versions = {{CF::HtmlViewer, "6.0"}};
+    w->start();
+    w->chkLaunch.isTicked = true;
+    ASSERT_TRUE(w->chkWang.isTicked && w->chkDAO.isTicked && w->chkORVA.isTicked);
+    w->loop.onEvents = [&] {
+        if (w->loop.passes == 1)
+            w->form.Form_Unload();
+    };
+    EndRecorder end(false);
+    w->form.cmdInstall_Click();
+    EXPECT_EQ(end.codes, std::vector<int>{0});
+    EXPECT_EQ(w->loop.passes, 1);
+    EXPECT_EQ(logLines(1), (std::vector<std::string>{"setup.exe "}));
+    EXPECT_FALSE(fs::exists(install));
+}
+
 TEST_F(InstallFixture, HtmlViewerFourAsksThreeTimesThenEndsAfterItsSetup)
 {
     w->probe.versions = {{CF::HtmlViewer, "4.72"}};
