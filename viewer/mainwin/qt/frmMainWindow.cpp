@@ -193,6 +193,14 @@ bool FrmMainWindow::eventFilter(QObject *watched, QEvent *event)
 
 std::unique_ptr<FrmMainWindow> Make_Main_Window(const ViewerWindows &windows)
 {
+    // Pages read only the disc (its data folder when no disc path is set),
+    // the program folder and the work folder.
+    platform::WebEngineBrowser::setPageFolders([] {
+        const orva::Declare &d = sub_Declare;
+        return std::vector<std::filesystem::path>{platform::pathFromText(d.CDPath), platform::pathFromText(d.HtmlDir),
+                                                  platform::programDir(), platform::pathFromText(d.TempDir)};
+    });
+
     frmMainServices services;
     if (windows.page)
         services.frmPage = std::make_shared<FirstShowWindow>(windows.page);
@@ -213,14 +221,6 @@ int Run_Viewer(int argc, char **argv, const ViewerWindows &windows)
     platform::QtScreenCursor screenCursor;
     platform::setMessageBox(&messageBox);
     platform::setScreenCursor(&screenCursor);
-    // Pages read only the disc (its data folder when no disc path is set),
-    // the program folder and the work folder.
-    platform::WebEngineBrowser::setPageFolders([] {
-        const orva::Declare &d = sub_Declare;
-        return std::vector<std::filesystem::path>{platform::pathFromText(d.CDPath), platform::pathFromText(d.HtmlDir),
-                                                  platform::programDir(), platform::pathFromText(d.TempDir)};
-    });
-
     std::unique_ptr<FrmMainWindow> window;
     sub_Routines::Show_Main_Window = [&window, &windows] {
         window = Make_Main_Window(windows);

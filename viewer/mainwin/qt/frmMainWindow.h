@@ -75,7 +75,8 @@ struct ViewerWindows {
 };
 
 // The main window with the windows of the edition, each made on its first
-// showing (the search window owned by the main window).
+// showing (the search window owned by the main window). From then on pages
+// read files only from the disc, the program folder and the work folder.
 std::unique_ptr<FrmMainWindow> Make_Main_Window(const ViewerWindows &windows);
 
 // The viewer's program: engine set-up, application, start procedure showing
