@@ -355,12 +355,14 @@ std::unique_ptr<Recordset> Database::openRecordset(std::string_view sql, const D
                                                    RecordsetType type)
 {
     m_impl->checkOpen();
+    // Rows without an order of their own come in stored order, not index order.
+    const std::string ordered = inStoredOrder(sql);
     switch (type) {
-    case RecordsetType::ForwardOnly: return makeForwardOnly(m_impl, sql, params);
-    case RecordsetType::Dynaset: return makeDynaset(m_impl, sql, params);
+    case RecordsetType::ForwardOnly: return makeForwardOnly(m_impl, ordered, params);
+    case RecordsetType::Dynaset: return makeDynaset(m_impl, ordered, params);
     case RecordsetType::Snapshot: break;
     }
-    return makeSnapshot(m_impl, sql, params);
+    return makeSnapshot(m_impl, ordered, params);
 }
 
 // --- Workspace ------------------------------------------------------------

@@ -21,6 +21,10 @@ int compareUtf8NoCase(std::string_view a, std::string_view b);
 bool likeUtf8(std::string_view pattern, std::string_view text);
 } // namespace dbtext
 
+// sql with "ORDER BY rowid" added when it is a query of one table that asks
+// for no order, groups and limits nothing; otherwise sql unchanged.
+std::string inStoredOrder(std::string_view sql);
+
 // The error of the connection's last failing call, with its number.
 DbError lastError(sqlite3 *db, int rc);
 [[noreturn]] void fail(int number, std::string text);
