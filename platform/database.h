@@ -133,7 +133,10 @@ void registerComparisonRules(sqlite3 *db);
 bool likeMatch(std::string_view pattern, std::string_view text);
 
 enum class OpenMode {
-    ExclusiveReadOnly, // the file is opened read-only; nothing can be written
+    ExclusiveReadOnly, // the file is opened read-only; nothing can be written; while it is
+                       // open, no other process opens it so (kFileInUse); the lock goes
+                       // with the process
+    SharedReadOnly,    // read-only, other processes not shut out (readers of a shared copy)
     SharedWritable,    // read and write; the file must exist
 };
 

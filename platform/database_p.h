@@ -39,6 +39,7 @@ using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 struct Database::Impl {
     sqlite3 *db = nullptr;
     bool readOnly = false;
+    int lockFd = -1; // holds the exclusive lock of the file; -1: none
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

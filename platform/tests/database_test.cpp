@@ -6,6 +6,10 @@
 
 #include <initializer_list>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using platform::Criterion;
 using platform::Database;
 using platform::DbError;
@@ -352,4 +356,48 @@ TEST(DatabaseText, TrailingBlanksNeverDecide)
     EXPECT_EQ(platform::compareNoCase("770199", "770199   "), 0);
     EXPECT_LT(platform::compareNoCase("770199", "7701990"), 0);
     EXPECT_GT(platform::compareNoCase("770199", "770199\t"), 0);
+}
+
+namespace {
+
+// The error number another process gets when it opens path exclusively (0: opened).
+int numberInOtherProcess(const std::filesystem::path &path)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(errorNumber([&] { Database::open(path, OpenMode::ExclusiveReadOnly); }) == platform::dberr::kFileInUse
+                  ? 1
+                  : 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1 ? platform::dberr::kFileInUse : 0;
+}
+
+} // namespace
+
+TEST(DatabaseFile, ExclusiveOpeningShutsOutOtherProcessesUntilTheHolderEnds)
+{
+    auto path = makeDb("Exclusive", {"CREATE TABLE T (K TEXT)"});
+    auto db = Database::open(path, OpenMode::ExclusiveReadOnly);
+    EXPECT_EQ(numberInOtherProcess(path), platform::dberr::kFileInUse);
+    db->close();
+    EXPECT_EQ(numberInOtherProcess(path), 0);
+
+    // A holder that dies without closing leaves the file free.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        auto held = Database::open(path, OpenMode::ExclusiveReadOnly);
+        [[maybe_unused]] auto written = write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    char mark = 0;
+    ASSERT_EQ(read(ready[0], &mark, 1), 1);
+    EXPECT_EQ(numberInOtherProcess(path), platform::dberr::kFileInUse);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(numberInOtherProcess(path), 0);
+    EXPECT_TRUE(Database::open(path, OpenMode::ExclusiveReadOnly)->isOpen());
 }

@@ -48,8 +48,8 @@ protected:
         work = testsupport::freshDir("SearchWindowEngine");
         platform::setProgramDir(stage / "program");
         auto &d = sub_Declare;
-        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
-        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
+        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
+        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
         d.HtmlDir = data.string();
         d.TempDir = work.string();
         d.WAIT = "Patientez...";
