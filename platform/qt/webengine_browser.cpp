@@ -20,8 +20,11 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcBrowser, "orva.browser", QtWarningMsg)
 
@@ -66,6 +69,38 @@ public:
     }
 };
 
+// Addresses the interceptor below redirected to, not yet seen as a navigation.
+class CaseRedirects {
+public:
+    void add(const QUrl &url)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_urls.push_back(url);
+        if (m_urls.size() > 32)
+            m_urls.pop_front();
+    }
+    // True, and forgotten, when url is one of them.
+    bool take(const QUrl &url)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = std::find(m_urls.begin(), m_urls.end(), url);
+        if (it == m_urls.end())
+            return false;
+        m_urls.erase(it);
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<QUrl> m_urls;
+};
+
+CaseRedirects &caseRedirects()
+{
+    static CaseRedirects redirects;
+    return redirects;
+}
+
 // Pages on a disc name their files in any case: a file request whose path
 // does not exist goes to the file that differs from it only in case.
 class FileRequestInterceptor : public QWebEngineUrlRequestInterceptor {
@@ -86,6 +121,7 @@ public:
         QUrl target = QUrl::fromLocalFile(QString::fromStdString(found->string()));
         target.setQuery(url.query());
         target.setFragment(url.fragment());
+        caseRedirects().add(target);
         info.redirect(target);
     }
 };
@@ -246,6 +282,11 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
         }
         return false;
     }
+
+    // The same file in its case on disk: part of a navigation the handler
+    // has already decided on.
+    if (type == QWebEnginePage::NavigationTypeRedirect && url.isLocalFile() && caseRedirects().take(url))
+        return true;
 
     BeforeNavigate event;
     event.url = reportedUrl(url);

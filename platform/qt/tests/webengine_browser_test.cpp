@@ -292,6 +292,21 @@ TEST_F(WebEngineBrowserTest, BlankPageAndReplacedLoadsLeaveTheBrowserReady)
     EXPECT_EQ(m_browser->bodyAttribute(platform::BodyAttribute::InnerHtml), "strip");
 }
 
+// A load whose file differs in case on disk is redirected to that file: the
+// handler hears of the load once, as the engine reports it (".." resolved).
+TEST_F(WebEngineBrowserTest, CaseRedirectOfALoadIsNoSecondNavigation)
+{
+    const std::string real = page("Real.htm", "<html><body><input id=\"a\" value=\"1\"></body></html>");
+    const std::string asked = (m_dir / "sub" / ".." / "REAL.HTM").string();
+    m_browser->navigate(asked);
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(m_browser->elementValue("a"), "1");
+    std::vector<std::string> seen;
+    for (const auto &event : m_events)
+        seen.push_back(event.url);
+    EXPECT_EQ(seen, std::vector<std::string>{"file://" + (m_dir / "REAL.HTM").string()});
+}
+
 TEST(ReportedUrl, OneFormForEveryAddress)
 {
     struct Case {
@@ -322,3 +337,17 @@ TEST(ReportedUrl, OneFormForEveryAddress)
 }
 
 } // namespace
+
+TEST(NormalUrl, FileAddressesHaveOneSpelling)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"file:///opt/orva/../disc/DATA/INDEX.HTM", "file:///opt/disc/DATA/INDEX.HTM"},
+        {"file:///opt//disc/./x.htm?a=../b#c", "file:///opt/disc/x.htm?a=../b#c"},
+        {"file:///d/navigation:PR(1/../2)", "file:///d/navigation:PR(1/../2)"},
+        {"about:blank", "about:blank"},
+    };
+    for (const auto &[given, normal] : cases) {
+        SCOPED_TRACE(given);
+        EXPECT_EQ(platform::normalUrl(given), normal);
+    }
+}
