@@ -113,6 +113,14 @@ public:
             return;
         const std::filesystem::path path(url.toLocalFile().toStdString());
         std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            // Never a folder's listing: the page of a file that cannot be
+            // found (a name longer than any file system allows).
+            QUrl missing = QUrl::fromLocalFile(url.toLocalFile() + QStringLiteral("/") + QString(300, u'_'));
+            caseRedirects().add(missing);
+            info.redirect(missing);
+            return;
+        }
         if (std::filesystem::exists(path, ec))
             return;
         const auto found = resolveCaseBlind(path);

@@ -307,6 +307,38 @@ TEST_F(WebEngineBrowserTest, CaseRedirectOfALoadIsNoSecondNavigation)
     EXPECT_EQ(seen, std::vector<std::string>{"file://" + (m_dir / "REAL.HTM").string()});
 }
 
+// Neither the program nor a link ever shows the listing of a folder, with
+// its parent-folder link: the browser shows that the page cannot be found.
+TEST_F(WebEngineBrowserTest, FolderIsNeverListed)
+{
+    std::filesystem::create_directories(m_dir / "disc/FR");
+    const std::string index = page("disc/index.htm", "<html><body><a id=\"up\" href=\"FR/\">up</a></body></html>");
+    const QString listed = QStringLiteral("(function(){var t=document.body?document.body.innerText:'';"
+                                          "return t.indexOf('index.htm')>=0||!!document.querySelector('a[href=\"..\"],#parentDirLinkBox');})()");
+    const auto shown = [&](const QString &script) {
+        bool done = false;
+        QVariant value;
+        m_browser->view()->page()->runJavaScript(script, [&](const QVariant &v) {
+            value = v;
+            done = true;
+        });
+        waitUntil([&] { return done; });
+        return value;
+    };
+    for (const std::string &folder : {(m_dir / "disc").string(), (m_dir / "disc/").string()}) {
+        SCOPED_TRACE(folder);
+        m_browser->navigate(folder);
+        ASSERT_TRUE(waitReady());
+        EXPECT_FALSE(shown(listed).toBool());
+        EXPECT_TRUE(m_browser->elementValue("up") == std::nullopt);
+    }
+    load(index);
+    runScript(QStringLiteral("document.getElementById('up').click();"));
+    ASSERT_TRUE(waitUntil([&] { return m_browser->documentUrl() != "file://" + index; }));
+    ASSERT_TRUE(waitReady());
+    EXPECT_FALSE(shown(QStringLiteral("!!document.querySelector('a[href=\"..\"],a[href=\"../\"],#parentDirLinkBox')")).toBool());
+}
+
 TEST(ReportedUrl, OneFormForEveryAddress)
 {
     struct Case {

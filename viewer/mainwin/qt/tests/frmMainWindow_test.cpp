@@ -3,6 +3,7 @@
 #include "FrmPageWindow.h"
 
 #include "folders.h"
+#include "frmMain.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
 #include "test_paths.h"
@@ -151,6 +152,33 @@ protected:
         button->trigger();
     }
 
+    // The toolbar's enabled buttons, '1' or '0' in key order, once the
+    // page's own loads have reached the handler.
+    void expectToolbar(const std::string &states)
+    {
+        std::string now;
+        const bool reached = waitUntil([&] {
+            now.clear();
+            for (const std::string &key : orva::kToolbarKeys) {
+                auto *button = m_window->findChild<QAction *>(QString::fromStdString(key));
+                now += button && button->isEnabled() ? '1' : '0';
+            }
+            return now == states;
+        }, 5000);
+        EXPECT_TRUE(reached) << "toolbar " << now << ", expected " << states;
+        // Nothing later turns a button on or off.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::string after;
+        for (const std::string &key : orva::kToolbarKeys) {
+            auto *button = m_window->findChild<QAction *>(QString::fromStdString(key));
+            after += button && button->isEnabled() ? '1' : '0';
+        }
+        EXPECT_EQ(after, states);
+    }
+
     // The breadcrumb strip: its colours and the words it shows.
     void expectStrip(const std::string &words)
     {
@@ -212,12 +240,17 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
     ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
     expectStrip("INDEX / CATALOGS");
+    expectToolbar("010000000001");
+    // The shipped settings name the disc through "..": read normal.
+    EXPECT_EQ(sub_Declare.CDPath.find(".."), std::string::npos) << sub_Declare.CDPath;
     screenshot("1-catalogues");
 
     clickLink({}, QStringLiteral("navigation:CD(FR:PR)"));
     ASSERT_TRUE(waitPage({}, "/FR/Ask_ORVA.HTM", QStringLiteral("#btnValid"))) << shown();
     ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
     expectStrip("INDEX / PR");
+    expectToolbar("010000000001");
+    EXPECT_EQ(sub_Declare.Position.DiscCode, "PR");
     screenshot("2-ask-page");
 
     ASSERT_TRUE(run(QStringLiteral("document.getElementById('btnValid').click();true")).toBool());
@@ -225,6 +258,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     ASSERT_TRUE(waitPage(QStringLiteral("droite"), "/FR/Accueil.HTM", QStringLiteral("body"))) << shown();
     ASSERT_TRUE(waitPage(QStringLiteral("menu"), "", QStringLiteral("a[href^=\"navigation:MODEL(\"]")));
     expectStrip("INDEX / PR");
+    expectToolbar("111110000001");
     screenshot("3-model-page");
 
     // Each click, the level it leads to, the page in frame droite and a link
@@ -253,6 +287,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
         ASSERT_TRUE(waitUntil([&] { return sub_Declare.Level == step.level; }));
         ASSERT_TRUE(waitPage(QStringLiteral("droite"), step.page, step.holds)) << shown();
         expectStrip(step.strip);
+        expectToolbar("111110001001");
         screenshot(std::to_string(n++) + "-" + step.level);
     }
 
@@ -299,6 +334,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     EXPECT_EQ(sub_Declare.Level, "MOD");
     ASSERT_TRUE(waitPage(QStringLiteral("droite"), "tmpRubriques.HTM", QStringLiteral("a[href^=\"navigation:RUBRIQUE(\"]")));
     expectStrip("INDEX / PR / SMOD / GRP / SGRP / RUB");
+    expectToolbar("111110001001");
     screenshot(std::to_string(n++) + "-page-closed");
 
     // Back, level by level: the page shown again and the strip.
@@ -306,11 +342,12 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
         const char *level;
         const char *page;
         const char *strip;
+        const char *toolbar;
     } upward[] = {
-        {"SGRP", "tmpSgroups.HTM", "INDEX / PR / SMOD / GRP / SGRP"},
-        {"GRP", "tmpGROUPS.HTM", "INDEX / PR / SMOD / GRP"},
-        {"SMOD", "tmpSModels.HTM", "INDEX / PR / SMOD"},
-        {"MOD", "/FR/Accueil.HTM", "INDEX / PR"},
+        {"SGRP", "tmpSgroups.HTM", "INDEX / PR / SMOD / GRP / SGRP", "111110001001"},
+        {"GRP", "tmpGROUPS.HTM", "INDEX / PR / SMOD / GRP", "111110001001"},
+        {"SMOD", "tmpSModels.HTM", "INDEX / PR / SMOD", "111110001001"},
+        {"MOD", "/FR/Accueil.HTM", "INDEX / PR", "111110000001"},
     };
     for (const auto &step : upward) {
         SCOPED_TRACE(step.level);
@@ -318,6 +355,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
         ASSERT_TRUE(waitUntil([&] { return sub_Declare.Level == step.level; }));
         ASSERT_TRUE(waitPage(QStringLiteral("droite"), step.page, QStringLiteral("body"))) << shown();
         expectStrip(step.strip);
+        expectToolbar(step.toolbar);
         screenshot(std::to_string(n++) + "-back-" + step.level);
     }
     press("btRetour");
@@ -325,6 +363,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(\"]"))) << shown();
     EXPECT_EQ(sub_Declare.Breadcrumb, "INDEX / CATALOGS / ");
     expectStrip("INDEX / CATALOGS");
+    expectToolbar("010000000001");
     screenshot(std::to_string(n) + "-back-CATALOGS");
     qInstallMessageHandler(g_previousHandler);
     // Every click was answered without a wait running to its limit.
