@@ -145,6 +145,19 @@ TEST_F(PageWindowTest, ShowPageLoadsHeaderAndPartList)
     EXPECT_FALSE(toolbar.pressed("btPicage"));
 }
 
+// A part list that cannot be written shows as an empty list, never as an
+// address without a file; its path stays the page's, for print and stepping.
+TEST_F(PageWindowTest, UnwritablePartListShowsAnEmptyList)
+{
+    showPage("R211", "1", "1A0", "001");
+    fs::remove(work / "tmpPage.HTM");
+    fs::create_directories(work / "tmpPage.HTM" / "blocked");
+    showPage("R211", "1", "1A0", "002");
+    EXPECT_EQ(parts.navigations().back().url, "about:blank");
+    EXPECT_EQ(header.navigations().back().url, "file://" + (work / "tmpEntPage.HTM").string());
+    EXPECT_EQ(sub_Declare.LastPage, (work / "tmpPage.HTM").string());
+}
+
 TEST_F(PageWindowTest, RealConverterWritesAGif)
 {
     services.runConverter = nullptr;
