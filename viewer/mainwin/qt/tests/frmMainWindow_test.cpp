@@ -2,6 +2,7 @@
 
 #include "FrmPageWindow.h"
 
+#include "files.h"
 #include "folders.h"
 #include "frmMain.h"
 #include "sub_Declare.h"
@@ -368,6 +369,54 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     qInstallMessageHandler(g_previousHandler);
     // Every click was answered without a wait running to its limit.
     EXPECT_EQ(g_browserWarnings, 0);
+}
+
+// The program's own loads pass the navigation guard in the form the engine
+// reports them: the data folder named through "..", and local pages whose
+// names differ in case on disk (loaded through the case redirect).
+TEST_F(SampleDiscWalk, OwnLoadsPassTheGuardAsTheEngineReportsThem)
+{
+    ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
+    ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
+
+    const fs::path local = testsupport::freshDir("own-loads") / "HtDocs";
+    fs::copy(platform::pathFromText(sub_Declare.HtmlDir_Local), local, fs::copy_options::recursive);
+    fs::rename(local / "FR/CATALOGS.HTM", local / "FR/catalogs.htm");
+    fs::rename(local / "FR/Ask_ORVA.HTM", local / "FR/ask_orva.htm");
+    sub_Declare.HtmlDir_Local = platform::textFromPath(local);
+    sub_Declare.HtmlDir += "/../" + platform::textFromPath(platform::pathFromText(sub_Declare.HtmlDir).filename());
+
+    // The language page, reached after a parts-disc check (Back allowed):
+    // its own load does not reach the handler, so Back stays off.
+    sub_Declare.BackAllowed = true;
+    sub_Declare.Level = "INDEX";
+    m_window->form().Arbo();
+    ASSERT_TRUE(waitPage({}, "/INDEX.HTM", QStringLiteral("a"))) << shown();
+    expectToolbar("010000000001");
+    EXPECT_EQ(sub_Declare.Level, "INDEX");
+    EXPECT_EQ(sub_Declare.NavContext, "INDEX");
+
+    sub_Declare.Level = "CATALOGS";
+    m_window->form().Arbo();
+    ASSERT_TRUE(waitPage({}, "/FR/catalogs.htm", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
+    expectToolbar("010000000001");
+    EXPECT_EQ(sub_Declare.Level, "CATALOGS");
+    EXPECT_EQ(sub_Declare.NavContext, "CATALOGS");
+
+    clickLink({}, QStringLiteral("navigation:CD(FR:PR)"));
+    ASSERT_TRUE(waitPage({}, "/FR/ask_orva.htm", QStringLiteral("#btnValid"))) << shown();
+    ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
+    expectToolbar("010000000001");
+    EXPECT_EQ(sub_Declare.Position.DiscCode, "PR");
+
+    // Cancel loads the catalogue-choice page again in the catalogue-choice
+    // context: the disc code stays.
+    ASSERT_TRUE(run(QStringLiteral("document.getElementById('btnCancel').click();true")).toBool());
+    ASSERT_TRUE(waitPage({}, "/FR/catalogs.htm", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
+    ASSERT_TRUE(waitUntil([] { return sub_Declare.Level == "CATALOGS"; }));
+    expectToolbar("010000000001");
+    EXPECT_EQ(sub_Declare.NavContext, "CATALOGS");
+    EXPECT_EQ(sub_Declare.Position.DiscCode, "PR");
 }
 
 } // namespace
