@@ -419,4 +419,39 @@ TEST_F(SampleDiscWalk, OwnLoadsPassTheGuardAsTheEngineReportsThem)
     EXPECT_EQ(sub_Declare.Position.DiscCode, "PR");
 }
 
+// Back on another disc's pages with the shipped settings ("..": read
+// normal): back on the start page it stays there; past it, the ask page.
+TEST_F(SampleDiscWalk, BackOnAStartPageDiscStopsAtItsStartPage)
+{
+    ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PIR)\"]"))) << shown();
+    ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
+    clickLink({}, QStringLiteral("navigation:CD(FR:PIR)"));
+    ASSERT_TRUE(waitPage({}, "/FR/Ask_PIRL.HTM", QStringLiteral("#btnValid"))) << shown();
+    ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
+    expectToolbar("010000000001");
+
+    ASSERT_TRUE(run(QStringLiteral("document.getElementById('btnValid').click();true")).toBool());
+    ASSERT_TRUE(waitPage({}, "/TOLMI.htm", QStringLiteral("h2"))) << shown();
+    expectToolbar("011000001001");
+    EXPECT_EQ(sub_Declare.Level, "ASK_CD");
+
+    // The user walks on inside the disc's own pages (a load the engine
+    // counts as the user's, so that the history keeps the start page), then back.
+    const fs::path next = platform::pathFromText(sub_Declare.CDPath) / "index.html";
+    m_window->pageBrowser().view()->page()->load(QUrl::fromLocalFile(QString::fromStdString(next.string())));
+    ASSERT_TRUE(waitPage({}, "/index.html", QStringLiteral("body"))) << shown();
+    expectToolbar("011000001001");
+    press("btRetour");
+    ASSERT_TRUE(waitPage({}, "/TOLMI.htm", QStringLiteral("h2"))) << shown();
+    expectToolbar("011000001001");
+    EXPECT_TRUE(sub_Declare.BackAllowed);
+    EXPECT_EQ(sub_Declare.Level, "ASK_CD");
+
+    // Back past the start page: the disc's ask page, Back off.
+    press("btRetour");
+    ASSERT_TRUE(waitPage({}, "/FR/Ask_PIRL.HTM", QStringLiteral("#btnValid"))) << shown();
+    expectToolbar("010000000001");
+    EXPECT_FALSE(sub_Declare.BackAllowed);
+}
+
 } // namespace
