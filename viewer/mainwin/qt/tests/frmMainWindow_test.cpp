@@ -454,4 +454,21 @@ TEST_F(SampleDiscWalk, BackOnAStartPageDiscStopsAtItsStartPage)
     EXPECT_FALSE(sub_Declare.BackAllowed);
 }
 
+// A disc code without a row has no ask page: the browser shows that the page
+// cannot be found, never the listing of the local pages' folder.
+TEST_F(SampleDiscWalk, UnknownDiscShowsAPageThatCannotBeFound)
+{
+    ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
+    ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
+    run(QStringLiteral("var a=document.createElement('a');a.href='navigation:CD(FR:XYZ)';"
+                       "document.body.appendChild(a);a.click();true"));
+    ASSERT_TRUE(waitUntil([] { return sub_Declare.Level == "ASK_CD" && sub_Declare.Position.DiscCode == "XYZ"; }));
+    ASSERT_TRUE(waitUntil([&] { return shown().find("CATALOGS.HTM") == std::string::npos; }));
+    ASSERT_TRUE(waitUntil([&] { return !m_window->pageBrowser().busy(); }));
+    expectToolbar("010000000001");
+    EXPECT_FALSE(run(QStringLiteral("(function(){var t=document.body?document.body.innerText:'';"
+                                    "return t.indexOf('CATALOGS.HTM')>=0||!!document.querySelector('#parentDirLinkBox');})()"))
+                     .toBool());
+}
+
 } // namespace
