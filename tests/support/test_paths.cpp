@@ -27,6 +27,16 @@ fs::path stageDir()
     return fromEnv("ORVA_STAGE_DIR", fs::current_path() / "stage");
 }
 
+fs::path copyOfStage(const std::string &name)
+{
+    const fs::path root = freshDir(name);
+    for (const char *part : {"program", "disc"})
+        fs::copy(stageDir() / part, root / part, fs::copy_options::recursive);
+    fs::create_directories(root / "windir");
+    setenv("ORVA_WINDIR", (root / "windir").c_str(), 1);
+    return root;
+}
+
 fs::path freshDir(const std::string &name)
 {
     // The test environment points TEMP at a folder of the build tree that

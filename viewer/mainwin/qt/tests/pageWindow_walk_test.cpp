@@ -114,7 +114,8 @@ protected:
         if (!fs::exists(stage / "program/ORVA.INI"))
             GTEST_SKIP() << "no staged sample disc in " << stage;
         orva::resetDeclare();
-        platform::setProgramDir(stage / "program");
+        // The viewer holds its catalogue exclusively: each walk has its own copy.
+        platform::setProgramDir(testsupport::copyOfStage("walk") / "program");
         const char *binary = std::getenv("ORVA_BINARY_DIR");
         m_artifacts = fs::path(binary ? binary : ".") / "artifacts" / "pagewindow" / GetParam().name;
         fs::remove_all(m_artifacts);
