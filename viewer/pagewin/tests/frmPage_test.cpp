@@ -1,6 +1,7 @@
 #include "frmPage_fixture.h"
 
 #include "files.h"
+#include "sqlite_fixture.h"
 #include "vbstring.h"
 
 namespace pagewintest {
@@ -156,6 +157,21 @@ TEST_F(PageWindowTest, UnwritablePartListShowsAnEmptyList)
     EXPECT_EQ(parts.navigations().back().url, "about:blank");
     EXPECT_EQ(header.navigations().back().url, "file://" + (work / "tmpEntPage.HTM").string());
     EXPECT_EQ(sub_Declare.LastPage, (work / "tmpPage.HTM").string());
+}
+
+// A header that fails before its path is set shows as an empty header; the
+// header file of the page before, which LastPage may still name, stays.
+TEST_F(PageWindowTest, HeaderFailingEarlyShowsAnEmptyHeader)
+{
+    showPage("R211", "1", "1A0", "001");
+    const std::string before = testsupport::readFile(work / "tmpEntPage.HTM");
+    const fs::path db = work / "ORVA_XX.MDB";
+    testsupport::makeDatabase(db, {"CREATE TABLE T_SGRP (GRP INTEGER, SGRP TEXT, SNUM INTEGER, LIB TEXT)",
+                                   "INSERT INTO T_SGRP VALUES (1, '1A0', 1, NULL)"});
+    sub_Declare.DbLang = platform::Database::open(db, platform::OpenMode::SharedReadOnly);
+    showPage("R211", "1", "1A0", "002");
+    EXPECT_EQ(header.navigations().back().url, "about:blank");
+    EXPECT_EQ(testsupport::readFile(work / "tmpEntPage.HTM"), before);
 }
 
 TEST_F(PageWindowTest, RealConverterWritesAGif)
