@@ -69,7 +69,8 @@ public:
     }
 };
 
-// Addresses the interceptor below redirected to, not yet seen as a navigation.
+// Addresses the interceptor below redirected to, not yet seen as a navigation
+// (requests of a page's resources are never seen: the oldest go).
 class CaseRedirects {
 public:
     void add(const QUrl &url)
@@ -291,8 +292,9 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
         return false;
     }
 
-    // The same file in its case on disk: part of a navigation the handler
-    // has already decided on.
+    // A redirect of the interceptor (the file in its case on disk, a folder's
+    // page that cannot be found): part of a navigation the handler has
+    // already decided on.
     if (type == QWebEnginePage::NavigationTypeRedirect && url.isLocalFile() && caseRedirects().take(url))
         return true;
 
