@@ -114,7 +114,9 @@ protected:
         if (!fs::exists(stage / "program/ORVA.INI"))
             GTEST_SKIP() << "no staged sample disc in " << stage;
         orva::resetDeclare();
-        platform::setProgramDir(stage / "program");
+        // The start procedure writes to its program folder: a private copy.
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        platform::setProgramDir(testsupport::privateStage(test->name()) / "program");
         const char *binary = std::getenv("ORVA_BINARY_DIR");
         m_artifacts = fs::path(binary ? binary : ".") / "artifacts" / "pagewindow" / GetParam().name;
         fs::remove_all(m_artifacts);
