@@ -4,9 +4,35 @@
 #include <functional>
 #include <string>
 
-// The control interfaces the viewer's windows share; Qt adapters bind them in
-// the programs, fakes in the tests.
+// The control interfaces the windows of the viewer and the tools share; Qt
+// adapters bind them in the programs (platform/qt/widgets/qt_controls.h), fakes
+// in the tests (tests/support/fake_controls.h). Texts are cp1252.
 namespace orva {
+
+// A push button.
+class ButtonControl {
+public:
+    virtual ~ButtonControl() = default;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual bool visible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual void setCaption(const std::string &text) = 0;
+    virtual void setToolTip(const std::string &text) = 0;
+    // Stacks the button over its overlapping siblings.
+    virtual void bringToFront() = 0;
+};
+
+// A repeating timer: it ticks every interval while enabled. Changing the
+// interval of a running timer starts its count again.
+class TimerControl {
+public:
+    virtual ~TimerControl() = default;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual int interval() const = 0;
+    virtual void setInterval(int milliseconds) = 0;
+};
 
 // The toolbar tbMenu: buttons addressed by key, in their fixed order.
 class ToolbarControl {
@@ -24,7 +50,8 @@ public:
     virtual void setToolbarEnabled(bool enabled) = 0;
 };
 
-// A timer that ticks once after start, until stopped.
+// A timer that ticks once after start, until stopped. Stopping keeps the
+// tick: a later start may give a new one.
 class OneShotTimer {
 public:
     virtual ~OneShotTimer() = default;
