@@ -6,6 +6,7 @@
 
 #include "end.h"
 #include "files.h"
+#include "twips.h"
 #include "vbstring.h"
 
 #include <ctime>
@@ -20,7 +21,6 @@ const char *const kDefaultSize = "400x473";
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kBottomGapTwips = 500;
 constexpr int kEventPasses = 50;
 constexpr std::size_t kFailuresShown = 20;
@@ -55,7 +55,7 @@ Form1::Form1(brimsel::Form1Controls controls, brimsel::Form1Services services)
 
 void Form1::Form_Load()
 {
-    const int gap = brimsel::kBottomGapTwips / brimsel::kTwipsPerPixel;
+    const int gap = platform::twipsToPixels(brimsel::kBottomGapTwips);
     c.window.moveTo(0, c.window.screenHeight() - c.window.windowHeight() - gap);
     BaseCaption = c.caption.caption();
     if (!s.commandLine.empty())

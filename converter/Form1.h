@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls.h"
 #include "process.h"
 #include "ui.h"
 
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace brimsel {
+
+using orva::ButtonControl;
+using orva::TimerControl;
 
 class TextBoxControl {
 public:
@@ -27,17 +31,6 @@ public:
     virtual void setText(const std::string &text) = 0;
     // Paints the label now, without waiting for the event loop.
     virtual void refresh() = 0;
-};
-
-class ButtonControl {
-public:
-    virtual ~ButtonControl() = default;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
-    virtual bool visible() const = 0;
-    virtual void setVisible(bool visible) = 0;
-    // Stacks the button over its overlapping siblings.
-    virtual void bringToFront() = 0;
 };
 
 class CheckBoxControl {
@@ -59,14 +52,6 @@ public:
     virtual void select(int index) = 0;
     virtual bool visible() const = 0;
     virtual void setVisible(bool visible) = 0;
-};
-
-// A repeating timer; its ticks call Form1::Timer1_Timer while enabled.
-class TimerControl {
-public:
-    virtual ~TimerControl() = default;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
 };
 
 // The window itself, in pixels.

@@ -63,7 +63,7 @@ void Form1::Frame3_DblClick()
 
 void Form1::cmdChangeLang_Click()
 {
-    s.languageDialog.showModal();
+    s.languageDialog.Show();
     Messages::Load_Messages();
     Apply_Texts();
     Check_Configuration();

@@ -15,7 +15,7 @@
 // The installer window's controls, by the names its code uses.
 struct Form1Controls {
     platform::MouseCursor &pointer;
-    installer::Button &cmdChangeLang;
+    orva::ButtonControl &cmdChangeLang;
     installer::Frame &Frame1;
     installer::TextBox &Text1;
     installer::Frame &Frame3;
@@ -33,17 +33,17 @@ struct Form1Controls {
     installer::ProgressBar &ProgressBar1;
     installer::ProgressBar &gaugeALL;
     installer::Label &StatusFile;
-    installer::Button &cmdQuit;
-    installer::Button &cmdInstall;
-    installer::Timer &Timer1;
-    installer::Timer &tmrLaunch;
+    orva::ButtonControl &cmdQuit;
+    orva::ButtonControl &cmdInstall;
+    orva::TimerControl &Timer1;
+    orva::TimerControl &tmrLaunch;
 };
 
 // What the window works with beside its controls.
 struct Form1Services {
     MachineProbe &probe;
     installer::EventLoop &loop;
-    installer::ModalDialog &languageDialog; // Form2
+    orva::ModalWindow &languageDialog; // Form2
     std::string installerFolder;            // the folder GO runs from
     std::string InstallFolder;              // where the viewer is installed
 };

@@ -196,7 +196,7 @@ TEST_F(Run, ControlsDuringAndAfter)
     f.cmdGo.on = true;
     bool duringRun = false;
     f.window.onEvents = [&] {
-        duringRun = !f.cmdDoList.on && !f.cmdGo.on && f.cmdSTOP.shown && f.cmdSTOP.on && f.Timer1.on &&
+        duringRun = !f.cmdDoList.on && !f.cmdGo.on && f.cmdSTOP.shown && f.cmdSTOP.on && f.Timer1.active &&
                     f.form.Running();
     };
     f.form.cmdGo_Click();
@@ -205,7 +205,7 @@ TEST_F(Run, ControlsDuringAndAfter)
     EXPECT_TRUE(f.cmdDoList.on);
     EXPECT_TRUE(f.cmdGo.on);
     EXPECT_FALSE(f.cmdSTOP.shown);
-    EXPECT_FALSE(f.Timer1.on);
+    EXPECT_FALSE(f.Timer1.active);
     EXPECT_FALSE(f.form.Running());
     EXPECT_EQ(f.lstfiles.items.size(), 3u);
 }

@@ -2,6 +2,7 @@
 
 #include "Form1.h"
 
+#include "fake_controls.h"
 #include "fake_ui.h"
 
 #include <functional>
@@ -11,6 +12,9 @@
 
 // Stand-ins for the converter window's controls and clock.
 namespace brimseltest {
+
+using testsupport::FakeButton;
+using testsupport::FakeTimer;
 
 class FakeTextBox : public brimsel::TextBoxControl {
 public:
@@ -35,19 +39,6 @@ public:
     std::function<void()> onRefresh;
 };
 
-class FakeButton : public brimsel::ButtonControl {
-public:
-    explicit FakeButton(bool enabled = true, bool visible = true) : on(enabled), shown(visible) {}
-    bool enabled() const override { return on; }
-    void setEnabled(bool enabled) override { on = enabled; }
-    bool visible() const override { return shown; }
-    void setVisible(bool visible) override { shown = visible; }
-    void bringToFront() override { ++raised; }
-    bool on;
-    bool shown;
-    int raised = 0;
-};
-
 class FakeCheckBox : public brimsel::CheckBoxControl {
 public:
     bool checked() const override { return ticked; }
@@ -68,13 +59,6 @@ public:
     std::vector<std::string> items;
     std::vector<int> selected;
     bool shown = true;
-};
-
-class FakeTimer : public brimsel::TimerControl {
-public:
-    bool enabled() const override { return on; }
-    void setEnabled(bool enabled) override { on = enabled; }
-    bool on = false;
 };
 
 // A 768-pixel screen; each event pass runs onEvents (clicks, ticks) when set.

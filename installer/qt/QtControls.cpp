@@ -10,18 +10,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QThread>
-#include <QTimer>
 
 #include <cmath>
 
 namespace installer {
-
-void QtButton::setCaption(const std::string &text) { m_button->setText(platform::toQString(text)); }
-void QtButton::setToolTip(const std::string &text) { m_button->setToolTip(platform::toQString(text)); }
-bool QtButton::enabled() const { return m_button->isEnabled(); }
-void QtButton::setEnabled(bool enabled) { m_button->setEnabled(enabled); }
 
 std::string QtCheckBox::caption() const { return platform::fromQString(m_box->text()); }
 void QtCheckBox::setCaption(const std::string &text) { m_box->setText(platform::toQString(text)); }
@@ -60,16 +53,6 @@ void QtProgressBar::setValue(double value)
 
 bool QtProgressBar::visible() const { return !m_bar->isHidden(); }
 void QtProgressBar::setVisible(bool visible) { m_bar->setVisible(visible); }
-
-bool QtTimer::enabled() const { return m_timer->isActive(); }
-
-void QtTimer::setEnabled(bool enabled)
-{
-    if (enabled)
-        m_timer->start();
-    else
-        m_timer->stop();
-}
 
 void QtEventLoop::processEvents() { QCoreApplication::processEvents(); }
 std::int64_t QtEventLoop::nowSeconds() { return QDateTime::currentSecsSinceEpoch(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "qt_controls.h"
 
 #include <string>
 
@@ -10,25 +11,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
-class QTimer;
 class QWidget;
 
 // Qt widgets behind the installer's control interfaces. Texts cross over
 // from cp1252 here.
 namespace installer {
-
-class QtButton : public Button {
-public:
-    explicit QtButton(QPushButton *button) : m_button(button) {}
-    void setCaption(const std::string &text) override;
-    void setToolTip(const std::string &text) override;
-    bool enabled() const override;
-    void setEnabled(bool enabled) override;
-
-private:
-    QPushButton *m_button;
-};
 
 class QtCheckBox : public CheckBox {
 public:
@@ -98,16 +85,6 @@ public:
 private:
     QProgressBar *m_bar;
     double m_value = 0;
-};
-
-class QtTimer : public Timer {
-public:
-    explicit QtTimer(QTimer *timer) : m_timer(timer) {}
-    bool enabled() const override;
-    void setEnabled(bool enabled) override;
-
-private:
-    QTimer *m_timer;
 };
 
 class QtEventLoop : public EventLoop {

@@ -167,7 +167,7 @@ TEST_F(InstallFixture, WalkListsSubFoldersFirstAndLeavesHiddenFiles)
     EXPECT_EQ(w->gaugeALL.values, expected);
     EXPECT_TRUE(w->gaugeALL.isVisible);
     EXPECT_EQ(w->ProgressBar1.current, 100);
-    EXPECT_FALSE(w->Timer1.isEnabled);
+    EXPECT_FALSE(w->Timer1.active);
     EXPECT_FALSE(w->form.FileCopier);
 }
 
@@ -187,7 +187,7 @@ TEST_F(InstallFixture, CopyFailureIsReportedNotShownAsDone)
     EXPECT_EQ(readFile(install / "local.zip"), readFile(go / "local.zip"));
     for (const auto &entry : fs::directory_iterator(install))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-    EXPECT_TRUE(w->cmdInstall.isEnabled);
+    EXPECT_TRUE(w->cmdInstall.on);
 }
 
 TEST_F(InstallFixture, QuitDuringTheCopyLeavesNoPartialFile)
@@ -249,7 +249,7 @@ TEST_F(InstallFixture, ANegativeAnswerInstallsNothing)
             w->ui.messageBox.setNextAnswer(answer);
         w->form.cmdInstall_Click();
         EXPECT_EQ(w->ui.messageBox.shown.size(), c.boxes);
-        EXPECT_TRUE(w->cmdInstall.isEnabled);
+        EXPECT_TRUE(w->cmdInstall.on);
         EXPECT_FALSE(fs::exists(install));
         EXPECT_TRUE(logLines().empty());
     }
@@ -273,7 +273,7 @@ TEST_F(InstallFixture, SetupsRunFromTheDiscInOrder)
               w->StatusFile.painted.end());
     EXPECT_EQ(w->cursor.shape(), platform::CursorShape::Normal);
     EXPECT_FALSE(fs::exists(install));
-    EXPECT_TRUE(w->cmdInstall.isEnabled);
+    EXPECT_TRUE(w->cmdInstall.on);
 }
 
 TEST_F(InstallFixture, MissingSetupsAreNamedAndTheSequenceGoesOn)
@@ -336,9 +336,9 @@ TEST_F(InstallFixture, LoadTakesTheSystemLanguage)
     EXPECT_EQ(w->cmdChangeLang.toolTip, "Sprachenwahl");
     EXPECT_EQ(w->StatusFile.text, "");
     EXPECT_EQ(w->form.DiscVersion, "9999");
-    EXPECT_TRUE(w->tmrLaunch.isEnabled);
+    EXPECT_TRUE(w->tmrLaunch.active);
     w->form.tmrLaunch_Timer();
-    EXPECT_FALSE(w->tmrLaunch.isEnabled);
+    EXPECT_FALSE(w->tmrLaunch.active);
 }
 
 TEST_F(InstallFixture, LanguageChangeReprobesInTheNewLanguage)

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "Form1.h"
 #include "MachineProbe.h"
+#include "fake_controls.h"
 #include "fake_ui.h"
 
 #include <functional>
@@ -13,15 +14,8 @@
 // Stand-ins for the installer window's controls, event loop and machine.
 namespace installertest {
 
-class FakeButton : public installer::Button {
-public:
-    void setCaption(const std::string &text) override { caption = text; }
-    void setToolTip(const std::string &text) override { toolTip = text; }
-    bool enabled() const override { return isEnabled; }
-    void setEnabled(bool enabled) override { isEnabled = enabled; }
-    std::string caption, toolTip;
-    bool isEnabled = true;
-};
+using testsupport::FakeButton;
+using testsupport::FakeTimer;
 
 class FakeCheckBox : public installer::CheckBox {
 public:
@@ -80,13 +74,6 @@ public:
     std::vector<double> values;
 };
 
-class FakeTimer : public installer::Timer {
-public:
-    bool enabled() const override { return isEnabled; }
-    void setEnabled(bool enabled) override { isEnabled = enabled; }
-    bool isEnabled = false;
-};
-
 // A clock that moves only when the logic sleeps; each processEvents runs
 // the hook, which stands for the user's clicks.
 class FakeEventLoop : public installer::EventLoop {
@@ -105,9 +92,9 @@ public:
     std::function<void()> onEvents;
 };
 
-class FakeDialog : public installer::ModalDialog {
+class FakeDialog : public orva::ModalWindow {
 public:
-    void showModal() override
+    void Show() override
     {
         ++shown;
         if (onShow)
@@ -154,7 +141,7 @@ struct FakeForm1 {
                              gaugeALL, StatusFile, cmdQuit, cmdInstall, Timer1, tmrLaunch},
                Form1Services{probe, loop, form2, std::move(installerFolder), std::move(installFolder)})
     {
-        cmdInstall.isEnabled = false;
+        cmdInstall.on = false;
     }
 
     // Loads the window and lets its launch timer fire.

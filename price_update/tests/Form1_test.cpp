@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "price_fixture.h"
+#include "fake_controls.h"
 #include "fake_end.h"
 #include "fake_ui.h"
 #include "test_paths.h"
@@ -14,34 +15,12 @@
 
 using namespace orva;
 using namespace pricetest;
+using testsupport::FakeButton;
+using testsupport::FakeTimer;
 using testsupport::ProcessEnded;
 namespace fs = std::filesystem;
 
 namespace {
-
-class FakeButton : public ButtonControl {
-public:
-    bool visible() const override { return m_visible; }
-    void setVisible(bool visible) override { m_visible = visible; }
-    bool enabled() const override { return m_enabled; }
-    void setEnabled(bool enabled) override { m_enabled = enabled; }
-
-private:
-    bool m_visible = true;
-    bool m_enabled = true;
-};
-
-class FakeTimer : public TimerControl {
-public:
-    bool enabled() const override { return m_enabled; }
-    void setEnabled(bool enabled) override { m_enabled = enabled; }
-    int interval() const override { return m_interval; }
-    void setInterval(int milliseconds) override { m_interval = milliseconds; }
-
-private:
-    bool m_enabled = true;
-    int m_interval = 0;
-};
 
 // The window on fakes, its program folder a fresh one holding a work database.
 class Form1Test : public ::testing::Test {

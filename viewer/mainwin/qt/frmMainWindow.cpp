@@ -6,6 +6,7 @@
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
+#include "twips.h"
 #include "webengine_browser.h"
 #include "webengine_setup.h"
 
@@ -27,11 +28,8 @@ namespace orva {
 
 namespace {
 
-// Design sizes in twips, at 15 twips a pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+// Design sizes are in twips.
+constexpr auto px = platform::twipsToPixels;
 
 // The buttons' faces: the images are the implementer's; words stand in.
 const char *const kFaces[] = {"?", "Home", "<", "Search", "Cars", "", "", "", "Print", "", "", "Quit"};

@@ -1,6 +1,7 @@
 #include "FrmPageWindow.h"
 
-#include "cp1252.h"
+#include "qt_text.h"
+#include "twips.h"
 #include "webengine_browser.h"
 
 #include <QAction>
@@ -20,27 +21,9 @@ namespace orva {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
-
-int px(double twips)
-{
-    return static_cast<int>(twips / kTwipsPerPixel + 0.5);
-}
-
-double twips(double pixels)
-{
-    return pixels * kTwipsPerPixel;
-}
-
-QString qt(const std::string &text)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(text));
-}
-
-std::string text(const QString &value)
-{
-    return platform::utf8ToCp1252(value.toStdString());
-}
+// Layouts are in twips.
+constexpr auto px = platform::twipsToPixels;
+constexpr auto twips = platform::pixelsToTwips;
 
 // A child widget laid out by a splitter; its Tag is empty.
 class WidgetPane : public SplitterPane {
@@ -229,7 +212,7 @@ public:
         bool done = false;
         m_b.view()->page()->runJavaScript(script, [&](const QVariant &result) {
             if (result.isValid() && !result.isNull())
-                value = text(result.toString());
+                value = platform::fromQString(result.toString());
             done = true;
             loop.quit();
         });
@@ -264,7 +247,7 @@ public:
 private:
     static QString quoted(const std::string &name)
     {
-        QString q = qt(name);
+        QString q = platform::toQString(name);
         q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
         return QLatin1Char('\'') + q + QLatin1Char('\'');
     }
@@ -276,7 +259,7 @@ FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services, DrawingPa
     resize(px(11880), px(8595));
     m_toolbar = new QToolBar(this);
     for (const std::string &key : kPageToolbarKeys) {
-        QAction *a = m_toolbar->addAction(qt(key));
+        QAction *a = m_toolbar->addAction(platform::toQString(key));
         a->setCheckable(key == "btRaccourci" || key == "btPicage");
         m_byNumber.push_back(a);
         if (!key.empty()) {
@@ -359,7 +342,7 @@ int FrmPageWindow::count() const
 void FrmPageWindow::setPicture(const std::string &key, const std::string &pictureKey)
 {
     if (QAction *a = action(key))
-        a->setText(pictureKey == "Vide" ? QString() : qt(pictureKey));
+        a->setText(pictureKey == "Vide" ? QString() : platform::toQString(pictureKey));
 }
 
 void FrmPageWindow::setPlaceholder(const std::string &key, double)
@@ -405,7 +388,7 @@ void FrmPageWindow::setPressed(const std::string &key, bool pressed)
 void FrmPageWindow::setToolTip(int index, const std::string &text)
 {
     if (index >= 1 && index <= count())
-        m_byNumber[static_cast<std::size_t>(index - 1)]->setToolTip(qt(text));
+        m_byNumber[static_cast<std::size_t>(index - 1)]->setToolTip(platform::toQString(text));
 }
 
 void FrmPageWindow::setToolbarEnabled(bool enabled)
@@ -494,12 +477,12 @@ void FrmPageWindow::stop()
 
 std::string FrmPageWindow::caption() const
 {
-    return text(windowTitle());
+    return platform::fromQString(windowTitle());
 }
 
 void FrmPageWindow::setCaption(const std::string &value)
 {
-    setWindowTitle(qt(value));
+    setWindowTitle(platform::toQString(value));
 }
 
 void FrmPageWindow::setShape(platform::CursorShape shape)
