@@ -55,14 +55,11 @@ public:
 };
 
 // The window itself, in pixels.
-class WindowHost {
+class WindowHost : public orva::EventPump {
 public:
-    virtual ~WindowHost() = default;
     virtual int screenHeight() const = 0;
     virtual int windowHeight() const = 0;
     virtual void moveTo(int left, int top) = 0;
-    // Handles the window events that are pending.
-    virtual void doEvents() = 0;
 };
 
 // The clocks the window reads.

@@ -59,10 +59,8 @@ public:
 
 // The event loop the logic waits in: pending window events, the time of
 // day in whole seconds, and a pause.
-class EventLoop {
+class EventLoop : public orva::EventPump {
 public:
-    virtual ~EventLoop() = default;
-    virtual void processEvents() = 0;
     virtual std::int64_t nowSeconds() = 0;
     virtual void sleepMilliseconds(int ms) = 0;
 };

@@ -59,6 +59,13 @@ public:
     virtual void stop() = 0;
 };
 
+// Handles the window events that are pending (clicks, ticks), then returns.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void doEvents() = 0;
+};
+
 // The main window itself.
 class WindowHost {
 public:

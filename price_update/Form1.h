@@ -25,7 +25,7 @@ struct Form1Controls {
     platform::WindowCaption &caption;
     sgGauge &sgGauge1;
     // Processes the window system's pending messages.
-    std::function<void()> doEvents;
+    EventPump &events;
 };
 
 class Form1 {

@@ -54,7 +54,7 @@ void QtProgressBar::setValue(double value)
 bool QtProgressBar::visible() const { return !m_bar->isHidden(); }
 void QtProgressBar::setVisible(bool visible) { m_bar->setVisible(visible); }
 
-void QtEventLoop::processEvents() { QCoreApplication::processEvents(); }
+void QtEventLoop::doEvents() { QCoreApplication::processEvents(); }
 std::int64_t QtEventLoop::nowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 void QtEventLoop::sleepMilliseconds(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 

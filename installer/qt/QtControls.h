@@ -89,7 +89,7 @@ private:
 
 class QtEventLoop : public EventLoop {
 public:
-    void processEvents() override;
+    void doEvents() override;
     std::int64_t nowSeconds() override;
     void sleepMilliseconds(int ms) override;
 };

@@ -74,11 +74,11 @@ public:
     std::vector<double> values;
 };
 
-// A clock that moves only when the logic sleeps; each processEvents runs
+// A clock that moves only when the logic sleeps; each doEvents runs
 // the hook, which stands for the user's clicks.
 class FakeEventLoop : public installer::EventLoop {
 public:
-    void processEvents() override
+    void doEvents() override
     {
         ++passes;
         if (onEvents)

@@ -67,7 +67,7 @@ Form1Window::Form1Window()
     m_caption = std::make_unique<platform::QtWindowCaption>(*this);
     platform::setMessageBox(&m_messageBox);
     m_form = std::make_unique<Form1>(Form1Controls{*m_goControl, *m_stopControl, *m_timerControl, *m_caption,
-                                                   m_gaugeModel, [] { QCoreApplication::processEvents(); }});
+                                                   m_gaugeModel, m_events});
 
     connect(&m_timer, &QTimer::timeout, this, [this] { m_form->tmrLoad_Timer(); });
     connect(m_go, &QPushButton::clicked, this, [this] { m_form->cmdGO_Click(); });

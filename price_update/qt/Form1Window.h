@@ -42,6 +42,7 @@ private:
     std::unique_ptr<platform::QtTimer> m_timerControl;
     std::unique_ptr<platform::QtWindowCaption> m_caption;
     platform::QtMessageBox m_messageBox;
+    platform::QtEventPump m_events;
     std::unique_ptr<Form1> m_form;
 };
 

@@ -32,7 +32,7 @@ protected:
         db = dir / "ORVA_WORK.MDB";
         makeWorkDb(db);
         platform::setProgramDir(dir);
-        form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, [this] { pump(); }});
+        form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, events});
     }
     void TearDown() override { platform::setProgramDir({}); }
 
@@ -61,7 +61,7 @@ protected:
     FakeTimer timer;
     testsupport::FakeCaption caption;
     sgGauge gauge;
-    std::function<void()> pump = [] {};
+    testsupport::FakeEventPump events;
     testsupport::ScopedFakeUi ui;
     testsupport::EndRecorder end;
     std::unique_ptr<Form1> form;
@@ -112,7 +112,7 @@ TEST_F(Form1Test, FileWithNothingNewWaitsAndGoForcesIt)
     ASSERT_TRUE(ends([&] { form->tmrLoad_Timer(); }));
     exec(db, "DELETE FROM T_PRPX");
 
-    form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, [] {}});
+    form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, events});
     form->Form_Load();
     ASSERT_FALSE(ends([&] { form->tmrLoad_Timer(); }));
     expectWaiting();
@@ -130,7 +130,7 @@ TEST_F(Form1Test, StopEndsAfterTheRecordInProgress)
 {
     testsupport::writeFile(dir / "tarv0101.dat", records(20));
     form->Form_Load();
-    pump = [this] {
+    events.onEvents = [this] {
         EXPECT_TRUE(form->Form_QueryUnload()) << "no close while importing";
         form->cmdSTOP_Click();
         EXPECT_FALSE(stop.enabled());
@@ -171,7 +171,7 @@ TEST_F(Form1Test, FailuresShowTheirTextThenEnd)
         testsupport::writeFile(dir / "tarv0101.dat", records(2));
         ui.messageBox.shown.clear();
         end.codes.clear();
-        form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, [] {}});
+        form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, events});
         form->Form_Load();
         ASSERT_TRUE(ends([&] { form->tmrLoad_Timer(); }));
         ASSERT_EQ(ui.messageBox.shown.size(), 1u);

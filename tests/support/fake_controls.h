@@ -53,4 +53,17 @@ public:
     bool stopped = false;
 };
 
+// Each event pass runs onEvents, which stands for the user's clicks, when set.
+class FakeEventPump : public orva::EventPump {
+public:
+    void doEvents() override
+    {
+        ++passes;
+        if (onEvents)
+            onEvents();
+    }
+    int passes = 0;
+    std::function<void()> onEvents;
+};
+
 } // namespace testsupport

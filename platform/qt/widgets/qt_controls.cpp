@@ -3,6 +3,7 @@
 #include "qt_text.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace platform {
@@ -27,5 +28,7 @@ void QtTimer::setEnabled(bool enabled)
 
 int QtTimer::interval() const { return m_timer.interval(); }
 void QtTimer::setInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
+
+void QtEventPump::doEvents() { QCoreApplication::processEvents(); }
 
 } // namespace platform

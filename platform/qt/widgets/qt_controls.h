@@ -36,4 +36,9 @@ private:
     QTimer &m_timer;
 };
 
+class QtEventPump : public orva::EventPump {
+public:
+    void doEvents() override;
+};
+
 } // namespace platform
