@@ -167,7 +167,7 @@ ConvertOutcome Form1::Convert_File(const std::string &source, const std::string 
     Module1::OutputPlace place;
     if (!Module1::Output_Place(source, destRoot, place))
         return Fail(source, "nom trop court pour former le nom du dessin");
-    if (sub_Commun::File_Exists(place.file) && !c.chkReplace.checked())
+    if (sub_Commun::File_Exists(place.file) && !c.chkReplace.ticked())
         return ConvertOutcome::Skipped;
 
     // Absolute, so that a relative destination gets every folder it lacks.

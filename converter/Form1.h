@@ -15,29 +15,10 @@
 namespace brimsel {
 
 using orva::ButtonControl;
+using orva::CheckBoxControl;
+using orva::LabelControl;
+using orva::TextBoxControl;
 using orva::TimerControl;
-
-class TextBoxControl {
-public:
-    virtual ~TextBoxControl() = default;
-    virtual std::string text() const = 0;
-    virtual void setText(const std::string &text) = 0;
-};
-
-class LabelControl {
-public:
-    virtual ~LabelControl() = default;
-    virtual std::string text() const = 0;
-    virtual void setText(const std::string &text) = 0;
-    // Paints the label now, without waiting for the event loop.
-    virtual void refresh() = 0;
-};
-
-class CheckBoxControl {
-public:
-    virtual ~CheckBoxControl() = default;
-    virtual bool checked() const = 0;
-};
 
 class ListBoxControl {
 public:

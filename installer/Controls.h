@@ -10,35 +10,6 @@
 // use fakes.
 namespace installer {
 
-// A check box, or an option button (ticked means selected).
-class CheckBox {
-public:
-    virtual ~CheckBox() = default;
-    virtual std::string caption() const = 0;
-    virtual void setCaption(const std::string &text) = 0;
-    virtual bool ticked() const = 0;
-    virtual void setTicked(bool ticked) = 0;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
-};
-
-class Label {
-public:
-    virtual ~Label() = default;
-    virtual std::string caption() const = 0;
-    virtual void setCaption(const std::string &text) = 0;
-    virtual void setBold(bool bold) = 0;
-    // Paints the label now.
-    virtual void repaint() = 0;
-};
-
-class TextBox {
-public:
-    virtual ~TextBox() = default;
-    virtual std::string text() const = 0;
-    virtual void setText(const std::string &text) = 0;
-};
-
 class Frame {
 public:
     virtual ~Frame() = default;

@@ -17,22 +17,22 @@ struct Form1Controls {
     platform::MouseCursor &pointer;
     orva::ButtonControl &cmdChangeLang;
     installer::Frame &Frame1;
-    installer::TextBox &Text1;
+    orva::TextBoxControl &Text1;
     installer::Frame &Frame3;
-    installer::CheckBox &chkIE;
-    installer::CheckBox &chkWang;
-    installer::CheckBox &chkDAO;
-    installer::CheckBox &chkORVA;
-    installer::CheckBox &chkLaunch;
-    std::array<installer::CheckBox *, 2> optORVA;
+    orva::CheckBoxControl &chkIE;
+    orva::CheckBoxControl &chkWang;
+    orva::CheckBoxControl &chkDAO;
+    orva::CheckBoxControl &chkORVA;
+    orva::CheckBoxControl &chkLaunch;
+    std::array<orva::CheckBoxControl *, 2> optORVA;
     installer::Frame &frmPLUS;
-    installer::TextBox &txtWANG;
-    installer::TextBox &txtIE;
-    installer::TextBox &txtDAO1;
-    installer::TextBox &txtDAO2;
+    orva::TextBoxControl &txtWANG;
+    orva::TextBoxControl &txtIE;
+    orva::TextBoxControl &txtDAO1;
+    orva::TextBoxControl &txtDAO2;
     installer::ProgressBar &ProgressBar1;
     installer::ProgressBar &gaugeALL;
-    installer::Label &StatusFile;
+    orva::LabelControl &StatusFile;
     orva::ButtonControl &cmdQuit;
     orva::ButtonControl &cmdInstall;
     orva::TimerControl &Timer1;
@@ -101,7 +101,7 @@ private:
     void setupStarting();
     void setupDone();
     // Runs the setup of the box when its program exists; false when missing.
-    bool runSetup(const installer::TextBox &box, const std::string &title, bool wait);
+    bool runSetup(const orva::TextBoxControl &box, const std::string &title, bool wait);
 
     Form1Controls c;
     Form1Services s;

@@ -23,6 +23,36 @@ public:
     virtual void bringToFront() = 0;
 };
 
+// A check box, or an option button (ticked means selected).
+class CheckBoxControl {
+public:
+    virtual ~CheckBoxControl() = default;
+    virtual std::string caption() const = 0;
+    virtual void setCaption(const std::string &text) = 0;
+    virtual bool ticked() const = 0;
+    virtual void setTicked(bool ticked) = 0;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+};
+
+class LabelControl {
+public:
+    virtual ~LabelControl() = default;
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string &text) = 0;
+    virtual void setBold(bool bold) = 0;
+    // Paints the label now, without waiting for the event loop.
+    virtual void refresh() = 0;
+};
+
+// A one-line or many-line text box.
+class TextBoxControl {
+public:
+    virtual ~TextBoxControl() = default;
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string &text) = 0;
+};
+
 // A repeating timer: it ticks every interval while enabled. Changing the
 // interval of a running timer starts its count again.
 class TimerControl {

@@ -27,36 +27,6 @@ void place(QWidget *widget, int left, int top, int width, int height)
 
 } // namespace
 
-class QtTextBox : public TextBoxControl {
-public:
-    explicit QtTextBox(QLineEdit *edit) : m_edit(edit) {}
-    std::string text() const override { return platform::fromQString(m_edit->text()); }
-    void setText(const std::string &text) override { m_edit->setText(platform::toQString(text)); }
-
-private:
-    QLineEdit *m_edit;
-};
-
-class QtLabel : public LabelControl {
-public:
-    explicit QtLabel(QLabel *label) : m_label(label) {}
-    std::string text() const override { return platform::fromQString(m_label->text()); }
-    void setText(const std::string &text) override { m_label->setText(platform::toQString(text)); }
-    void refresh() override { m_label->repaint(); }
-
-private:
-    QLabel *m_label;
-};
-
-class QtCheckBox : public CheckBoxControl {
-public:
-    explicit QtCheckBox(QCheckBox *box) : m_box(box) {}
-    bool checked() const override { return m_box->isChecked(); }
-
-private:
-    QCheckBox *m_box;
-};
-
 class QtListBox : public ListBoxControl {
 public:
     explicit QtListBox(QListWidget *list) : m_list(list) {}
@@ -134,13 +104,13 @@ Form1Window::Form1Window(const Clock &clock, const std::string &commandLine, Con
     place(stop, 2760, 1920, 1815, 1695);
     stop->hide();
 
-    m_source = std::make_unique<QtTextBox>(source);
-    m_dest = std::make_unique<QtTextBox>(dest);
-    m_size = std::make_unique<QtTextBox>(size);
-    m_time = std::make_unique<QtLabel>(time);
+    m_source = std::make_unique<platform::QtTextBox>(source);
+    m_dest = std::make_unique<platform::QtTextBox>(dest);
+    m_size = std::make_unique<platform::QtTextBox>(size);
+    m_time = std::make_unique<platform::QtLabel>(time);
     m_dirs = std::make_unique<QtListBox>(dirs);
     m_files = std::make_unique<QtListBox>(files);
-    m_replace = std::make_unique<QtCheckBox>(replace);
+    m_replace = std::make_unique<platform::QtCheckBox>(replace);
     m_list = std::make_unique<platform::QtButton>(list);
     m_go = std::make_unique<platform::QtButton>(go);
     m_quit = std::make_unique<platform::QtButton>(quit);

@@ -18,9 +18,6 @@ class QPushButton;
 
 namespace brimsel {
 
-class QtTextBox;
-class QtLabel;
-class QtCheckBox;
 class QtListBox;
 
 // The converter's window on Qt: fixed size, no minimise or maximise box, kept
@@ -47,10 +44,10 @@ protected:
 private:
     void runGo();
 
-    std::unique_ptr<QtTextBox> m_source, m_dest, m_size;
-    std::unique_ptr<QtLabel> m_time;
+    std::unique_ptr<platform::QtTextBox> m_source, m_dest, m_size;
+    std::unique_ptr<platform::QtLabel> m_time;
     std::unique_ptr<QtListBox> m_dirs, m_files;
-    std::unique_ptr<QtCheckBox> m_replace;
+    std::unique_ptr<platform::QtCheckBox> m_replace;
     std::unique_ptr<platform::QtButton> m_list, m_go, m_quit, m_stop;
     QTimer m_ticks;
     platform::QtTimer m_timer{m_ticks};

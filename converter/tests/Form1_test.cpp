@@ -221,7 +221,7 @@ TEST_F(Run, ExistingOutputIsConvertedAgainOnlyWhenTicked)
     fs::rename(out("B76/B7654321.gif"), out("B76/B7654321.GIF"));
     f.form.cmdGo_Click();
     EXPECT_TRUE(f.calls.empty());
-    f.chkReplace.ticked = true;
+    f.chkReplace.isTicked = true;
     f.form.cmdGo_Click();
     EXPECT_EQ(f.calls.size(), 3u);
     EXPECT_TRUE(fs::exists(out("B76/B7654321.GIF")));
@@ -247,7 +247,7 @@ TEST_F(Run, StopEndsTheRunAfterTheFileUnderWayAndItsEstimate)
     EXPECT_TRUE(f.cmdGo.on);
     // GO again starts a whole new run.
     f.window.onEvents = nullptr;
-    f.chkReplace.ticked = true;
+    f.chkReplace.isTicked = true;
     f.form.cmdGo_Click();
     EXPECT_FALSE(f.form.StopRequested);
     EXPECT_EQ(f.calls.size(), 4u);
@@ -314,7 +314,7 @@ TEST_F(Run, FailuresAreSkippedKeptOutAndReportedAtTheEnd)
 TEST_F(Run, FailedConversionKeepsThePreviousPicture)
 {
     testsupport::writeFile(out("A12/A1234567.gif"), "old picture");
-    f.chkReplace.ticked = true;
+    f.chkReplace.isTicked = true;
     f.converter = [](const std::vector<std::string> &args) -> platform::RunResult {
         testsupport::writeFile(args.back().substr(4), "GIF8");
         return {platform::RunStatus::Signaled, -1, 9};

@@ -14,36 +14,10 @@
 namespace brimseltest {
 
 using testsupport::FakeButton;
+using testsupport::FakeCheckBox;
+using testsupport::FakeLabel;
+using testsupport::FakeTextBox;
 using testsupport::FakeTimer;
-
-class FakeTextBox : public brimsel::TextBoxControl {
-public:
-    explicit FakeTextBox(std::string text = {}) : value(std::move(text)) {}
-    std::string text() const override { return value; }
-    void setText(const std::string &text) override { value = text; }
-    std::string value;
-};
-
-class FakeLabel : public brimsel::LabelControl {
-public:
-    std::string text() const override { return value; }
-    void setText(const std::string &text) override { value = text; }
-    void refresh() override
-    {
-        painted.push_back(value);
-        if (onRefresh)
-            onRefresh();
-    }
-    std::string value;
-    std::vector<std::string> painted; // the text at each immediate repaint
-    std::function<void()> onRefresh;
-};
-
-class FakeCheckBox : public brimsel::CheckBoxControl {
-public:
-    bool checked() const override { return ticked; }
-    bool ticked = false;
-};
 
 class FakeListBox : public brimsel::ListBoxControl {
 public:
@@ -115,7 +89,7 @@ public:
     FakeTextBox txtDirDest{brimsel::kDefaultDest};
     FakeLabel lblTime;
     FakeListBox lstdirs;
-    FakeCheckBox chkReplace;
+    FakeCheckBox chkReplace{false};
     FakeTextBox txtSize{brimsel::kDefaultSize};
     FakeListBox lstfiles;
     FakeButton cmdDoList;

@@ -50,11 +50,11 @@ void Form2Dialog::Show()
     const char *codes[] = {"FR", "GB", "DE", "IT", "ES"};
     const QPoint at[] = {{120, 120}, {1440, 120}, {120, 960}, {1440, 960}, {120, 1800}};
     std::array<QPushButton *, 5> buttons{};
-    std::array<std::unique_ptr<QtCheckBox>, 5> options;
-    std::array<CheckBox *, 5> controls{};
+    std::array<std::unique_ptr<platform::QtCheckBox>, 5> options;
+    std::array<orva::CheckBoxControl *, 5> controls{};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i] = optionButton(&dialog, platform::twipsRect(at[i].x(), at[i].y(), 1335, 855), codes[i]);
-        options[i] = std::make_unique<QtCheckBox>(buttons[i]);
+        options[i] = std::make_unique<platform::QtCheckBox>(buttons[i]);
         controls[i] = options[i].get();
     }
     QPushButton *ok = place<QPushButton>(&dialog, platform::twipsRect(1560, 1920, 1215, 735));
@@ -141,10 +141,10 @@ struct Form1Window::Widgets : RawWidgets {
     platform::QtButton cmdChangeLang{changeLang}, cmdQuit{quit}, cmdInstall{install};
     QtFrame Frame1{frame1}, Frame3{frame3}, frmPLUS{plus};
     QtTextArea Text1{text1};
-    QtCheckBox chkIE{ie}, chkWang{wang}, chkDAO{dao}, chkORVA{orva}, chkLaunch{launch}, optORVA0{opt0}, optORVA1{opt1};
-    QtLineBox txtWANG{txtWang}, txtIE{txtIe}, txtDAO1{txtDao1}, txtDAO2{txtDao2};
+    platform::QtCheckBox chkIE{ie}, chkWang{wang}, chkDAO{dao}, chkORVA{orva}, chkLaunch{launch}, optORVA0{opt0}, optORVA1{opt1};
+    platform::QtTextBox txtWANG{txtWang}, txtIE{txtIe}, txtDAO1{txtDao1}, txtDAO2{txtDao2};
     QtProgressBar ProgressBar1{progress1}, gaugeALL{gauge};
-    QtLabel StatusFile{status};
+    platform::QtLabel StatusFile{status};
     platform::QtTimer Timer1{*timer1}, tmrLaunch{*launchTimer};
 };
 

@@ -2,12 +2,9 @@
 
 #include "qt_text.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QThread>
@@ -15,28 +12,6 @@
 #include <cmath>
 
 namespace installer {
-
-std::string QtCheckBox::caption() const { return platform::fromQString(m_box->text()); }
-void QtCheckBox::setCaption(const std::string &text) { m_box->setText(platform::toQString(text)); }
-bool QtCheckBox::ticked() const { return m_box->isChecked(); }
-void QtCheckBox::setTicked(bool ticked) { m_box->setChecked(ticked); }
-bool QtCheckBox::enabled() const { return m_box->isEnabled(); }
-void QtCheckBox::setEnabled(bool enabled) { m_box->setEnabled(enabled); }
-
-std::string QtLabel::caption() const { return platform::fromQString(m_label->text()); }
-void QtLabel::setCaption(const std::string &text) { m_label->setText(platform::toQString(text)); }
-
-void QtLabel::setBold(bool bold)
-{
-    QFont font = m_label->font();
-    font.setBold(bold);
-    m_label->setFont(font);
-}
-
-void QtLabel::repaint() { m_label->repaint(); }
-
-std::string QtLineBox::text() const { return platform::fromQString(m_edit->text()); }
-void QtLineBox::setText(const std::string &text) { m_edit->setText(platform::toQString(text)); }
 
 std::string QtTextArea::text() const { return platform::fromQString(m_edit->toPlainText()); }
 void QtTextArea::setText(const std::string &text) { m_edit->setPlainText(platform::toQString(text)); }

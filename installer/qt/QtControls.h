@@ -5,10 +5,7 @@
 
 #include <string>
 
-class QAbstractButton;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QWidget;
@@ -17,43 +14,7 @@ class QWidget;
 // from cp1252 here.
 namespace installer {
 
-class QtCheckBox : public CheckBox {
-public:
-    explicit QtCheckBox(QAbstractButton *box) : m_box(box) {}
-    std::string caption() const override;
-    void setCaption(const std::string &text) override;
-    bool ticked() const override;
-    void setTicked(bool ticked) override;
-    bool enabled() const override;
-    void setEnabled(bool enabled) override;
-
-private:
-    QAbstractButton *m_box;
-};
-
-class QtLabel : public Label {
-public:
-    explicit QtLabel(QLabel *label) : m_label(label) {}
-    std::string caption() const override;
-    void setCaption(const std::string &text) override;
-    void setBold(bool bold) override;
-    void repaint() override;
-
-private:
-    QLabel *m_label;
-};
-
-class QtLineBox : public TextBox {
-public:
-    explicit QtLineBox(QLineEdit *edit) : m_edit(edit) {}
-    std::string text() const override;
-    void setText(const std::string &text) override;
-
-private:
-    QLineEdit *m_edit;
-};
-
-class QtTextArea : public TextBox {
+class QtTextArea : public orva::TextBoxControl {
 public:
     explicit QtTextArea(QPlainTextEdit *edit) : m_edit(edit) {}
     std::string text() const override;

@@ -15,39 +15,10 @@
 namespace installertest {
 
 using testsupport::FakeButton;
+using testsupport::FakeCheckBox;
+using testsupport::FakeLabel;
+using testsupport::FakeTextBox;
 using testsupport::FakeTimer;
-
-class FakeCheckBox : public installer::CheckBox {
-public:
-    explicit FakeCheckBox(bool ticked = true) : isTicked(ticked) {}
-    std::string caption() const override { return text; }
-    void setCaption(const std::string &value) override { text = value; }
-    bool ticked() const override { return isTicked; }
-    void setTicked(bool ticked) override { isTicked = ticked; }
-    bool enabled() const override { return isEnabled; }
-    void setEnabled(bool enabled) override { isEnabled = enabled; }
-    std::string text;
-    bool isTicked;
-    bool isEnabled = true;
-};
-
-class FakeLabel : public installer::Label {
-public:
-    std::string caption() const override { return text; }
-    void setCaption(const std::string &value) override { text = value; }
-    void setBold(bool value) override { bold = value; }
-    void repaint() override { painted.push_back(text); }
-    std::string text = "StatusFile";
-    bool bold = false;
-    std::vector<std::string> painted;
-};
-
-class FakeTextBox : public installer::TextBox {
-public:
-    std::string text() const override { return value; }
-    void setText(const std::string &text) override { value = text; }
-    std::string value;
-};
 
 class FakeFrame : public installer::Frame {
 public:
@@ -158,7 +129,7 @@ struct FakeForm1 {
     FakeTextBox Text1, txtWANG, txtIE, txtDAO1, txtDAO2;
     FakeCheckBox chkIE, chkWang, chkDAO, chkORVA, chkLaunch, optORVA0{true}, optORVA1{false};
     FakeProgressBar ProgressBar1, gaugeALL;
-    FakeLabel StatusFile;
+    FakeLabel StatusFile{"StatusFile"};
     FakeTimer Timer1, tmrLaunch;
     FakeProbe probe;
     FakeEventLoop loop;

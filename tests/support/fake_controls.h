@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -23,6 +24,47 @@ public:
     bool shown;
     std::string caption, toolTip;
     int raised = 0;
+};
+
+class FakeCheckBox : public orva::CheckBoxControl {
+public:
+    explicit FakeCheckBox(bool ticked = true) : isTicked(ticked) {}
+    std::string caption() const override { return text; }
+    void setCaption(const std::string &value) override { text = value; }
+    bool ticked() const override { return isTicked; }
+    void setTicked(bool ticked) override { isTicked = ticked; }
+    bool enabled() const override { return isEnabled; }
+    void setEnabled(bool enabled) override { isEnabled = enabled; }
+    std::string text;
+    bool isTicked;
+    bool isEnabled = true;
+};
+
+// Keeps the text of each immediate repaint; onRefresh runs then, when set.
+class FakeLabel : public orva::LabelControl {
+public:
+    explicit FakeLabel(std::string text = {}) : value(std::move(text)) {}
+    std::string text() const override { return value; }
+    void setText(const std::string &text) override { value = text; }
+    void setBold(bool on) override { bold = on; }
+    void refresh() override
+    {
+        painted.push_back(value);
+        if (onRefresh)
+            onRefresh();
+    }
+    std::string value;
+    bool bold = false;
+    std::vector<std::string> painted;
+    std::function<void()> onRefresh;
+};
+
+class FakeTextBox : public orva::TextBoxControl {
+public:
+    explicit FakeTextBox(std::string text = {}) : value(std::move(text)) {}
+    std::string text() const override { return value; }
+    void setText(const std::string &text) override { value = text; }
+    std::string value;
 };
 
 // A timer of either kind that ticks only when the test calls tick. As the Qt

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace platform {
@@ -15,6 +17,28 @@ void QtButton::setVisible(bool visible) { m_button->setVisible(visible); }
 void QtButton::setCaption(const std::string &text) { m_button->setText(toQString(text)); }
 void QtButton::setToolTip(const std::string &text) { m_button->setToolTip(toQString(text)); }
 void QtButton::bringToFront() { m_button->raise(); }
+
+std::string QtCheckBox::caption() const { return fromQString(m_box->text()); }
+void QtCheckBox::setCaption(const std::string &text) { m_box->setText(toQString(text)); }
+bool QtCheckBox::ticked() const { return m_box->isChecked(); }
+void QtCheckBox::setTicked(bool ticked) { m_box->setChecked(ticked); }
+bool QtCheckBox::enabled() const { return m_box->isEnabled(); }
+void QtCheckBox::setEnabled(bool enabled) { m_box->setEnabled(enabled); }
+
+std::string QtLabel::text() const { return fromQString(m_label->text()); }
+void QtLabel::setText(const std::string &text) { m_label->setText(toQString(text)); }
+
+void QtLabel::setBold(bool bold)
+{
+    QFont font = m_label->font();
+    font.setBold(bold);
+    m_label->setFont(font);
+}
+
+void QtLabel::refresh() { m_label->repaint(); }
+
+std::string QtTextBox::text() const { return fromQString(m_edit->text()); }
+void QtTextBox::setText(const std::string &text) { m_edit->setText(toQString(text)); }
 
 bool QtTimer::enabled() const { return m_timer.isActive(); }
 

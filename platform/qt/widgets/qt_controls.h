@@ -3,6 +3,8 @@
 #include "controls.h"
 
 class QAbstractButton;
+class QLabel;
+class QLineEdit;
 class QTimer;
 
 // The shared control interfaces on Qt Widgets.
@@ -21,6 +23,42 @@ public:
 
 private:
     QAbstractButton *m_button;
+};
+
+class QtCheckBox : public orva::CheckBoxControl {
+public:
+    explicit QtCheckBox(QAbstractButton *box) : m_box(box) {}
+    std::string caption() const override;
+    void setCaption(const std::string &text) override;
+    bool ticked() const override;
+    void setTicked(bool ticked) override;
+    bool enabled() const override;
+    void setEnabled(bool enabled) override;
+
+private:
+    QAbstractButton *m_box;
+};
+
+class QtLabel : public orva::LabelControl {
+public:
+    explicit QtLabel(QLabel *label) : m_label(label) {}
+    std::string text() const override;
+    void setText(const std::string &text) override;
+    void setBold(bool bold) override;
+    void refresh() override;
+
+private:
+    QLabel *m_label;
+};
+
+class QtTextBox : public orva::TextBoxControl {
+public:
+    explicit QtTextBox(QLineEdit *edit) : m_edit(edit) {}
+    std::string text() const override;
+    void setText(const std::string &text) override;
+
+private:
+    QLineEdit *m_edit;
 };
 
 // Binds a QTimer whose timeout the window connects to its tick.
