@@ -36,7 +36,7 @@ public:
 };
 
 // The window itself, in pixels.
-class WindowHost : public orva::EventPump {
+class WindowHost : public virtual orva::EventPump {
 public:
     virtual int screenHeight() const = 0;
     virtual int windowHeight() const = 0;

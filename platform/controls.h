@@ -80,8 +80,7 @@ public:
     virtual void setToolbarEnabled(bool enabled) = 0;
 };
 
-// A timer that ticks once after start, until stopped. Stopping keeps the
-// tick: a later start may give a new one.
+// A timer that ticks once, its interval after start, unless stopped first.
 class OneShotTimer {
 public:
     virtual ~OneShotTimer() = default;
@@ -90,6 +89,7 @@ public:
 };
 
 // Handles the window events that are pending (clicks, ticks), then returns.
+// Interfaces that pump events too derive from it virtually.
 class EventPump {
 public:
     virtual ~EventPump() = default;
@@ -106,8 +106,8 @@ public:
     virtual void waitForEvents() = 0;
 };
 
-// Another window of the viewer, shown modal with the main window as owner.
-// Show returns when the window is unloaded or hidden.
+// Another window, shown modal over its owner (the viewer's main window, the
+// installer's window). Show returns when the window is unloaded or hidden.
 class ModalWindow {
 public:
     virtual ~ModalWindow() = default;

@@ -15,6 +15,7 @@ namespace brimseltest {
 
 using testsupport::FakeButton;
 using testsupport::FakeCheckBox;
+using testsupport::FakeEventPump;
 using testsupport::FakeLabel;
 using testsupport::FakeTextBox;
 using testsupport::FakeTimer;
@@ -36,7 +37,7 @@ public:
 };
 
 // A 768-pixel screen; each event pass runs onEvents (clicks, ticks) when set.
-class FakeWindow : public brimsel::WindowHost {
+class FakeWindow : public brimsel::WindowHost, public FakeEventPump {
 public:
     int screenHeight() const override { return 768; }
     int windowHeight() const override { return 247; }
@@ -45,16 +46,8 @@ public:
         left = l;
         top = t;
     }
-    void doEvents() override
-    {
-        ++passes;
-        if (onEvents)
-            onEvents();
-    }
     int left = -1;
     int top = -1;
-    int passes = 0;
-    std::function<void()> onEvents;
 };
 
 class FakeClock : public brimsel::Clock {

@@ -47,20 +47,12 @@ public:
 
 // A clock that moves only when the logic sleeps; each doEvents runs
 // the hook, which stands for the user's clicks.
-class FakeEventLoop : public installer::EventLoop {
+class FakeEventLoop : public installer::EventLoop, public testsupport::FakeEventPump {
 public:
-    void doEvents() override
-    {
-        ++passes;
-        if (onEvents)
-            onEvents();
-    }
     std::int64_t nowSeconds() override { return start + sleptMs / 1000; }
     void sleepMilliseconds(int ms) override { sleptMs += ms; }
     std::int64_t start = 1'000'000;
     std::int64_t sleptMs = 0;
-    int passes = 0;
-    std::function<void()> onEvents;
 };
 
 class FakeDialog : public orva::ModalWindow {

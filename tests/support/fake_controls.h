@@ -96,7 +96,7 @@ public:
 };
 
 // Each event pass runs onEvents, which stands for the user's clicks, when set.
-class FakeEventPump : public orva::EventPump {
+class FakeEventPump : public virtual orva::EventPump {
 public:
     void doEvents() override
     {
