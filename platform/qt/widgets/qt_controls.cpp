@@ -3,6 +3,7 @@
 #include "qt_text.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,21 @@ void QtButton::setToolTip(const std::string &text) { m_button->setToolTip(toQStr
 void QtButton::bringToFront() { m_button->raise(); }
 
 std::string QtCheckBox::caption() const { return fromQString(m_box->text()); }
-void QtCheckBox::setCaption(const std::string &text) { m_box->setText(toQString(text)); }
+void QtCheckBox::setCaption(const std::string &text)
+{
+    m_box->setText(toQString(text));
+    // A check box is as wide as its caption needs, in every language; one
+    // whose box is right of its caption keeps its right edge.
+    if (!qobject_cast<QCheckBox *>(m_box))
+        return;
+    QRect at = m_box->geometry();
+    const int width = m_box->sizeHint().width();
+    if (m_box->layoutDirection() == Qt::RightToLeft)
+        at.setLeft(at.right() + 1 - width);
+    else
+        at.setWidth(width);
+    m_box->setGeometry(at);
+}
 bool QtCheckBox::ticked() const { return m_box->isChecked(); }
 void QtCheckBox::setTicked(bool ticked) { m_box->setChecked(ticked); }
 bool QtCheckBox::enabled() const { return m_box->isEnabled(); }
