@@ -7,6 +7,7 @@
 #include "sub_Routines_main.h"
 #include "test_paths.h"
 #include "viewer_windows.h"
+#include "wait_until.h"
 #include "webengine_browser.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@
 
 namespace {
 
+using testsupport::waitUntil;
+
 namespace fs = std::filesystem;
 
 // Warnings of the browser layer during a test: a script the engine left
@@ -39,18 +42,6 @@ void countBrowserWarnings(QtMsgType type, const QMessageLogContext &context, con
         ++g_browserWarnings;
     if (g_previousHandler)
         g_previousHandler(type, context, message);
-}
-
-bool waitUntil(const std::function<bool()> &done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
 }
 
 // The real program's start procedure and window on the staged sample disc.
