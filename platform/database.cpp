@@ -6,6 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <system_error>
@@ -205,6 +209,21 @@ bool Criterion::matches(const DbValue &candidate) const
     return false;
 }
 
+// Takes the exclusive lock of an opened file: a lock of the open file that
+// the system drops when the holder closes it or dies. Returns its descriptor;
+// throws kFileInUse when another holds it.
+static int lockExclusive(const std::filesystem::path &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(dberr::kCannotOpen, "Could not open " + quotedPath(path) + ".");
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        fail(dberr::kFileInUse, "Could not use " + quotedPath(path) + "; file already in use.");
+    }
+    return fd;
+}
+
 // --- connection -----------------------------------------------------------
 
 Database::Impl::~Impl()
@@ -224,6 +243,10 @@ void Database::Impl::close()
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
+    }
+    if (lockFd >= 0) {
+        ::close(lockFd);
+        lockFd = -1;
     }
 }
 
@@ -315,19 +338,22 @@ std::shared_ptr<Database> Database::open(const std::filesystem::path &path, Open
 {
     // A connection serves one thread at a time, so the engine's own mutexes
     // are not needed.
-    int flags = (mode == OpenMode::ExclusiveReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                SQLITE_OPEN_NOMUTEX;
+    const bool readOnly = mode != OpenMode::SharedWritable;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     ConnectionPtr conn = openConnection(path, flags);
-    if (mode == OpenMode::ExclusiveReadOnly) {
+    // Exclusive: a second process opening the same file is refused.
+    const int lockFd = mode == OpenMode::ExclusiveReadOnly ? lockExclusive(path) : -1;
+    if (readOnly) {
         // The catalogue does not change while it is open: keep the read lock
         // and the page cache across queries instead of checking the file
-        // again at each one. Other readers are not shut out.
+        // again at each one.
         sqlite3_exec(conn.get(), kReadOnlyPragmas, nullptr, nullptr, nullptr);
     }
     registerComparisonRules(conn.get());
     auto impl = std::make_shared<Impl>();
     impl->db = conn.release();
-    impl->readOnly = mode == OpenMode::ExclusiveReadOnly;
+    impl->readOnly = readOnly;
+    impl->lockFd = lockFd;
     return std::shared_ptr<Database>(new Database(std::move(impl), path));
 }
 
@@ -355,12 +381,14 @@ std::unique_ptr<Recordset> Database::openRecordset(std::string_view sql, const D
                                                    RecordsetType type)
 {
     m_impl->checkOpen();
+    // Rows without an order of their own come in stored order, not index order.
+    const std::string ordered = inStoredOrder(sql);
     switch (type) {
-    case RecordsetType::ForwardOnly: return makeForwardOnly(m_impl, sql, params);
-    case RecordsetType::Dynaset: return makeDynaset(m_impl, sql, params);
+    case RecordsetType::ForwardOnly: return makeForwardOnly(m_impl, ordered, params);
+    case RecordsetType::Dynaset: return makeDynaset(m_impl, ordered, params);
     case RecordsetType::Snapshot: break;
     }
-    return makeSnapshot(m_impl, sql, params);
+    return makeSnapshot(m_impl, ordered, params);
 }
 
 // --- Workspace ------------------------------------------------------------

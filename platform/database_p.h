@@ -21,6 +21,10 @@ int compareUtf8NoCase(std::string_view a, std::string_view b);
 bool likeUtf8(std::string_view pattern, std::string_view text);
 } // namespace dbtext
 
+// sql with "ORDER BY rowid" added when it is a query of one table that asks
+// for no order, groups and limits nothing; otherwise sql unchanged.
+std::string inStoredOrder(std::string_view sql);
+
 // The error of the connection's last failing call, with its number.
 DbError lastError(sqlite3 *db, int rc);
 [[noreturn]] void fail(int number, std::string text);
@@ -35,6 +39,7 @@ using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 struct Database::Impl {
     sqlite3 *db = nullptr;
     bool readOnly = false;
+    int lockFd = -1; // holds the exclusive lock of the file; -1: none
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -1,4 +1,5 @@
 #include "Messages.h"
+#include "env_support.h"
 #include "fake_end.h"
 #include "installer_fakes.h"
 #include "test_paths.h"
@@ -16,6 +17,8 @@ using testsupport::ProcessEnded;
 using CF = ComponentFile;
 
 struct ProbeFixture : ::testing::Test {
+    // The cases read the English messages.
+    ScopedEnv english{"LC_ALL", "en_GB.UTF-8"};
     std::filesystem::path disc = testsupport::freshDir("probe") / "disc";
     std::string installer = (disc / "GO").string();
     FakeForm1 w{installer, (disc.parent_path() / "install").string()};
@@ -115,7 +118,7 @@ TEST_F(ProbeFixture, EachMachineCase)
         EXPECT_EQ(f.optORVA1.isTicked, c.xpEdition);
         EXPECT_EQ(f.optORVA0.isTicked, !c.xpEdition);
         EXPECT_EQ(f.chkLaunch.isTicked, c.launchTicked);
-        EXPECT_TRUE(f.cmdInstall.isEnabled);
+        EXPECT_TRUE(f.cmdInstall.on);
         EXPECT_TRUE(f.ui.messageBox.shown.empty());
     }
 }
@@ -235,7 +238,7 @@ TEST_F(ProbeFixture, WrongSystemEndsTheProgram)
             EXPECT_EQ(f.ui.messageBox.shown[i].title, "GO");
         }
         EXPECT_EQ(f.ui.messageBox.shown.back().icon, platform::MessageIcon::Exclamation);
-        EXPECT_FALSE(f.cmdInstall.isEnabled);
+        EXPECT_FALSE(f.cmdInstall.on);
     }
 }
 

@@ -22,8 +22,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcBrowser, "orva.browser", QtWarningMsg)
@@ -69,6 +71,39 @@ public:
     }
 };
 
+// Addresses the interceptor below redirected to, not yet seen as a navigation
+// (requests of a page's resources are never seen: the oldest go).
+class CaseRedirects {
+public:
+    void add(const QUrl &url)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_urls.push_back(url);
+        if (m_urls.size() > 32)
+            m_urls.pop_front();
+    }
+    // True, and forgotten, when url is one of them.
+    bool take(const QUrl &url)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = std::find(m_urls.begin(), m_urls.end(), url);
+        if (it == m_urls.end())
+            return false;
+        m_urls.erase(it);
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<QUrl> m_urls;
+};
+
+CaseRedirects &caseRedirects()
+{
+    static CaseRedirects redirects;
+    return redirects;
+}
+
 std::function<std::vector<std::filesystem::path>()> &pageFolders()
 {
     static std::function<std::vector<std::filesystem::path>()> folders;
@@ -111,6 +146,14 @@ public:
             return;
         const std::filesystem::path path(url.toLocalFile().toStdString());
         std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            // Never a folder's listing: the page of a file that cannot be
+            // found (a name longer than any file system allows).
+            QUrl missing = QUrl::fromLocalFile(url.toLocalFile() + QStringLiteral("/") + QString(300, u'_'));
+            caseRedirects().add(missing);
+            info.redirect(missing);
+            return;
+        }
         const auto found = std::filesystem::exists(path, ec) ? std::optional(path) : resolveCaseBlind(path);
         if (!mayLoad(found.value_or(path))) {
             qCDebug(lcBrowser) << "refused" << url;
@@ -122,6 +165,7 @@ public:
         QUrl target = QUrl::fromLocalFile(QString::fromStdString(found->string()));
         target.setQuery(url.query());
         target.setFragment(url.fragment());
+        caseRedirects().add(target);
         info.redirect(target);
     }
 };
@@ -287,6 +331,12 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
         }
         return false;
     }
+
+    // A redirect of the interceptor (the file in its case on disk, a folder's
+    // page that cannot be found): part of a navigation the handler has
+    // already decided on.
+    if (type == QWebEnginePage::NavigationTypeRedirect && url.isLocalFile() && caseRedirects().take(url))
+        return true;
 
     BeforeNavigate event;
     event.url = reportedUrl(url);

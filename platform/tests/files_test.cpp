@@ -114,6 +114,21 @@ TEST(PathText, SeparatorsAndCodePage)
     EXPECT_EQ(textFromPath(fs::path("Donn\xC3\xA9" "es/a.txt")), "Donn\xE9" "es/a.txt");
 }
 
+TEST(PathText, NormalPathHasOneSpelling)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/opt/orva/../disc", "/opt/disc"},      {"/opt/orva\\..\\disc\\", "/opt/disc"},
+        {"/a/./b//c", "/a/b/c"},                 {"/a/b/../../..", "/"},
+        {"/../x", "/x"},                         {"disc/../../x", "../x"},
+        {"", ""},                                {"/", "/"},
+        {"./DATA", "DATA"},                      {"/d/..\xE9t\xE9/..", "/d"},
+    };
+    for (const auto &[given, normal] : cases) {
+        SCOPED_TRACE(given);
+        EXPECT_EQ(normalizePath(given), normal);
+    }
+}
+
 TEST(SafeComponent, RefusesNamesLeavingTheirFolderOrMatchingSeveral)
 {
     struct Case {

@@ -1,7 +1,8 @@
 #include "sub_Web.h"
 
-#include "browser.h"
 #include "sub_Commun_html.h"
+
+#include "browser.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "vbstring.h"
@@ -81,11 +82,12 @@ std::string Build_Breadcrumb(std::vector<std::string> &lstArbo)
     if (sub_Declare.Breadcrumb.empty())
         sub_Declare.Breadcrumb = "INDEX / ";
     const std::string &crumb = sub_Declare.Breadcrumb;
-    const std::string shown = orva::escapeHtml(crumb.size() > 3 ? crumb.substr(0, crumb.size() - 3) : std::string());
+    const std::string shown = crumb.size() > 3 ? crumb.substr(0, crumb.size() - 3) : std::string();
     const std::string cr = "\r";
     return "<html>" + cr + "<head>" + cr + "<title></title>" + cr + "</head>" + cr +
            "<body topmargin=\"0\" leftmargin=\"0\" bgcolor=\"#00308F\" text=\"#FFFF00\">" + cr +
-           "<small><font face=\"Arial,Helvetica,sans-serif\">" + cr + shown + "</font></small>" + cr + "</body>" +
+           "<small><font face=\"Arial,Helvetica,sans-serif\">" + cr + orva::escapeHtml(shown) +
+           "</font></small>" + cr + "</body>" +
            cr + "</html>";
 }
 

@@ -351,19 +351,18 @@ std::string Build_Part_List()
 
     const std::string path = sub_Declare.TempDir + "/tmpPage.HTM";
     sub_Declare.LastPage = path;
-    std::string result = path;
     try {
         PageFile file(path);
         file.writeLine(page);
         file.commit();
     } catch (const std::exception &e) {
-        // Nothing of a page before or half of this one is left to be shown.
+        // Nothing of a page before or half of this one is left to be shown;
+        // the path stays the page's.
         recordError(e);
         removeFile(path);
-        result.clear();
     }
     platform::screenCursor().setShape(platform::CursorShape::Normal);
-    return result;
+    return path;
 }
 
 } // namespace sub_Page

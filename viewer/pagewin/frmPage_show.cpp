@@ -33,6 +33,13 @@ fs::path Converter_Program()
     return "convert";
 }
 
+// A page file the browser shows; a page that could not be written shows as
+// an empty page.
+std::string Page_Address(const std::string &path)
+{
+    return !path.empty() && sub_Commun::File_Exists(path) ? "file://" + path : "about:blank";
+}
+
 } // namespace
 
 void frmPage::Convert_Drawing(const std::string &Source, const std::string &Target)
@@ -118,8 +125,8 @@ void frmPage::Show_Page()
     std::string partList;
     Ignore([&] { header = sub_Page::Build_Page_Header(); });
     Ignore([&] { partList = sub_Page::Build_Part_List(); });
-    Ignore([&] { c.WebBrowser2.navigate("file://" + header); });
-    Ignore([&] { c.WebBrowser1.navigate("file://" + partList); });
+    Ignore([&] { c.WebBrowser2.navigate(Page_Address(header)); });
+    Ignore([&] { c.WebBrowser1.navigate(Page_Address(partList)); });
 
     const std::string pageCode = sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, pos.RUB);
     orva::DrawingLookup lookup;

@@ -8,6 +8,7 @@
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
+#include "twips.h"
 #include "webengine_browser.h"
 #include "webengine_setup.h"
 
@@ -27,11 +28,8 @@ namespace orva {
 
 namespace {
 
-// Design sizes in twips, at 15 twips a pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+// Design sizes are in twips.
+constexpr auto px = platform::twipsToPixels;
 
 // The picture of each button, in the order of the keys.
 const char *const kPictures[] = {"Help",  "Home",      "Retour", "Search", "Cars", "ZoomP",
@@ -194,11 +192,13 @@ bool FrmMainWindow::eventFilter(QObject *watched, QEvent *event)
 std::unique_ptr<FrmMainWindow> Make_Main_Window(const ViewerWindows &windows)
 {
     // Pages read only the disc (its data folder when no disc path is set),
-    // the program folder and the work folder.
+    // the program folder with the local pages (wherever the settings put
+    // them) and the work folder.
     platform::WebEngineBrowser::setPageFolders([] {
         const orva::Declare &d = sub_Declare;
         return std::vector<std::filesystem::path>{platform::pathFromText(d.CDPath), platform::pathFromText(d.HtmlDir),
-                                                  platform::programDir(), platform::pathFromText(d.TempDir)};
+                                                  platform::programDir(), platform::pathFromText(d.HtmlDir_Local),
+                                                  platform::pathFromText(d.TempDir)};
     });
 
     frmMainServices services;

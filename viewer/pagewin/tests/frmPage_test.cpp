@@ -1,6 +1,7 @@
 #include "frmPage_fixture.h"
 
 #include "files.h"
+#include "sqlite_fixture.h"
 #include "sub_Commun_html.h"
 #include "vbstring.h"
 
@@ -30,7 +31,7 @@ TEST_F(PageWindowTest, LoadSetsToolbarCaptionAndTimer)
     EXPECT_TRUE(toolbar.enabled("btRaccourci"));
     EXPECT_FALSE(toolbar.enabled("btPrint"));
     EXPECT_EQ(host.split, orva::kDrawingSplitLeft);
-    EXPECT_EQ(timer.started, std::chrono::milliseconds(1000));
+    EXPECT_EQ(timer.period, std::chrono::milliseconds(1000));
     // The shortcut button keeps its load state for the life of the window.
     fs::remove(work / "tmpRaccourci.HTM");
     form->Form_Resize();
@@ -45,7 +46,7 @@ TEST_F(PageWindowTest, TimerShowsThePageOnce)
     auto tick = timer.tick;
     tick();
     EXPECT_EQ(runs.size(), 1u);
-    EXPECT_FALSE(timer.tick);
+    EXPECT_FALSE(timer.active);
 }
 
 TEST_F(PageWindowTest, UnloadBeforeTheTimerDrawsNothing)
@@ -144,6 +145,34 @@ TEST_F(PageWindowTest, ShowPageLoadsHeaderAndPartList)
     EXPECT_EQ(parts.navigations().back().url, "file://" + (work / "tmpPage.HTM").string());
     EXPECT_TRUE(form->PicageTag);
     EXPECT_FALSE(toolbar.pressed("btPicage"));
+}
+
+// A part list that cannot be written shows as an empty list, never as an
+// address without a file; its path stays the page's, for print and stepping.
+TEST_F(PageWindowTest, UnwritablePartListShowsAnEmptyList)
+{
+    showPage("R211", "1", "1A0", "001");
+    fs::remove(work / "tmpPage.HTM");
+    fs::create_directories(work / "tmpPage.HTM" / "blocked");
+    showPage("R211", "1", "1A0", "002");
+    EXPECT_EQ(parts.navigations().back().url, "about:blank");
+    EXPECT_EQ(header.navigations().back().url, "file://" + (work / "tmpEntPage.HTM").string());
+    EXPECT_EQ(sub_Declare.LastPage, (work / "tmpPage.HTM").string());
+}
+
+// A header that fails before its path is set shows as an empty header; the
+// header file of the page before, which LastPage may still name, stays.
+TEST_F(PageWindowTest, HeaderFailingEarlyShowsAnEmptyHeader)
+{
+    showPage("R211", "1", "1A0", "001");
+    const std::string before = testsupport::readFile(work / "tmpEntPage.HTM");
+    const fs::path db = work / "ORVA_XX.MDB";
+    testsupport::makeDatabase(db, {"CREATE TABLE T_SGRP (GRP INTEGER, SGRP TEXT, SNUM INTEGER, LIB TEXT)",
+                                   "INSERT INTO T_SGRP VALUES (1, '1A0', 1, NULL)"});
+    sub_Declare.DbLang = platform::Database::open(db, platform::OpenMode::SharedReadOnly);
+    showPage("R211", "1", "1A0", "002");
+    EXPECT_EQ(header.navigations().back().url, "about:blank");
+    EXPECT_EQ(testsupport::readFile(work / "tmpEntPage.HTM"), before);
 }
 
 TEST_F(PageWindowTest, RealConverterWritesAGif)

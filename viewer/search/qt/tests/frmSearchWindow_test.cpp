@@ -6,11 +6,10 @@
 #include "frmPage_lines.h"
 #include "sub_Declare.h"
 #include "test_paths.h"
+#include "wait_until.h"
 #include "webengine_browser.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -20,19 +19,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::waitUntil;
 
-bool waitUntil(const std::function<bool()> &done, int ms = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+namespace fs = std::filesystem;
 
 // The search window on the real engine, over the staged sample disc.
 class SearchWindowEngine : public ::testing::Test {
@@ -48,8 +37,8 @@ protected:
         work = testsupport::freshDir("SearchWindowEngine");
         platform::setProgramDir(stage / "program");
         auto &d = sub_Declare;
-        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
-        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
+        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
+        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
         d.HtmlDir = data.string();
         d.TempDir = work.string();
         d.WAIT = "Patientez...";
