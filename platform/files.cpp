@@ -234,12 +234,12 @@ std::string normalizeSeparators(std::string_view text)
 
 fs::path pathFromText(std::string_view cp1252Text)
 {
-    return fs::path(cp1252ToUtf8(normalizeSeparators(cp1252Text)));
+    return fs::path(nameFromCp1252(normalizeSeparators(cp1252Text)));
 }
 
 std::string textFromPath(const fs::path &path)
 {
-    return utf8ToCp1252(path.string());
+    return nameToCp1252(path.native());
 }
 
 bool isSafeComponent(std::string_view name)

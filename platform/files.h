@@ -53,10 +53,13 @@ std::vector<std::filesystem::path> findFiles(const std::filesystem::path &pathPa
 // A path as written in settings or data, with every '\' turned into '/'.
 std::string normalizeSeparators(std::string_view text);
 
-// A native path from program text: cp1252 to UTF-8, '\' read as '/'.
+// The one crossing between paths and the system's text. A native path from
+// program text: cp1252 to UTF-8, the escapes of nameToCp1252 undone, '\' read
+// as '/'.
 std::filesystem::path pathFromText(std::string_view cp1252Text);
 
-// Program text (cp1252) from a native path.
+// Program text (cp1252) from a native path, without loss: letters outside
+// cp1252 are carried as the escapes of nameToCp1252 (cp1252.h).
 std::string textFromPath(const std::filesystem::path &path);
 
 // True when name is one non-empty path component that stays in its folder:

@@ -66,8 +66,10 @@ public:
     }
 };
 
-// Pages on a disc name their files in any case: a file request whose path
-// does not exist goes to the file that differs from it only in case.
+// Pages on a disc name their files in any case, and the pages the programs
+// write carry letters outside cp1252 as escapes: a file request whose path does
+// not exist goes to the file that it names once the escapes are undone, looked
+// up case-blind.
 class FileRequestInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
@@ -76,14 +78,14 @@ public:
         const QUrl url = info.requestUrl();
         if (!url.isLocalFile())
             return;
-        const std::filesystem::path path(url.toLocalFile().toStdString());
+        const std::filesystem::path path = pathFromQString(url.toLocalFile());
         std::error_code ec;
         if (std::filesystem::exists(path, ec))
             return;
-        const auto found = resolveCaseBlind(path);
+        const auto found = resolveCaseBlind(pathFromText(textFromEngineFile(url.toLocalFile())));
         if (!found)
             return;
-        QUrl target = QUrl::fromLocalFile(QString::fromStdString(found->string()));
+        QUrl target = QUrl::fromLocalFile(qStringFromPath(*found));
         target.setQuery(url.query());
         target.setFragment(url.fragment());
         info.redirect(target);
@@ -181,7 +183,7 @@ WebEngineBrowser::~WebEngineBrowser()
 std::string WebEngineBrowser::reportedUrl(const QUrl &url)
 {
     if (url.isLocalFile()) {
-        std::string out = "file://" + fromQString(url.toLocalFile());
+        std::string out = "file://" + textFromEngineFile(url.toLocalFile());
         if (url.hasQuery())
             out += "?" + fromQString(url.query(QUrl::FullyDecoded));
         if (url.hasFragment())

@@ -112,6 +112,8 @@ TEST(PathText, SeparatorsAndCodePage)
     EXPECT_EQ(normalizeSeparators("ORVA\\DATA\\x.mdb"), "ORVA/DATA/x.mdb");
     EXPECT_EQ(pathFromText("Donn\xE9" "es\\a.txt"), fs::path("Donn\xC3\xA9" "es/a.txt"));
     EXPECT_EQ(textFromPath(fs::path("Donn\xC3\xA9" "es/a.txt")), "Donn\xE9" "es/a.txt");
+    const fs::path lodz("/d/\xC5\x81\xC3\xB3" "d\xC5\xBA/\xCE\xA9.tif");
+    EXPECT_EQ(pathFromText(textFromPath(lodz)), lodz);
 }
 
 TEST(SafeComponent, RefusesNamesLeavingTheirFolder)
