@@ -24,7 +24,7 @@ void Wait_Seconds(std::int16_t n, installer::EventLoop &loop)
 
 std::string Read_Ini_File(const std::string &section, const std::string &key, const std::string &file)
 {
-    return sub_Commun::Cut_At_Nul(platform::readProfileString(platform::pathFromText(file), section, key, {}, 144));
+    return sub_Commun::Cut_At_Nul(platform::readProfileString(platform::pathFromText(file), section, key));
 }
 
 std::string Get_Parent_Folder(const std::string &path)

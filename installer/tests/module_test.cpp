@@ -1,5 +1,6 @@
 #include "FileCopyClass.h"
 #include "Module.h"
+#include "files.h"
 #include "installer_fakes.h"
 #include "sub_Commun_text.h"
 #include "test_paths.h"
@@ -78,9 +79,12 @@ TEST(WaitSeconds, LastsBetweenNMinusOneAndNSecondsPumpingEvents)
 TEST(ReadIniFile, ReadsTheKeyOfTheFile)
 {
     const auto dir = testsupport::freshDir("readinifile");
-    testsupport::writeFile(dir / "ORVA.INI", "[System]\r\nVersion=3.0,3.0.3\r\n");
-    EXPECT_EQ(Module::Read_Ini_File("system", "VERSION", (dir / "orva.ini").string()), "3.0,3.0.3");
-    EXPECT_EQ(Module::Read_Ini_File("System", "Missing", (dir / "ORVA.INI").string()), "");
+    const std::string longPath = "/" + std::string(300, 'p') + "/setup.exe /q";
+    testsupport::writeFile(dir / "ORVA.INI", "[System]\r\nVersion=3.0,3.0.3\r\nSetup=" + longPath + "\r\n");
+    const std::string file = platform::textFromPath(dir / "orva.ini");
+    EXPECT_EQ(Module::Read_Ini_File("system", "VERSION", file), "3.0,3.0.3");
+    EXPECT_EQ(Module::Read_Ini_File("System", "Missing", file), "");
+    EXPECT_EQ(Module::Read_Ini_File("System", "Setup", file), longPath);
 }
 
 struct TokenCase {

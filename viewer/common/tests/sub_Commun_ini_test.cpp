@@ -69,7 +69,7 @@ TEST_F(IniFixture, ReadIniCases)
         {"blanks trimmed, backslash kept", "System", "CDPath", "D:\\ORVA"},
         {"key with nothing after equals", "System", "HtmlDir", ""},
         {"quotes stripped", "System", "Lang", "GB"},
-        {"long value cut to 143 characters", "System", "Long", kLong.substr(0, 143)},
+        {"long value whole", "System", "Long", kLong},
         {"broken section header ignored, LF lines read", "Impression", "TailleX", "472"},
         {"missing key", "System", "VerifCD", ""},
         {"unknown section", "FR", "WAIT", ""},
@@ -108,11 +108,11 @@ TEST_F(IniFixture, EmptyValueWrittenBackKeepsOtherLines)
     EXPECT_EQ(text.rfind("; settings\r\n", 0), 0u) << text;
 }
 
-TEST_F(IniFixture, WriteCreatesFileAndLongValueReadsCut)
+TEST_F(IniFixture, WriteCreatesFileAndLongValueReadsWhole)
 {
     EXPECT_NE(sub_Commun::Write_Ini("INFOPICA", "Adresse", kLong), 0);
     EXPECT_TRUE(fs::exists(iniPath()));
-    EXPECT_EQ(sub_Commun::Read_Ini("infopica", "ADRESSE"), kLong.substr(0, 143));
+    EXPECT_EQ(sub_Commun::Read_Ini("infopica", "ADRESSE"), kLong);
 }
 
 TEST_F(IniFixture, WriteIntoUnwritableFolderReturnsZero)
