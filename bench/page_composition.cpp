@@ -12,6 +12,7 @@
 #include "sub_Routines_pagecode.h"
 
 #include "database.h"
+#include "files.h"
 
 #include <sqlite3.h>
 
@@ -140,8 +141,8 @@ int main(int argc, char **argv)
     d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
     d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
     d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
-    d.HtmlDir = data.string();
-    d.TempDir = work.string();
+    d.HtmlDir = platform::textFromPath(data);
+    d.TempDir = platform::textFromPath(work);
     d.TailleX = "472";
     d.TailleY = "558";
     d.DEBUT = "Debut";

@@ -108,14 +108,6 @@ fs::path programPath(const std::string &program)
     return ec ? found : absolute;
 }
 
-std::vector<std::string> nativeArgs(const std::vector<std::string> &args)
-{
-    std::vector<std::string> native;
-    for (const std::string &arg : args)
-        native.push_back(platform::cp1252ToUtf8(arg));
-    return native;
-}
-
 } // namespace
 
 std::int32_t Run_And_Wait(const std::string &commandLine)
@@ -125,7 +117,7 @@ std::int32_t Run_And_Wait(const std::string &commandLine)
         return -1;
     platform::RunOptions options;
     options.hidden = false;
-    const platform::RunResult result = platform::runAndWait(programPath(command.program), nativeArgs(command.args), options);
+    const platform::RunResult result = platform::runAndWait(programPath(command.program), platform::nativeArgs(command.args), options);
     return result.status == platform::RunStatus::Exited ? result.exitCode : -1;
 }
 
@@ -134,7 +126,7 @@ bool Start(const std::string &commandLine)
     const Module::CommandLine command = Module::splitCommandLine(commandLine);
     if (command.program.empty())
         return false;
-    return platform::startDetached(programPath(command.program), nativeArgs(command.args));
+    return platform::startDetached(programPath(command.program), platform::nativeArgs(command.args));
 }
 
 } // namespace Exec

@@ -55,7 +55,7 @@ bool isLocalFolder(const std::string &value)
 void makeWorkFolder()
 {
     std::string temp = environment("TEMP");
-    sub_Commun::Replace_In_Place(kExePath, platform::programDir().string(), temp);
+    sub_Commun::Replace_In_Place(kExePath, platform::textFromPath(platform::programDir()), temp);
     std::vector<std::string> bases;
     for (const std::string &base : {temp, environment("TMP")})
         if (isLocalFolder(base))

@@ -192,7 +192,7 @@ void FrmMainWindow::Badge::setVisible(bool visible)
 bool FrmMainWindow::Badge::loadPicture(const std::filesystem::path &file)
 {
     QPixmap picture;
-    if (!picture.load(QString::fromStdString(file.string())))
+    if (!picture.load(platform::qStringFromPath(file)))
         return false;
     label->setPixmap(picture);
     label->adjustSize();

@@ -1,6 +1,7 @@
 #include "FrmPageWindow.h"
 
 #include "cp1252.h"
+#include "qt_text.h"
 #include "webengine_browser.h"
 
 #include <QAction>
@@ -34,12 +35,12 @@ double twips(double pixels)
 
 QString qt(const std::string &text)
 {
-    return QString::fromStdString(platform::cp1252ToUtf8(text));
+    return platform::toQString(text);
 }
 
 std::string text(const QString &value)
 {
-    return platform::utf8ToCp1252(value.toStdString());
+    return platform::fromQString(value);
 }
 
 // A child widget laid out by a splitter; its Tag is empty.
@@ -139,7 +140,7 @@ public:
     bool loadPicture(const std::filesystem::path &file) override
     {
         QPixmap picture;
-        if (!picture.load(QString::fromStdString(file.string())))
+        if (!picture.load(platform::qStringFromPath(file)))
             return false;
         setPixmap(picture);
         return true;
@@ -195,7 +196,7 @@ public:
     bool loadPicture(const std::filesystem::path &file) override
     {
         QPixmap picture;
-        if (!picture.load(QString::fromStdString(file.string())))
+        if (!picture.load(platform::qStringFromPath(file)))
             return false;
         m_label->setPixmap(picture);
         return true;

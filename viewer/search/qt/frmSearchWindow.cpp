@@ -157,7 +157,7 @@ void FrmSearchWindow::Badge::setVisible(bool visible)
 bool FrmSearchWindow::Badge::loadPicture(const std::filesystem::path &file)
 {
     QPixmap picture;
-    if (!picture.load(QString::fromStdString(file.string())))
+    if (!picture.load(platform::qStringFromPath(file)))
         return false;
     label->setPixmap(picture);
     label->adjustSize();
