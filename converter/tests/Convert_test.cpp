@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "files.h"
 
 #include "form1_fakes.h"
 
@@ -76,8 +77,8 @@ protected:
 TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
 {
     brimseltest::Form1Fixture f({}, brimseltest::Converter::Real);
-    f.txtDirSource.value = (m_dir / "src").string();
-    f.txtDirDest.value = (m_dir / "out").string();
+    f.txtDirSource.value = platform::textFromPath(m_dir / "src");
+    f.txtDirDest.value = platform::textFromPath(m_dir / "out");
     f.form.cmdDoList_Click();
     ASSERT_EQ(f.lstfiles.items.size(), 4u);
     f.form.cmdGo_Click();
@@ -110,7 +111,7 @@ TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
     EXPECT_EQ(everything, expectedEverything);
 
     ASSERT_EQ(f.form.Failures.size(), 1u);
-    EXPECT_EQ(f.form.Failures[0], (m_dir / "src/A12/A1299999.TIF").string() + " : convert a \xe9" "chou\xe9 (code 1)");
+    EXPECT_EQ(f.form.Failures[0], platform::textFromPath(m_dir / "src/A12/A1299999.TIF") + " : convert a \xe9" "chou\xe9 (code 1)");
     ASSERT_EQ(f.ui.messageBox.shown.size(), 1u);
     EXPECT_EQ(f.ui.messageBox.shown[0].text.rfind("Fichiers non convertis : 1\r", 0), 0u);
 }
@@ -122,8 +123,8 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
     const fs::path drawings = testsupport::stageDir() / "disc/DATA/Dessins";
     ASSERT_TRUE(fs::is_directory(drawings)) << "no staged sample disc at " << drawings;
     const fs::path out = testsupport::freshDir("brimsel-sample") / "out";
-    brimseltest::Form1Fixture f(out.string(), brimseltest::Converter::Real);
-    f.txtDirSource.value = drawings.string();
+    brimseltest::Form1Fixture f(platform::textFromPath(out), brimseltest::Converter::Real);
+    f.txtDirSource.value = platform::textFromPath(drawings);
     f.form.cmdDoList_Click();
     f.form.cmdGo_Click();
 
@@ -132,7 +133,7 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
     for (const auto &entry : fs::recursive_directory_iterator(drawings)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() == ".zip")
-            archives.insert(entry.path().string());
+            archives.insert(platform::textFromPath(entry.path()));
         else if (entry.is_regular_file())
             expected.insert(name.substr(0, 3) + "/" + name.substr(0, name.size() - 4) + ".gif");
     }

@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "files.h"
 
 #include "form1_fakes.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 std::string text(const fs::path &path)
 {
-    return path.string();
+    return platform::textFromPath(path);
 }
 
 // A converter that writes its output file and exits 0.

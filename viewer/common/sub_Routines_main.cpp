@@ -38,7 +38,7 @@ std::string programFolder()
 std::string environment(const char *name)
 {
     const char *value = std::getenv(name);
-    return value ? value : "";
+    return value ? platform::textFromPath(value) : "";
 }
 
 // A TEMP or TMP value that names a local folder: an absolute path, not a
@@ -62,7 +62,7 @@ void makeWorkFolder()
             bases.push_back(platform::normalizeSeparators(base));
     bases.emplace_back("/tmp");
     for (const std::string &base : bases) {
-        if (auto dir = platform::makePrivateDir(base)) {
+        if (auto dir = platform::makePrivateDir(platform::pathFromText(base))) {
             sub_Declare.TempDir = platform::textFromPath(*dir);
             sub_Commun::Set_Own_Work_Folder(*dir);
             return;

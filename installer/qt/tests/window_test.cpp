@@ -1,4 +1,5 @@
 #include "Form1Window.h"
+#include "files.h"
 #include "LinuxProbe.h"
 #include "Messages.h"
 #include "fake_ui.h"
@@ -38,7 +39,7 @@ TEST(Form1Window, ProbesThisMachineAndOffersTheInstall)
 {
     const auto dir = testsupport::freshDir("window");
     testsupport::ScopedFakeUi ui;
-    installer::Form1Window window((dir / "disc/GO").string(), (dir / "install").string());
+    installer::Form1Window window(platform::textFromPath(dir / "disc/GO"), platform::textFromPath(dir / "install"));
     window.form().Form_Load();
     window.form().tmrLaunch_Timer();
     const QString text = window.findChild<QPlainTextEdit *>()->toPlainText();

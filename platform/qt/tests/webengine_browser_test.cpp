@@ -1,4 +1,5 @@
 #include "webengine_browser.h"
+#include "files.h"
 
 #include "clsForward.h"
 #include "test_paths.h"
@@ -51,7 +52,7 @@ protected:
     std::string page(const std::string &name, const std::string &html)
     {
         testsupport::writeFile(m_dir / name, html);
-        return (m_dir / name).string();
+        return platform::textFromPath(m_dir / name);
     }
 
     void load(const std::string &path)

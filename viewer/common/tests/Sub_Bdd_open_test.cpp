@@ -1,4 +1,5 @@
 #include "Sub_Bdd.h"
+#include "files.h"
 
 #include "fake_end.h"
 #include "fake_ui.h"
@@ -25,8 +26,8 @@ protected:
     {
         orva::resetDeclare();
         root = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sub_Declare.HtmlDir = root.string() + "/disc";
-        sub_Declare.TempDir = root.string() + "/work";
+        sub_Declare.HtmlDir = platform::textFromPath(root) + "/disc";
+        sub_Declare.TempDir = platform::textFromPath(root) + "/work";
         std::filesystem::create_directories(sub_Declare.TempDir);
         sub_Declare.Version = "3.0";
         sub_Declare.ERRMDBVERSION = "OBSOLETE";

@@ -1,4 +1,5 @@
 #include "VBUnzBas.h"
+#include "files.h"
 
 #include "sub_Declare.h"
 #include "zip_writer_support.h"
@@ -35,8 +36,8 @@ protected:
         root = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root / "disc/Dessins");
         fs::create_directories(root / "work");
-        sub_Declare.DrawingsDir = (root / "disc/Dessins").string();
-        sub_Declare.TempDir = (root / "work").string();
+        sub_Declare.DrawingsDir = platform::textFromPath(root / "disc/Dessins");
+        sub_Declare.TempDir = platform::textFromPath(root / "work");
     }
     void TearDown() override { orva::resetDeclare(); }
 

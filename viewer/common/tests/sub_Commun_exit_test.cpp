@@ -1,4 +1,5 @@
 #include "sub_Commun_exit.h"
+#include "files.h"
 
 #include "sub_Declare.h"
 
@@ -31,7 +32,7 @@ protected:
         orva::resetDeclare();
         work = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) / "work";
         fs::create_directories(work);
-        sub_Declare.TempDir = work.string();
+        sub_Declare.TempDir = platform::textFromPath(work);
     }
     void TearDown() override
     {
@@ -106,7 +107,7 @@ TEST_F(CleanUpAndEnd, OwnFolderStaysWithAForeignFile)
 
 TEST_F(CleanUpAndEnd, EmptyOrUnsetWorkFolderJustEnds)
 {
-    for (const std::string &tempDir : {work.string(), std::string()}) {
+    for (const std::string &tempDir : {platform::textFromPath(work), std::string()}) {
         SCOPED_TRACE("work folder '" + tempDir + "'");
         sub_Declare.TempDir = tempDir;
         testsupport::EndRecorder end(true);

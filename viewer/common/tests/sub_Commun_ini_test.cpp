@@ -1,4 +1,5 @@
 #include "sub_Commun_ini.h"
+#include "files.h"
 
 #include "sub_Declare.h"
 #include "test_paths.h"
@@ -83,7 +84,7 @@ TEST_F(IniFixture, ReadIniCases)
 TEST_F(IniFixture, MissingFileReadsEmpty)
 {
     EXPECT_EQ(sub_Commun::Read_Ini("System", "Version"), "");
-    EXPECT_EQ(sub_Commun::Read_Ini_File("System", "Version", (m_winDir / "none" / "ORVA.INI").string()), "");
+    EXPECT_EQ(sub_Commun::Read_Ini_File("System", "Version", platform::textFromPath(m_winDir / "none" / "ORVA.INI")), "");
 }
 
 TEST_F(IniFixture, FolderInPlaceOfFileReadsEmptyAndRefusesWrites)
@@ -128,9 +129,9 @@ TEST_F(IniFixture, ReadIniFileReadsTheNamedFile)
     const fs::path shipped = m_winDir / "prog" / "orva.ini";
     testsupport::writeFile(shipped, "[System]\r\nVersion=3.1\r\n");
     writeIni("[System]\r\nVersion=3.0\r\n");
-    EXPECT_EQ(sub_Commun::Read_Ini_File("System", "Version", shipped.string()), "3.1");
+    EXPECT_EQ(sub_Commun::Read_Ini_File("System", "Version", platform::textFromPath(shipped)), "3.1");
     // A backslash from settings is read as a folder separator; the name ignores case.
-    const std::string windowsStyle = (m_winDir / "prog").string() + "\\ORVA.INI";
+    const std::string windowsStyle = platform::textFromPath(m_winDir / "prog") + "\\ORVA.INI";
     EXPECT_EQ(sub_Commun::Read_Ini_File("System", "Version", windowsStyle), "3.1");
 }
 

@@ -1,4 +1,5 @@
 #include "frmMain_fixture.h"
+#include "files.h"
 
 #include "sub_Commun_ini.h"
 
@@ -89,7 +90,7 @@ TEST_F(NavigationTable, EachContextReadsItsLinks)
         if (row.field) {
             std::string expected = row.fieldValue;
             if (row.field == &orva::NavPosition::LangDir)
-                expected = (root / "disc" / expected).string();
+                expected = platform::textFromPath(root / "disc" / expected);
             EXPECT_EQ(sub_Declare.Position.*row.field, expected);
         }
         const std::size_t loads = page.navigations().size();

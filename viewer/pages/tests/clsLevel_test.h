@@ -6,6 +6,7 @@
 // data folder written as @DATA@ and the work folder as @WORK@.
 
 #include "database.h"
+#include "files.h"
 #include "sub_Declare.h"
 #include "test_paths.h"
 
@@ -86,8 +87,8 @@ public:
         lang = createDatabase(data / "FR" / "ORVA_FR.MDB", kLangSchema);
         all = createDatabase(data / "ORVA_ALL.MDB", kAllSchema);
         auto &d = sub_Declare;
-        d.HtmlDir = data.string();
-        d.TempDir = work.string();
+        d.HtmlDir = platform::textFromPath(data);
+        d.TempDir = platform::textFromPath(work);
         d.DbLang = lang;
         d.DbAll = all;
         d.Position.Language = "FR";
@@ -148,8 +149,8 @@ public:
     // The page with the two folders written as @DATA@ and @WORK@.
     std::string portable(std::string text) const
     {
-        replaceAll(text, data.string(), "@DATA@");
-        replaceAll(text, work.string(), "@WORK@");
+        replaceAll(text, platform::textFromPath(data), "@DATA@");
+        replaceAll(text, platform::textFromPath(work), "@WORK@");
         return text;
     }
 

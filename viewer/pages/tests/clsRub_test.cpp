@@ -1,4 +1,5 @@
 #include "clsLevel_test.h"
+#include "files.h"
 
 #include "clsRub.h"
 #include "sub_Quarvel.h"
@@ -103,7 +104,7 @@ TEST_F(RubriquePage, RangeOfTheSubGroupWithItsApplicationTexts)
 
     run();
     EXPECT_EQ(sub_Declare.LastErrNumber, 0) << sub_Declare.LastErrText;
-    EXPECT_EQ(sub_Declare.LastPage, (work / kList).string());
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kList));
     EXPECT_EQ(sub_Declare.Position.SGRP, "A12");
     EXPECT_EQ(sub_Declare.Position.SNUM, "2");
     expectGolden(kList, "rub_range.htm");
@@ -243,7 +244,7 @@ TEST_F(RubriquePage, NineHundredNinetyEightEntriesAreLaidOutAndOneMoreIsAnError)
     EXPECT_EQ(sub_Declare.LastErrNumber, 9);
     EXPECT_EQ(page(kList), "");
     EXPECT_EQ(page(kShortcuts), "");
-    EXPECT_EQ(sub_Declare.LastPage, (work / kList).string());
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kList));
 }
 
 TEST_F(RubriquePage, FailuresAreRecordedAndLeaveNoEarlierPage)
@@ -273,7 +274,7 @@ TEST_F(RubriquePage, FailuresAreRecordedAndLeaveNoEarlierPage)
         run();
         EXPECT_EQ(sub_Declare.LastErrNumber, c.number);
         EXPECT_FALSE(sub_Declare.LastErrText.empty());
-        EXPECT_EQ(sub_Declare.LastPage, (work / kList).string());
+        EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kList));
         EXPECT_EQ(page(kList).find("A12001") != std::string::npos, c.listWritten);
         EXPECT_EQ(page(kShortcuts), "");
         TearDown();

@@ -112,8 +112,8 @@ TEST_P(DrawingLookup, ConvertsTheDrawingFoundFirst)
     showPage(c.smod, c.grp, c.sgrp, c.rub);
     ASSERT_EQ(runs.size(), 1u);
     const fs::path expected = (c.fromWork ? work : data / "Dessins") / c.source;
-    EXPECT_TRUE(endsWithPath(runs[0].args[0], expected.string())) << runs[0].args[0];
-    EXPECT_EQ(runs[0].args[1], (work / "tmpPrt.gif").string());
+    EXPECT_TRUE(endsWithPath(runs[0].args[0], platform::textFromPath(expected))) << runs[0].args[0];
+    EXPECT_EQ(runs[0].args[1], platform::textFromPath(work / "tmpPrt.gif"));
     EXPECT_EQ(runs[0].program, fs::path("convert"));
     EXPECT_EQ(toolbar.enabled("btZoomP"), c.zoomEnabled);
     EXPECT_TRUE(toolbar.enabled("btPrint"));
@@ -139,8 +139,8 @@ TEST_F(PageWindowTest, ShowPageLoadsHeaderAndPartList)
 {
     showPage("R211", "1", "1A0", "001");
     ASSERT_FALSE(header.navigations().empty());
-    EXPECT_EQ(header.navigations().back().url, "file://" + (work / "tmpEntPage.HTM").string());
-    EXPECT_EQ(parts.navigations().back().url, "file://" + (work / "tmpPage.HTM").string());
+    EXPECT_EQ(header.navigations().back().url, "file://" + platform::textFromPath(work / "tmpEntPage.HTM"));
+    EXPECT_EQ(parts.navigations().back().url, "file://" + platform::textFromPath(work / "tmpPage.HTM"));
     EXPECT_TRUE(form->PicageTag);
     EXPECT_FALSE(toolbar.pressed("btPicage"));
 }
@@ -309,11 +309,11 @@ TEST_F(PageWindowTest, PrintWritesThePrintPageAndHidesThePanel)
     toolbar.down["btRaccourci"] = true;
     form->tbMenu_ButtonClick("btPrint");
     const std::string printed = testsupport::readFile(work / "tmpPrt.HTM");
-    const std::string picture = (work / "tmpPrt.gif").string();
+    const std::string picture = platform::textFromPath(work / "tmpPrt.gif");
     EXPECT_NE(printed.find(picture), std::string::npos);
     EXPECT_EQ(printed.find("%HTML%"), std::string::npos);
     EXPECT_EQ(printed.find("%PICTURE%"), std::string::npos);
-    EXPECT_EQ(sub_Declare.LastPage, (work / "tmpPrt.HTM").string());
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / "tmpPrt.HTM"));
     EXPECT_EQ(shortcut.prints(), 1);
     EXPECT_EQ(shortcut.navigations().back().url, "about:blank");
     EXPECT_FALSE(shortcutPane.shown);

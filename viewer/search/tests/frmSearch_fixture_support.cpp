@@ -1,4 +1,5 @@
 #include "frmSearch_fixture.h"
+#include "files.h"
 
 #include "database.h"
 #include "folders.h"
@@ -38,8 +39,8 @@ void SearchTest::SetUp()
     d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
     d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
     d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
-    d.HtmlDir = data.string();
-    d.TempDir = work.string();
+    d.HtmlDir = platform::textFromPath(data);
+    d.TempDir = platform::textFromPath(work);
     d.WAIT = "Patientez...";
     d.SANS_TITRE = "Sans titre";
     d.Position.Language = "FR";

@@ -1,3 +1,4 @@
+#include "qt_text.h"
 #include "frmMainWindow.h"
 
 #include "FrmPageWindow.h"
@@ -197,7 +198,7 @@ protected:
     void screenshot(const std::string &name)
     {
         QCoreApplication::processEvents();
-        m_window->grab().save(QString::fromStdString((m_artifacts / (name + ".png")).string()));
+        m_window->grab().save(platform::qStringFromPath(m_artifacts / (name + ".png")));
     }
 
     std::unique_ptr<orva::FrmMainWindow> m_window;
@@ -276,7 +277,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
                 seen.shown = true;
                 seen.open = !sub_Declare.PageClosed;
                 QCoreApplication::processEvents();
-                page->grab().save(QString::fromStdString((m_artifacts / "8-PAGE.png").string()));
+                page->grab().save(platform::qStringFromPath(m_artifacts / "8-PAGE.png"));
                 watch.stop();
                 page->form().tbMenu_ButtonClick("btRetour");
             } else if (limit.elapsed() > 20000) {
