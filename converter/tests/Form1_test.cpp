@@ -24,7 +24,7 @@ std::string text(const fs::path &path)
 // A converter that writes its output file and exits 0.
 platform::RunResult writesOutput(const std::vector<std::string> &args)
 {
-    testsupport::writeFile(args.back().substr(4), "GIF89a");
+    testsupport::writeFile(fs::path(args.back().substr(4)), "GIF89a");
     return {platform::RunStatus::Exited, 0, 0};
 }
 
@@ -279,11 +279,11 @@ TEST_F(Run, FailuresAreSkippedKeptOutAndReportedAtTheEnd)
     f.converter = [&](const std::vector<std::string> &args) -> platform::RunResult {
         const std::string input = args.front();
         if (input.find("B7654321") != std::string::npos) {
-            testsupport::writeFile(args.back().substr(4), "GIF8"); // a partial picture
+            testsupport::writeFile(fs::path(args.back().substr(4)), "GIF8"); // a partial picture
             return {platform::RunStatus::Exited, 1, 0};
         }
         if (input.find("C0800001") != std::string::npos) {
-            testsupport::writeFile(args.back().substr(4), "GIF8");
+            testsupport::writeFile(fs::path(args.back().substr(4)), "GIF8");
             return {platform::RunStatus::TimedOut, -1, 0};
         }
         if (input.find("D0100001") != std::string::npos)
@@ -317,7 +317,7 @@ TEST_F(Run, FailedConversionKeepsThePreviousPicture)
     testsupport::writeFile(out("A12/A1234567.gif"), "old picture");
     f.chkReplace.ticked = true;
     f.converter = [](const std::vector<std::string> &args) -> platform::RunResult {
-        testsupport::writeFile(args.back().substr(4), "GIF8");
+        testsupport::writeFile(fs::path(args.back().substr(4)), "GIF8");
         return {platform::RunStatus::Signaled, -1, 9};
     };
     f.form.cmdGo_Click();

@@ -80,7 +80,7 @@ TEST(Form1Window, ListThenRunStoppedByItsButton)
     brimsel::Form1Window window(clock, platform::textFromPath(dir / "out"),
                                 [&](const fs::path &, const std::vector<std::string> &args) {
                                     ++runs;
-                                    testsupport::writeFile(args.back().substr(4), "GIF89a");
+                                    testsupport::writeFile(fs::path(args.back().substr(4)), "GIF89a");
                                     return platform::RunResult{platform::RunStatus::Exited, 0, 0};
                                 });
     window.show();
@@ -114,7 +114,7 @@ TEST(Form1Window, ClosingDuringARunStopsItThenCloses)
     brimsel::Form1Window window(clock, platform::textFromPath(dir / "out"),
                                 [&](const fs::path &, const std::vector<std::string> &args) {
                                     ++runs;
-                                    testsupport::writeFile(args.back().substr(4), "GIF89a");
+                                    testsupport::writeFile(fs::path(args.back().substr(4)), "GIF89a");
                                     return platform::RunResult{platform::RunStatus::Exited, 0, 0};
                                 });
     window.show();

@@ -28,7 +28,7 @@ protected:
         root = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         sub_Declare.HtmlDir = platform::textFromPath(root) + "/disc";
         sub_Declare.TempDir = platform::textFromPath(root) + "/work";
-        std::filesystem::create_directories(sub_Declare.TempDir);
+        std::filesystem::create_directories(platform::pathFromText(sub_Declare.TempDir));
         sub_Declare.Version = "3.0";
         sub_Declare.ERRMDBVERSION = "OBSOLETE";
         sub_Declare.Position.Language = "FR";
@@ -42,14 +42,14 @@ protected:
 
     std::string allPath() const { return sub_Declare.HtmlDir + "/ORVA_ALL.MDB"; }
 
-    void makeAll(const std::vector<std::string> &statements) { testsupport::makeDatabase(allPath(), statements); }
+    void makeAll(const std::vector<std::string> &statements) { testsupport::makeDatabase(platform::pathFromText(allPath()), statements); }
     void makeAllWithVersion(const std::string &version)
     {
         makeAll({"CREATE TABLE T_SYS (VERSION TEXT)", "INSERT INTO T_SYS VALUES ('" + version + "')"});
     }
     void makeLangAndWork()
     {
-        testsupport::makeDatabase(sub_Declare.HtmlDir + "/FR/ORVA_FR.MDB",
+        testsupport::makeDatabase(platform::pathFromText(sub_Declare.HtmlDir + "/FR/ORVA_FR.MDB"),
                                   {"CREATE TABLE T_SMOD (SMOD TEXT, DECOUP TEXT)"});
         testsupport::makeDatabase(root / "prog" / "ORVA_WORK.MDB",
                                   {"CREATE TABLE T_PRPX (NUMPR TEXT, PX_HT REAL, PX_TTC REAL)",
@@ -157,7 +157,7 @@ TEST_F(OpenDbTest, MissingCommonDatabaseEndsWithTheErrorMessage)
 
 TEST_F(OpenDbTest, FileThatIsNoDatabaseWarnsThenEnds)
 {
-    testsupport::writeFile(allPath(), std::string(2048, 'x'));
+    testsupport::writeFile(platform::pathFromText(allPath()), std::string(2048, 'x'));
     EXPECT_THROW(Sub_Bdd::Open_DB_All(), ProcessEnded);
     ASSERT_EQ(ui.messageBox.shown.size(), 2u);
     EXPECT_EQ(ui.messageBox.shown[0].buttons, MessageButtons::OkCancel);
@@ -169,7 +169,7 @@ TEST_F(OpenDbTest, LanguageOpeningCopiesAndOpensTheWorkDatabase)
 {
     makeLangAndWork();
     // An earlier run's copy is replaced.
-    testsupport::makeDatabase(sub_Declare.TempDir + "/ORVA_WORK.MDB", {"CREATE TABLE OLD (X TEXT)"});
+    testsupport::makeDatabase(platform::pathFromText(sub_Declare.TempDir + "/ORVA_WORK.MDB"), {"CREATE TABLE OLD (X TEXT)"});
     Sub_Bdd::Open_DB_Lang();
     ASSERT_NE(sub_Declare.DbLang, nullptr);
     ASSERT_NE(sub_Declare.DbWork, nullptr);
@@ -191,7 +191,7 @@ TEST_F(OpenDbTest, FailedWorkCopyWarnsAndOpensTheEarlierCopy)
 {
     makeLangAndWork();
     std::filesystem::remove(root / "prog" / "ORVA_WORK.MDB");
-    testsupport::makeDatabase(sub_Declare.TempDir + "/ORVA_WORK.MDB", {"CREATE TABLE T_PRPX (NUMPR TEXT)"});
+    testsupport::makeDatabase(platform::pathFromText(sub_Declare.TempDir + "/ORVA_WORK.MDB"), {"CREATE TABLE T_PRPX (NUMPR TEXT)"});
     Sub_Bdd::Open_DB_Lang();
     ASSERT_EQ(ui.messageBox.shown.size(), 1u);
     const auto &box = ui.messageBox.shown[0];
@@ -229,7 +229,7 @@ TEST_F(OpenDbTest, MissingLanguageDatabaseEnds)
 
 TEST_F(OpenDbTest, FileNamesAreFoundWithoutRegardToCase)
 {
-    testsupport::makeDatabase(sub_Declare.HtmlDir + "/orva_all.mdb",
+    testsupport::makeDatabase(platform::pathFromText(sub_Declare.HtmlDir + "/orva_all.mdb"),
                               {"CREATE TABLE T_SYS (V TEXT)", "INSERT INTO T_SYS VALUES ('3.0')"});
     Sub_Bdd::Open_DB_All();
     ASSERT_NE(sub_Declare.DbAll, nullptr);

@@ -94,7 +94,7 @@ TEST_F(DiscChecks, StartPageDiscs)
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
-        fs::remove_all(sub_Declare.CDPath);
+        fs::remove_all(platform::pathFromText(sub_Declare.CDPath));
         for (const std::string &name : row.present)
             testsupport::writeFile(fs::path(sub_Declare.CDPath) / name, "<html></html>");
         sub_Declare.Level = "ASK_CD";

@@ -126,7 +126,7 @@ protected:
         auto &d = sub_Declare;
         d.IniName = "ORVA.INI";
         d.TempDir = platform::textFromPath(root / "temp");
-        fs::create_directories(d.TempDir);
+        fs::create_directories(platform::pathFromText(d.TempDir));
         d.HtmlDir = platform::textFromPath(root / "disc/DATA");
         d.HtmlDir_Local = platform::textFromPath(root / "HtDocs");
         d.CDPath = platform::textFromPath(root / "disc");

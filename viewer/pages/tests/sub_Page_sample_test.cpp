@@ -60,8 +60,8 @@ protected:
         pos.GRP = grp;
         pos.SGRP = sgrp;
         pos.RUB = rub;
-        header = testsupport::readFile(sub_Page::Build_Page_Header());
-        partList = testsupport::readFile(sub_Page::Build_Part_List());
+        header = testsupport::readFile(platform::pathFromText(sub_Page::Build_Page_Header()));
+        partList = testsupport::readFile(platform::pathFromText(sub_Page::Build_Part_List()));
     }
 
     fs::path work;

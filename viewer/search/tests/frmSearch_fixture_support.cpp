@@ -80,7 +80,7 @@ std::string SearchTest::confirm(const std::map<std::string, std::string> &values
         EXPECT_TRUE(browser.setElementValue(id, value, "SEARCH")) << id;
     EXPECT_TRUE(browser.clickElement("btnValid", "SEARCH"));
     browser.drain();
-    return testsupport::readFile(sub_Declare.LastPage);
+    return testsupport::readFile(platform::pathFromText(sub_Declare.LastPage));
 }
 
 std::vector<std::string> SearchTest::resultLoads() const

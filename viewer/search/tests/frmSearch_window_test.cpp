@@ -145,7 +145,7 @@ TEST_F(SearchTest, FormWithoutButtonRunsNoSearch)
 TEST_F(SearchTest, GearboxFormListsModelsDroppingOnlyNeighbouringRepeats)
 {
     form->PageTitle = "Bo\xEEtes";
-    const std::string page = testsupport::readFile(form->Prepare_Rech_BoiteV(platform::textFromPath(data) + "/FR/rech_BoiteV.HTM"));
+    const std::string page = testsupport::readFile(platform::pathFromText(form->Prepare_Rech_BoiteV(platform::textFromPath(data) + "/FR/rech_BoiteV.HTM")));
     const std::string expected = "<OPTION value = \"R21\">RIVANE</OPTION>\r\n"
                                  "<OPTION value = \"M45\">MISTRAL</OPTION>\r\n"
                                  "<OPTION value = \"R21\">RIVANE</OPTION>\r\n"
@@ -160,7 +160,7 @@ TEST_F(SearchTest, GearboxFormListsModelsDroppingOnlyNeighbouringRepeats)
 
 TEST_F(SearchTest, TabiFormListsSubModelsAndEachCountryOnce)
 {
-    const std::string page = testsupport::readFile(form->Prepare_Rech_TABI(platform::textFromPath(data) + "/FR/rech_TABI.HTM"));
+    const std::string page = testsupport::readFile(platform::pathFromText(form->Prepare_Rech_TABI(platform::textFromPath(data) + "/FR/rech_TABI.HTM")));
     const std::string countries = "<OPTION value = \"*\">*</OPTION>\r\n"
                                   "<OPTION value = \"FR\">FR</OPTION>\r\n"
                                   "<OPTION value = \"BE\">BE</OPTION>\r\n"
@@ -212,13 +212,13 @@ TEST_F(SearchTest, CountryCodesStopAt255)
 TEST_F(SearchTest, FormTitleIsEscaped)
 {
     form->PageTitle = "Pi\xE8" "ces <\"&>";
-    const std::string page = testsupport::readFile(form->Prepare_Rech(platform::textFromPath(data) + "/FR/rech_Prix.HTM"));
+    const std::string page = testsupport::readFile(platform::pathFromText(form->Prepare_Rech(platform::textFromPath(data) + "/FR/rech_Prix.HTM")));
     EXPECT_NE(page.find("<b>Pi&egrave;ces &lt;&quot;&amp;&gt;</b>"), std::string::npos) << page;
 }
 
 TEST_F(SearchTest, MissingTemplateGivesOneEmptyLine)
 {
-    EXPECT_EQ(testsupport::readFile(form->Prepare_Rech(platform::textFromPath(data) + "/FR/none.HTM")), "\r\n");
+    EXPECT_EQ(testsupport::readFile(platform::pathFromText(form->Prepare_Rech(platform::textFromPath(data) + "/FR/none.HTM"))), "\r\n");
 }
 
 } // namespace
