@@ -180,7 +180,7 @@ TEST_F(Run, EachFileGoesToTheGroupOfItsNameWithTheConverterArguments)
     f.form.cmdGo_Click();
     ASSERT_EQ(f.calls.size(), 3u);
     const std::vector<std::string> first = {"/src/A12/A1234567.TIF", "-geometry", "400x473>", "-colors", "16",
-                                            "gif:" + text(out("A12/.A1234567.gif.part"))};
+                                            "gif:" + out("A12/.A1234567.gif.part").native()};
     EXPECT_EQ(f.calls[0].args, first);
     EXPECT_EQ(f.calls[0].program, fs::path("convert"));
     EXPECT_TRUE(fs::is_regular_file(out("A12/A1234567.gif")));

@@ -35,7 +35,7 @@ TEST_F(DiscChecks, PartsDiscLabel)
         sub_Commun::Write_Ini("System", "VerifCD", row.verif);
         drives.probe.labels.clear();
         if (row.label)
-            drives.probe.labels[sub_Declare.CDPath] = *row.label;
+            drives.probe.labels[platform::pathFromText(sub_Declare.CDPath)] = *row.label;
         catalogueOpenings = 0;
         sub_Declare.BackAllowed = false;
         sub_Declare.NavContext = "CATALOGS";

@@ -7,6 +7,7 @@
 
 #include "database.h"
 #include "files.h"
+#include "sub_Commun_html.h"
 #include "sub_Declare.h"
 #include "test_paths.h"
 
@@ -146,11 +147,16 @@ public:
     std::string page(const std::string &name) const { return testsupport::readFile(work / name); }
     bool pageExists(const std::string &name) const { return fs::exists(work / name); }
 
-    // The page with the two folders written as @DATA@ and @WORK@.
+    // The page with the two folders written as @DATA@ and @WORK@, also where
+    // a template line put them through Encode_Html.
     std::string portable(std::string text) const
     {
-        replaceAll(text, platform::textFromPath(data), "@DATA@");
-        replaceAll(text, platform::textFromPath(work), "@WORK@");
+        for (const auto &[folder, mark] : {std::pair{data, "@DATA@"}, std::pair{work, "@WORK@"}}) {
+            std::string encoded = platform::textFromPath(folder);
+            replaceAll(text, encoded, mark);
+            sub_Commun::Encode_Html(encoded);
+            replaceAll(text, encoded, mark);
+        }
         return text;
     }
 
