@@ -66,7 +66,7 @@ class NavigationTable : public MainWindowTest {};
 
 TEST_F(NavigationTable, EachContextReadsItsLinks)
 {
-    testsupport::writeFile(fs::path(data("GB/ORVA_GB.MDB")), "");
+    testsupport::writeFile(platform::pathFromText(data("GB/ORVA_GB.MDB")), "");
     for (const NavCase &row : kNavCases) {
         SCOPED_TRACE(row.name);
         sub_Declare.NavContext.clear();

@@ -1,4 +1,5 @@
 #include "frmSearch_fixture.h"
+#include "files.h"
 
 #include "database.h"
 #include "sqlite_fixture.h"
@@ -83,10 +84,10 @@ TEST_P(Searches, ResultPage)
     EXPECT_EQ(caption.caption(), "Recherche ORVA");
     EXPECT_EQ(pointer.shape(), platform::CursorShape::Normal);
     if (row.emptyPage) {
-        EXPECT_EQ(fs::path(sub_Declare.LastPage).filename(), row.emptyPage);
+        EXPECT_EQ(platform::pathFromText(sub_Declare.LastPage).filename(), row.emptyPage);
         return;
     }
-    EXPECT_EQ(fs::path(sub_Declare.LastPage).filename(), "tmpORVA.HTM");
+    EXPECT_EQ(platform::pathFromText(sub_Declare.LastPage).filename(), "tmpORVA.HTM");
     const int cells = std::string(row.key) == "btTabi" ? countOf(page, "<td align=center>") / 27
                                                         : countOf(page, "<TR>") - (row.ellipsis ? 1 : 0);
     EXPECT_EQ(cells, row.rows);

@@ -155,7 +155,9 @@ TEST_F(SearchTest, GearboxFormListsModelsDroppingOnlyNeighbouringRepeats)
                                  "<OPTION value = \"\">SANS</OPTION>\r\n";
     EXPECT_NE(page.find(expected + "</select>"), std::string::npos) << page;
     EXPECT_NE(page.find("<b>Bo&icirc;tes</b>"), std::string::npos);
-    EXPECT_NE(page.find("src=\"file://" + platform::textFromPath(data) + "/Images/Boite/boite.gif\""), std::string::npos);
+    std::string picture = "src=\"file://" + platform::textFromPath(data) + "/Images/Boite/boite.gif\"";
+    sub_Commun::Encode_Html(picture); // the template line passes Encode_Html with the folder in it
+    EXPECT_NE(page.find(picture), std::string::npos);
 }
 
 TEST_F(SearchTest, TabiFormListsSubModelsAndEachCountryOnce)
