@@ -32,7 +32,7 @@ void place(QWidget *widget, int left, int top, int width, int height)
 class QtTextBox : public TextBoxControl {
 public:
     explicit QtTextBox(QLineEdit *edit) : m_edit(edit) {}
-    std::string text() const override { return platform::fromQString(m_edit->text()); }
+    std::string text() const override { return platform::nameFromQString(m_edit->text()); }
     void setText(const std::string &text) override { m_edit->setText(platform::toQString(text)); }
 
 private:
@@ -42,7 +42,7 @@ private:
 class QtLabel : public LabelControl {
 public:
     explicit QtLabel(QLabel *label) : m_label(label) {}
-    std::string text() const override { return platform::fromQString(m_label->text()); }
+    std::string text() const override { return platform::nameFromQString(m_label->text()); }
     void setText(const std::string &text) override { m_label->setText(platform::toQString(text)); }
     void refresh() override { m_label->repaint(); }
 
@@ -79,7 +79,7 @@ public:
     std::string item(int index) const override
     {
         const QListWidgetItem *entry = m_list->item(index);
-        return entry ? platform::fromQString(entry->text()) : std::string();
+        return entry ? platform::nameFromQString(entry->text()) : std::string();
     }
     void addItem(const std::string &text) override { m_list->addItem(platform::toQString(text)); }
     void insertItem(int index, const std::string &text) override

@@ -30,7 +30,7 @@ void QtCheckBox::setTicked(bool ticked) { m_box->setChecked(ticked); }
 bool QtCheckBox::enabled() const { return m_box->isEnabled(); }
 void QtCheckBox::setEnabled(bool enabled) { m_box->setEnabled(enabled); }
 
-std::string QtLabel::caption() const { return platform::fromQString(m_label->text()); }
+std::string QtLabel::caption() const { return platform::nameFromQString(m_label->text()); }
 void QtLabel::setCaption(const std::string &text) { m_label->setText(platform::toQString(text)); }
 
 void QtLabel::setBold(bool bold)
@@ -42,10 +42,10 @@ void QtLabel::setBold(bool bold)
 
 void QtLabel::repaint() { m_label->repaint(); }
 
-std::string QtLineBox::text() const { return platform::fromQString(m_edit->text()); }
+std::string QtLineBox::text() const { return platform::nameFromQString(m_edit->text()); }
 void QtLineBox::setText(const std::string &text) { m_edit->setText(platform::toQString(text)); }
 
-std::string QtTextArea::text() const { return platform::fromQString(m_edit->toPlainText()); }
+std::string QtTextArea::text() const { return platform::nameFromQString(m_edit->toPlainText()); }
 void QtTextArea::setText(const std::string &text) { m_edit->setPlainText(platform::toQString(text)); }
 
 void QtFrame::setCaption(const std::string &text) { m_frame->setTitle(platform::toQString(text)); }

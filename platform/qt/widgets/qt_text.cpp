@@ -14,6 +14,11 @@ std::string fromQString(const QString &text)
     return utf8ToCp1252(text.toStdString());
 }
 
+std::string nameFromQString(const QString &text)
+{
+    return nameToCp1252(text.toStdString());
+}
+
 QString qStringFromPath(const std::filesystem::path &path)
 {
     return QString::fromStdString(path.native());

@@ -13,6 +13,10 @@ QString toQString(const std::string &cp1252);
 // Letters outside cp1252 become '?': for typed and shown text, not for paths.
 std::string fromQString(const QString &text);
 
+// The system's text of a control that holds file names or paths (set from
+// toQString), without loss: letters outside cp1252 become escapes again.
+std::string nameFromQString(const QString &text);
+
 // A native path as Qt text and back, without loss.
 QString qStringFromPath(const std::filesystem::path &path);
 std::filesystem::path pathFromQString(const QString &text);
