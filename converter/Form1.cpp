@@ -180,8 +180,9 @@ ConvertOutcome Form1::Convert_File(const std::string &source, const std::string 
     // it succeeds: a stopped or failed run leaves no partial picture behind.
     const fs::path output = platform::resolveForWrite(platform::pathFromText(place.file));
     const fs::path partial = output.parent_path() / ("." + output.filename().string() + ".part");
+    platform::LiteralFileNames names;
     const std::vector<std::string> args =
-        Module1::Convert_Args(platform::pathFromText(source), c.txtSize.text(), partial);
+        Module1::Convert_Args(platform::pathFromText(source), c.txtSize.text(), partial, names);
     platform::RunResult result;
     if (s.runConverter) {
         result = s.runConverter(m_converter, args);
@@ -191,6 +192,7 @@ ConvertOutcome Form1::Convert_File(const std::string &source, const std::string 
             textArgs.push_back(platform::textFromPath(arg));
         result = sub_Commun::Run_And_Wait(platform::textFromPath(m_converter), textArgs);
     }
+    names.commit();
     const bool written = result.status == platform::RunStatus::Exited && result.exitCode == 0 &&
                          fs::is_regular_file(partial, ec);
     if (written) {

@@ -168,6 +168,32 @@ std::string engineNameToCp1252(std::string_view utf8)
     return namesToCp1252(utf8, true);
 }
 
+namespace {
+
+// The bytes of the character at text[i].
+std::size_t nameCharSize(std::string_view text, std::size_t i)
+{
+    return escapeAt(text, i) ? kNameEscapeSize : 1;
+}
+
+} // namespace
+
+std::size_t nameLength(std::string_view cp1252)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < cp1252.size(); i += nameCharSize(cp1252, i))
+        ++count;
+    return count;
+}
+
+std::string_view namePrefix(std::string_view cp1252, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i < cp1252.size() && count > 0; --count)
+        i += nameCharSize(cp1252, i);
+    return cp1252.substr(0, i);
+}
+
 std::string nameFromCp1252(std::string_view cp1252)
 {
     std::string out;

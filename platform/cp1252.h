@@ -37,6 +37,12 @@ std::string engineNameToCp1252(std::string_view utf8);
 // The UTF-8 name of a text made by nameToCp1252; other bytes read as cp1252.
 std::string nameFromCp1252(std::string_view cp1252);
 
+// The characters of a name's text, an escape counting as one.
+std::size_t nameLength(std::string_view cp1252);
+
+// The first count characters of a name's text, escapes kept whole.
+std::string_view namePrefix(std::string_view cp1252, std::size_t count);
+
 // The Unicode code point of one cp1252 byte.
 char32_t cp1252ToUnicode(unsigned char c);
 

@@ -156,3 +156,55 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
 }
 
 } // namespace
+
+// Names holding the converter's own syntax (frames, patterns, frame numbers,
+// options, list files) and letters outside cp1252 reach the real converter as
+// literal files: each drawing gives its own picture in the group of its name,
+// and nothing else is written.
+TEST(LiteralNames, EveryDrawingConvertsAloneWhateverItsName)
+{
+    const fs::path dir = testsupport::freshDir("brimsel-names");
+    const struct {
+        const char *source;
+        const char *gif;
+    } drawings[] = {
+        {"Q12[0].TIF", "Q12/Q12[0].gif"},   {"Q13*.TIF", "Q13/Q13*.gif"},     {"Q13a.TIF", "Q13/Q13a.gif"},
+        {"Q14%d.TIF", "Q14/Q14%d.gif"},     {"-Q15.TIF", "-Q1/-Q15.gif"},     {"Q16?.TIF", "Q16/Q16?.gif"},
+        {"Q17{a,b}.TIF", "Q17/Q17{a,b}.gif"}, {"Q18@x.TIF", "Q18/Q18@x.gif"},
+        {"\xC5\x81" "1500001.TIF", "\xC5\x81" "15/\xC5\x81" "1500001.gif"},
+        {"\xC5\x9A" "1500001.TIF", "\xC5\x9A" "15/\xC5\x9A" "1500001.gif"},
+    };
+    int width = 20;
+    std::set<std::string> expected;
+    for (const auto &row : drawings) {
+        // Made under a plain name and renamed: the converter would read the name.
+        platform::RunOptions options;
+        options.limit = std::chrono::seconds(60);
+        const std::string size = std::to_string(width) + "x20";
+        const fs::path plain = dir / "plain.tif";
+        ASSERT_EQ(platform::runAndWait("convert", {"-size", size, "xc:red", "tiff:" + plain.native()}, options).exitCode, 0);
+        fs::create_directories(dir / "src");
+        fs::rename(plain, dir / "src" / row.source);
+        expected.insert(row.gif);
+        width += 10;
+    }
+    brimseltest::Form1Fixture f({}, brimseltest::Converter::Real);
+    f.txtDirSource.value = platform::textFromPath(dir / "src");
+    f.txtDirDest.value = platform::textFromPath(dir / "out");
+    f.form.cmdDoList_Click();
+    ASSERT_EQ(f.lstfiles.items.size(), std::size(drawings));
+    f.form.cmdGo_Click();
+
+    for (const std::string &failure : f.form.Failures)
+        ADD_FAILURE() << failure;
+    EXPECT_EQ(filesUnder(dir / "out"), expected);
+    width = 20;
+    for (const auto &row : drawings) {
+        SCOPED_TRACE(row.source);
+        const GifHeader gif = readGifHeader(dir / "out" / row.gif);
+        EXPECT_TRUE(gif.valid);
+        EXPECT_EQ(gif.width, width); // its own drawing, not a pattern's first or widest match
+        EXPECT_TRUE(fs::exists(dir / "src" / row.source));
+        width += 10;
+    }
+}

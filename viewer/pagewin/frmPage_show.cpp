@@ -5,6 +5,7 @@
 #include "Sub_Bdd.h"
 #include "VBUnzBas.h"
 #include "files.h"
+#include "literal_names.h"
 #include "folders.h"
 #include "sub_Commun_files.h"
 #include "sub_Commun_text.h"
@@ -42,11 +43,14 @@ void frmPage::Convert_Drawing(const std::string &Source, const std::string &Targ
     std::error_code ec;
     fs::remove(platform::resolveForWrite(platform::pathFromText(Target)), ec);
     const fs::path program = Converter_Program();
-    const std::vector<std::string> args = {Source, Target};
+    platform::LiteralFileNames names;
+    const std::vector<std::string> args = {platform::textFromPath(names.input(platform::pathFromText(Source))),
+                                           platform::textFromPath(names.output(platform::pathFromText(Target)))};
     if (s.runConverter)
         s.runConverter(program, args);
     else
         sub_Commun::Run_And_Wait(platform::textFromPath(program), args);
+    names.commit();
 }
 
 void frmPage::Load_Drawing(const fs::path &gif)
