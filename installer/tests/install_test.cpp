@@ -151,6 +151,18 @@ TEST_F(InstallFixture, StandardEditionKeepsTheDiscsViewer)
     EXPECT_FALSE(fs::exists(install / "Quarvel VoVU"));
 }
 
+TEST_F(InstallFixture, NamesWithLettersOutsideCp1252AreCopied)
+{
+    const fs::path odd = fs::path("HtDocs/Images") / "\xC5\x81\xC3\xB3" "d\xC5\xBA [1] \xCE\xA9.gif";
+    testsupport::writeFile(go / odd, "GIF89a odd");
+    allPresentButTheViewer();
+    w->start();
+    EndRecorder end;
+    EXPECT_THROW(w->form.cmdInstall_Click(), ProcessEnded);
+    EXPECT_EQ(readFile(install / odd), "GIF89a odd");
+    EXPECT_EQ(w->StatusFile.painted.back(), "Ok.");
+}
+
 TEST_F(InstallFixture, WalkListsSubFoldersFirstAndLeavesHiddenFiles)
 {
     std::vector<std::string> found;
