@@ -38,8 +38,8 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 enum class EntryKind { Files, Folders, Any };
 
-// Names in folder (looked up case-blind) that match pattern, in case-blind
-// name order. Files are regular files (symbolic links followed); names starting
+// Native names in folder (looked up case-blind) that match pattern (the
+// system's text), in case-blind name order. Files are regular files (symbolic links followed); names starting
 // with '.' count as hidden and are never listed. Empty when the folder cannot
 // be read.
 std::vector<std::string> listFolder(const std::filesystem::path &folder, std::string_view pattern,
