@@ -55,6 +55,24 @@ bool waitUntil(const std::function<bool()> &done, int ms = 20000)
 }
 
 // The real program's start procedure and window on the staged sample disc.
+// The staged program folder's data (not its programs, so that the price tool
+// is not started on the staged work database that other tests read), with the
+// staged disc beside it where its settings look for it.
+fs::path ownProgramFolder(const fs::path &stage)
+{
+    const fs::path root = testsupport::freshDir("walk");
+    fs::create_directories(root / "program");
+    for (const auto &entry : fs::recursive_directory_iterator(stage / "program")) {
+        const fs::path to = root / "program" / fs::relative(entry.path(), stage / "program");
+        if (entry.is_directory())
+            fs::create_directories(to);
+        else if ((entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none)
+            fs::copy_file(entry.path(), to);
+    }
+    fs::create_directory_symlink(stage / "disc", root / "disc");
+    return root / "program";
+}
+
 class SampleDiscWalk : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,7 +81,7 @@ protected:
         if (!fs::exists(stage / "program/ORVA.INI"))
             GTEST_SKIP() << "no staged sample disc in " << stage;
         orva::resetDeclare();
-        platform::setProgramDir(stage / "program");
+        platform::setProgramDir(ownProgramFolder(stage));
         const char *binary = std::getenv("ORVA_BINARY_DIR");
         m_artifacts = fs::path(binary ? binary : ".") / "artifacts" / "mainwin";
         fs::create_directories(m_artifacts);
