@@ -96,6 +96,27 @@ std::vector<std::string> Convert_Args(const fs::path &input, const std::string &
             "gif:" + names.output(output)};
 }
 
+std::string Damage_Warning(const std::string &messages)
+{
+    static const char *const damage[] = {"premature", "corrupt", "truncat", "unexpected end", "bad code",
+                                         "read error", "damaged", "insufficient image data", "not enough data",
+                                         "bogus"};
+    std::string rest = messages;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line = platform::trim(line);
+        rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
+        const std::string lower = platform::lcase(line);
+        for (const char *word : damage)
+            if (lower.find(word) != std::string::npos)
+                return platform::utf8ToCp1252(line);
+    }
+    return {};
+}
+
 std::string Progress_Text(std::int64_t i, std::int64_t n)
 {
     const std::int64_t hundredths = n > 0 ? (i * 20000 + n) / (2 * n) : 0;

@@ -29,6 +29,7 @@ struct RunOptions {
     std::filesystem::path workingDir;           // empty: the caller's
     bool hidden = true;                         // stdin, stdout, stderr on /dev/null
     std::optional<std::chrono::milliseconds> limit; // none: wait as long as it runs
+    std::filesystem::path errorFile;            // hidden only: stderr into this file (replaced)
 };
 
 // Arguments held as the system's text (cp1252, with the name escapes of

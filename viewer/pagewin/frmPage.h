@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "sub_Commun_busy.h"
 #include "sub_Declare.h"
+#include "sub_Web.h"
 #include "ui.h"
 
 #include <chrono>
@@ -127,6 +128,8 @@ struct frmPageServices {
     // place of Image1; without one the window converts the drawing and shows
     // the picture.
     DrawingPane *drawingPane = nullptr;
+    // How long a print page may take to load before the print fails.
+    std::chrono::milliseconds printWait = sub_Web::kWaitReadyLimit;
 };
 
 // The toolbar keys by button number (index 0 is button 1; button 13 has none).
@@ -222,7 +225,13 @@ private:
     void Step_Page(bool forward);
     void Toggle_Raccourci();
     void Print_Page();
+    // Loads the print page into the shortcut browser and prints it; false
+    // when it did not print (sub_Declare.LastErrText says why).
     bool Load_Print_Page(const std::string &path);
+    // Blanks and hides the shortcut browser after a print.
+    void End_Print_Page();
+    // Shows the failure's text in the shortcut panel.
+    void Show_Print_Failure(const std::string &text);
 
     void Show_Picage();
     void Clear_Picage();
