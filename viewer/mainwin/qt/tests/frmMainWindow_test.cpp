@@ -8,6 +8,7 @@
 #include "sub_Routines_main.h"
 #include "test_paths.h"
 #include "viewer_windows.h"
+#include "wait_until.h"
 #include "webengine_browser.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,8 @@
 
 namespace {
 
+using testsupport::waitUntil;
+
 namespace fs = std::filesystem;
 
 // Warnings of the browser layer during a test: a script the engine left
@@ -42,37 +45,7 @@ void countBrowserWarnings(QtMsgType type, const QMessageLogContext &context, con
         g_previousHandler(type, context, message);
 }
 
-bool waitUntil(const std::function<bool()> &done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // The real program's start procedure and window on the staged sample disc.
-// The staged program folder's data (not its programs, so that the price tool
-// is not started on the staged work database that other tests read), with the
-// staged disc beside it where its settings look for it.
-fs::path ownProgramFolder(const fs::path &stage)
-{
-    const fs::path root = testsupport::freshDir("walk");
-    fs::create_directories(root / "program");
-    for (const auto &entry : fs::recursive_directory_iterator(stage / "program")) {
-        const fs::path to = root / "program" / fs::relative(entry.path(), stage / "program");
-        if (entry.is_directory())
-            fs::create_directories(to);
-        else if ((entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none)
-            fs::copy_file(entry.path(), to);
-    }
-    fs::create_directory_symlink(stage / "disc", root / "disc");
-    return root / "program";
-}
-
 class SampleDiscWalk : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,7 +54,9 @@ protected:
         if (!fs::exists(stage / "program/ORVA.INI"))
             GTEST_SKIP() << "no staged sample disc in " << stage;
         orva::resetDeclare();
-        platform::setProgramDir(ownProgramFolder(stage));
+        // The start procedure writes to its program folder: a private copy.
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        platform::setProgramDir(testsupport::privateStage(test->name()) / "program");
         const char *binary = std::getenv("ORVA_BINARY_DIR");
         m_artifacts = fs::path(binary ? binary : ".") / "artifacts" / "mainwin";
         fs::create_directories(m_artifacts);
