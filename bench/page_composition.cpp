@@ -5,6 +5,7 @@
 //
 //   bench_page_composition [DISC]   DISC defaults to $ORVA_BENCH_DISC (the
 //                                   folder that sample/make-disc wrote).
+#include "Sub_Bdd.h"
 #include "bench_support.h"
 #include "frmPage_lines.h"
 #include "sub_Declare.h"
@@ -140,6 +141,7 @@ int main(int argc, char **argv)
     d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
     d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
     d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
+    Sub_Bdd::Keep_Scratch_Tables_In_Memory(d.DbWork); // as the viewer opens it
     d.HtmlDir = data.string();
     d.TempDir = work.string();
     d.TailleX = "472";
@@ -156,8 +158,9 @@ int main(int argc, char **argv)
     d.Position.Language = "FR";
     sub_Routines::Parse_Page_Code(page.code);
 
-    // The same rows read bare: label rows, page facts, observations, lines,
-    // and for each line and part the lookups and rows its texts come from.
+    // The floor: label rows, page facts, observations, the page's lines read
+    // once by the page's index (the line observations are among them), and
+    // for each line and part the lookups and rows its texts come from.
     sub_Routines::Parse_Page_Code(page.code);
     const std::string smod = d.Position.SMOD;
     const std::string grp = d.Position.GRP;
@@ -176,8 +179,6 @@ int main(int argc, char **argv)
     sqlite3_stmt *qMat = bareLang.prepare("SELECT LIB FROM T_MAT WHERE CODMAT=? LIMIT 1");
     sqlite3_stmt *qCoul = bareLang.prepare("SELECT LIB FROM T_COUL WHERE CODCOUL=? LIMIT 1");
     sqlite3_stmt *qFac = bareLang.prepare("SELECT ATT FROM T_FAC WHERE NUMPAGE=? AND NUMLIGNE=? LIMIT 1");
-    sqlite3_stmt *qLineObs =
-        bareLang.prepare("SELECT NUMPR, RANG, OBSLIG FROM T_PG WHERE NUMPAGE=? AND NUMPR=? ORDER BY RANG");
     auto bareRun = [&] {
         std::size_t n = 0;
         n += Bare::run(qLib, {page.code});
@@ -198,7 +199,6 @@ int main(int argc, char **argv)
             n += Bare::run(qRepg, {pr});
             n += Bare::run(qFais, {pr, compact});
             n += Bare::run(qFour, {pr});
-            n += Bare::run(qLineObs, {page.code, pr});
         }
         return n;
     };

@@ -166,8 +166,10 @@ void Insert_Validity_Lines(const std::string &query, bool reset)
 
 void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAGE)
 {
+    // "+NUMPR" keeps the planner on the page's index: a part found on many
+    // pages would otherwise make it walk all of that part's lines.
     auto rs = openIgnoringErrors(sub_Declare.DbLang,
-                                 "SELECT NUMPR, RANG, OBSLIG FROM T_PG WHERE NUMPAGE=? AND NUMPR=? ORDER BY RANG",
+                                 "SELECT NUMPR, RANG, OBSLIG FROM T_PG WHERE NUMPAGE=? AND +NUMPR=? ORDER BY RANG",
                                  {NUMPAGE, NUMPR}, platform::RecordsetType::ForwardOnly);
     if (!rs)
         return;
