@@ -355,12 +355,15 @@ std::unique_ptr<Recordset> Database::openRecordset(std::string_view sql, const D
                                                    RecordsetType type)
 {
     m_impl->checkOpen();
+    const auto ranged = likePrefixRange(sql, params);
+    const std::string_view text = ranged ? std::string_view(ranged->sql) : sql;
+    const DbValues &values = ranged ? ranged->params : params;
     switch (type) {
-    case RecordsetType::ForwardOnly: return makeForwardOnly(m_impl, sql, params);
-    case RecordsetType::Dynaset: return makeDynaset(m_impl, sql, params);
+    case RecordsetType::ForwardOnly: return makeForwardOnly(m_impl, text, values);
+    case RecordsetType::Dynaset: return makeDynaset(m_impl, text, values);
     case RecordsetType::Snapshot: break;
     }
-    return makeSnapshot(m_impl, sql, params);
+    return makeSnapshot(m_impl, text, values);
 }
 
 // --- Workspace ------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,6 +83,18 @@ private:
     std::string m_layout;
     mutable int m_next = 0;
 };
+
+// A query text with its bound values.
+struct RewrittenQuery {
+    std::string sql;
+    DbValues params;
+};
+// When sql compares a column by "COLUMN Like ?" with a plain prefix pattern
+// ("ABC*") and is ordered by that column first, the same query with the
+// comparison narrowed to the index range of the texts that begin with the
+// prefix under LATIN1_NOCASE: the same rows in the same order. Otherwise
+// nullopt.
+std::optional<RewrittenQuery> likePrefixRange(std::string_view sql, const DbValues &params);
 
 std::unique_ptr<Recordset> makeSnapshot(std::shared_ptr<Database::Impl> impl, std::string_view sql,
                                         const DbValues &params);
