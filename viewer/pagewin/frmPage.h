@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrawingCache.h"
 #include "DrawingPane.h"
 #include "DrawingView.h"
 #include "browser.h"
@@ -202,6 +203,8 @@ public:
     bool FitMode = false;
     bool RaccourciCancel = false;
     orva::DrawingView view;
+    // The drawings converted by Convert_Drawing.
+    orva::DrawingCache drawings;
     bool PicageTag = true; // btPicage's Tag: true while the part list is shown
 
     // Runs the image converter on Source into the GIF picture Target; a

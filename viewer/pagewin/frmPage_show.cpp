@@ -40,13 +40,22 @@ void frmPage::Convert_Drawing(const std::string &Source, const std::string &Targ
     // A conversion that fails must not leave the previous page's picture to
     // stand for this one.
     std::error_code ec;
-    fs::remove(platform::resolveForWrite(platform::pathFromText(Target)), ec);
+    const fs::path target = platform::resolveForWrite(platform::pathFromText(Target));
+    fs::remove(target, ec);
+    // A drawing converted before and unchanged since is not converted again.
+    const auto source = platform::resolveCaseBlind(platform::pathFromText(Source));
+    orva::DrawingCache::Stamp stamp;
+    const bool stamped = source && orva::DrawingCache::stampOf(*source, stamp);
+    if (stamped && drawings.restore(*source, target))
+        return;
     const fs::path program = Converter_Program();
     const std::vector<std::string> args = {Source, Target};
     if (s.runConverter)
         s.runConverter(program, args);
     else
         sub_Commun::Run_And_Wait(platform::textFromPath(program), args);
+    if (stamped)
+        drawings.keep(*source, stamp, target);
 }
 
 void frmPage::Load_Drawing(const fs::path &gif)

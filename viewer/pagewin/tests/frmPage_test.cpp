@@ -172,6 +172,37 @@ TEST_F(PageWindowTest, FailedConversionShowsNoStalePicture)
     EXPECT_FALSE(fs::exists(work / "tmpPrt.gif"));
 }
 
+TEST_F(PageWindowTest, DrawingShownAgainIsConvertedAgainOnlyWhenItsSourceChanged)
+{
+    // Each conversion writes a picture of its own width.
+    services.runConverter = [this](const fs::path &p, const std::vector<std::string> &args) {
+        runs.push_back({p, args});
+        writeGif(platform::pathFromText(args.at(1)), 800 + static_cast<int>(runs.size()), 600);
+    };
+    make();
+    fs::copy(data / "Dessins", root / "Dessins", fs::copy_options::recursive);
+    sub_Declare.DrawingsDir = (root / "Dessins").string();
+    const fs::path source = root / "Dessins" / "R211" / "R2110001.TIF";
+
+    struct Step {
+        const char *rub;
+        std::size_t runs; // conversions so far
+        int width;        // the picture shown
+    };
+    const Step steps[] = {{"001", 1, 801}, {"002", 2, 802}, {"001", 2, 801}, {"002", 2, 802}};
+    for (const Step &step : steps) {
+        showPage("R211", "1", "1A0", step.rub);
+        EXPECT_EQ(runs.size(), step.runs) << step.rub;
+        EXPECT_EQ(image.width, step.width) << step.rub;
+        EXPECT_EQ(testsupport::readFile(work / "tmpPrt.gif").size() > 0, true);
+    }
+    // A changed drawing is converted again.
+    testsupport::writeFile(source, testsupport::readFile(source) + "x");
+    showPage("R211", "1", "1A0", "001");
+    EXPECT_EQ(runs.size(), 3u);
+    EXPECT_EQ(image.width, 803);
+}
+
 TEST_F(PageWindowTest, ArchivedDrawingKeepsThePanLooseOneResetsIt)
 {
     showPage("R211", "1", "1A0", "001");
