@@ -31,8 +31,15 @@ struct StmtDeleter {
 };
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
+// The column names of a statement, cp1252, and their layout text.
+struct ColumnList {
+    std::vector<std::string> names;
+    std::string layout;
+};
+
 // A connection and its idle prepared statements, keyed by query text. A
-// statement in use is taken out of the cache and given back when done.
+// statement in use is taken out of the cache and given back when done; the
+// texts stay, with the column names found once for each.
 struct Database::Impl {
     sqlite3 *db = nullptr;
     bool readOnly = false;
@@ -40,7 +47,11 @@ struct Database::Impl {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, StmtPtr, TextHash, std::equal_to<>> idle;
+    struct Slot {
+        std::vector<StmtPtr> idle;
+        std::shared_ptr<const ColumnList> columns;
+    };
+    std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> statements;
 
     ~Impl();
     bool isOpen() const { return db != nullptr; }
@@ -53,6 +64,8 @@ struct Database::Impl {
     void release(std::string_view sql, StmtPtr stmt);
     // Steps stmt; true for a row, false when done; throws DbError.
     bool step(sqlite3_stmt *stmt);
+    // The column names of stmt, prepared from sql.
+    std::shared_ptr<const ColumnList> columns(std::string_view sql, sqlite3_stmt *stmt);
 };
 
 // The value of column i of stmt's current row.
@@ -67,20 +80,15 @@ std::vector<std::string> columnNames(sqlite3_stmt *stmt);
 // for in column order.
 class FieldNames {
 public:
-    FieldNames() = default;
-    explicit FieldNames(std::vector<std::string> names) : m_names(std::move(names))
-    {
-        for (const std::string &n : m_names)
-            (m_layout += n) += '\n';
-    }
-    const std::string &layout() const { return m_layout; }
-    int size() const { return static_cast<int>(m_names.size()); }
-    const std::string &name(int i) const { return m_names.at(static_cast<std::size_t>(i)); }
+    FieldNames() : m_list(std::make_shared<const ColumnList>()) {}
+    explicit FieldNames(std::shared_ptr<const ColumnList> list) : m_list(std::move(list)) {}
+    const std::string &layout() const { return m_list->layout; }
+    int size() const { return static_cast<int>(m_list->names.size()); }
+    const std::string &name(int i) const { return m_list->names.at(static_cast<std::size_t>(i)); }
     int find(std::string_view name) const;
 
 private:
-    std::vector<std::string> m_names;
-    std::string m_layout;
+    std::shared_ptr<const ColumnList> m_list;
     mutable int m_next = 0;
 };
 

@@ -327,8 +327,9 @@ std::string Build_Part_List()
     const std::string obs = observations(pageCode);
 
     PartListBuilder builder(pageCode);
+    // Read row by row: the walk only goes forward.
     auto rs = openIgnoringErrors(sub_Declare.DbLang, "SELECT * FROM T_PG WHERE NUMPAGE=?", {pageCode},
-                                 platform::RecordsetType::Snapshot);
+                                 platform::RecordsetType::ForwardOnly);
     try {
         builder.run(rs.get());
     } catch (const std::exception &) {
