@@ -128,6 +128,10 @@ struct frmPageServices {
     // place of Image1; without one the window converts the drawing and shows
     // the picture.
     DrawingPane *drawingPane = nullptr;
+    // Without a drawing pane: while a page is shown, the drawings of the next
+    // and previous pages are converted in the background, so that a step
+    // finds its picture ready. The converter then also runs on another thread.
+    bool prepareDrawingsAhead = false;
 };
 
 // The toolbar keys by button number (index 0 is button 1; button 13 has none).
@@ -145,6 +149,9 @@ constexpr double kDrawingSplitLeft = 5103;
 // from the range steps to the nearest code after (before) it.
 std::optional<std::string> Step_Page_Code(const std::vector<std::string> &codes, const std::string &current,
                                           bool forward);
+// The NUMPAGE of every T_PG row of DbLang whose code begins with current's
+// first 6 characters, ascending; throws DbError.
+std::vector<std::string> Step_Page_Codes(const std::string &current);
 
 // The index of a "KILL:" link: the number after its first "KILL:", rounded
 // half to even; 0 without one.
@@ -220,6 +227,8 @@ private:
     void Load_Drawing(const std::filesystem::path &gif);
     void Place_Picture();
     void Show_Picture(const orva::DrawingLookup &lookup);
+    orva::DrawingLookup Find_Drawing(const std::string &pageCode) const;
+    void Prepare_Drawings_Ahead(const std::string &pageCode);
     void Show_Previous_Page();
     void Show_Next_Page();
     void Step_Page(bool forward);

@@ -3,6 +3,11 @@
 #include "files.h"
 #include "vbstring.h"
 
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <thread>
+
 namespace pagewintest {
 namespace {
 
@@ -201,6 +206,39 @@ TEST_F(PageWindowTest, DrawingShownAgainIsConvertedAgainOnlyWhenItsSourceChanged
     showPage("R211", "1", "1A0", "001");
     EXPECT_EQ(runs.size(), 3u);
     EXPECT_EQ(image.width, 803);
+}
+
+TEST_F(PageWindowTest, NeighbourDrawingsArePreparedInTheBackgroundForTheStep)
+{
+    // What each conversion was asked, and on which thread; each writes a
+    // picture of its own width.
+    std::mutex lock;
+    std::vector<std::pair<std::string, bool>> converted; // source, on the window's thread
+    const std::thread::id window = std::this_thread::get_id();
+    services.prepareDrawingsAhead = true;
+    services.runConverter = [&](const fs::path &, const std::vector<std::string> &args) {
+        std::lock_guard<std::mutex> guard(lock);
+        converted.emplace_back(fs::path(args.at(0)).filename().string(), std::this_thread::get_id() == window);
+        writeGif(platform::pathFromText(args.at(1)), 800 + static_cast<int>(converted.size()), 600);
+    };
+    make();
+    showPage("R211", "1", "1A0", "002");
+    form->tbMenu_ButtonClick("btPgeNext");
+    drain();
+    form.reset(); // waits for what still runs
+
+    std::map<std::string, int> shownOnWindowThread;
+    std::map<std::string, int> preparedAhead;
+    for (const auto &[source, onWindow] : converted)
+        ++(onWindow ? shownOnWindowThread : preparedAhead)[source];
+    // Page 002 is converted to be shown; 001 and 003 ahead; the step to 003
+    // finds its picture ready, and 004 is prepared from there.
+    EXPECT_EQ(shownOnWindowThread, (std::map<std::string, int>{{"R2110002.TIF", 1}}));
+    EXPECT_EQ(preparedAhead, (std::map<std::string, int>{{"R2110001.TIF", 1}, {"R2110003.TIF", 1}, {"R2110004.TIF", 1}}));
+    const auto third = std::find(converted.begin(), converted.end(), std::pair<std::string, bool>{"R2110003.TIF", false});
+    ASSERT_NE(third, converted.end());
+    EXPECT_EQ(image.width, 801 + static_cast<int>(third - converted.begin()));
+    EXPECT_EQ(sub_Declare.Position.RUB, "003");
 }
 
 TEST_F(PageWindowTest, ArchivedDrawingKeepsThePanLooseOneResetsIt)
