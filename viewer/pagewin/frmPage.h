@@ -128,8 +128,9 @@ struct frmPageServices {
     // place of Image1; without one the window converts the drawing and shows
     // the picture.
     DrawingPane *drawingPane = nullptr;
-    // Without a drawing pane: while a page is shown, the drawings of the next
-    // and previous pages are converted in the background, so that a step
+    // Without a drawing pane: while the load timer runs, the drawing of the
+    // page it will show, and while a page is shown, the drawings of the next
+    // and previous pages are converted in the background, so that the page
     // finds its picture ready. The converter then also runs on another thread.
     bool prepareDrawingsAhead = false;
 };
@@ -228,6 +229,7 @@ private:
     void Place_Picture();
     void Show_Picture(const orva::DrawingLookup &lookup);
     orva::DrawingLookup Find_Drawing(const std::string &pageCode) const;
+    void Prepare_Drawing(const std::string &pageCode);
     void Prepare_Drawings_Ahead(const std::string &pageCode);
     void Show_Previous_Page();
     void Show_Next_Page();

@@ -138,27 +138,31 @@ orva::DrawingLookup frmPage::Find_Drawing(const std::string &pageCode) const
     return lookup;
 }
 
-// The loose drawings of the pages a step would show next (they share the
-// sub-model), converted in the background for Convert_Drawing to find.
+// The loose drawing of the page of pageCode (of sub-model Position.SMOD),
+// converted in the background for Convert_Drawing to find.
+void frmPage::Prepare_Drawing(const std::string &pageCode)
+{
+    const orva::DrawingLookup lookup = Find_Drawing(pageCode);
+    if (!lookup.safe || !sub_Commun::File_Exists(lookup.candidate))
+        return;
+    const auto source = platform::resolveCaseBlind(platform::pathFromText(lookup.candidate));
+    if (!source)
+        return;
+    drawings.prepare(*source, platform::pathFromText(sub_Declare.TempDir),
+                     [program = Converter_Program(), run = s.runConverter,
+                      text = lookup.candidate](const fs::path &picture) {
+                         Run_Converter(run, program, text, platform::textFromPath(picture));
+                     });
+}
+
+// The drawings of the pages a step would show next (they share the
+// sub-model).
 void frmPage::Prepare_Drawings_Ahead(const std::string &pageCode)
 {
     const std::vector<std::string> codes = orva::Step_Page_Codes(pageCode);
-    for (const bool forward : {true, false}) {
-        const std::optional<std::string> code = orva::Step_Page_Code(codes, pageCode, forward);
-        if (!code)
-            continue;
-        const orva::DrawingLookup lookup = Find_Drawing(*code);
-        if (!lookup.safe || !sub_Commun::File_Exists(lookup.candidate))
-            continue;
-        const auto source = platform::resolveCaseBlind(platform::pathFromText(lookup.candidate));
-        if (!source)
-            continue;
-        drawings.prepare(*source, platform::pathFromText(sub_Declare.TempDir),
-                         [program = Converter_Program(), run = s.runConverter,
-                          text = lookup.candidate](const fs::path &picture) {
-                             Run_Converter(run, program, text, platform::textFromPath(picture));
-                         });
-    }
+    for (const bool forward : {true, false})
+        if (const std::optional<std::string> code = orva::Step_Page_Code(codes, pageCode, forward))
+            Prepare_Drawing(*code);
 }
 
 void frmPage::Show_Page()

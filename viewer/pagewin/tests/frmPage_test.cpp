@@ -222,7 +222,12 @@ TEST_F(PageWindowTest, NeighbourDrawingsArePreparedInTheBackgroundForTheStep)
         writeGif(platform::pathFromText(args.at(1)), 800 + static_cast<int>(converted.size()), 600);
     };
     make();
-    showPage("R211", "1", "1A0", "002");
+    position("R211", "1", "1A0", "002");
+    form->Load();
+    ASSERT_TRUE(timer.tick);
+    auto tick = timer.tick;
+    tick();
+    drain();
     form->tbMenu_ButtonClick("btPgeNext");
     drain();
     form.reset(); // waits for what still runs
@@ -231,10 +236,14 @@ TEST_F(PageWindowTest, NeighbourDrawingsArePreparedInTheBackgroundForTheStep)
     std::map<std::string, int> preparedAhead;
     for (const auto &[source, onWindow] : converted)
         ++(onWindow ? shownOnWindowThread : preparedAhead)[source];
-    // Page 002 is converted to be shown; 001 and 003 ahead; the step to 003
-    // finds its picture ready, and 004 is prepared from there.
-    EXPECT_EQ(shownOnWindowThread, (std::map<std::string, int>{{"R2110002.TIF", 1}}));
-    EXPECT_EQ(preparedAhead, (std::map<std::string, int>{{"R2110001.TIF", 1}, {"R2110003.TIF", 1}, {"R2110004.TIF", 1}}));
+    // Page 002 is converted while the load timer runs, 001 and 003 while 002
+    // is shown; the step to 003 finds its picture ready, and 004 is prepared
+    // from there. Nothing is converted while the window waits.
+    EXPECT_EQ(shownOnWindowThread, (std::map<std::string, int>{}));
+    EXPECT_EQ(preparedAhead, (std::map<std::string, int>{{"R2110001.TIF", 1},
+                                                         {"R2110002.TIF", 1},
+                                                         {"R2110003.TIF", 1},
+                                                         {"R2110004.TIF", 1}}));
     const auto third = std::find(converted.begin(), converted.end(), std::pair<std::string, bool>{"R2110003.TIF", false});
     ASSERT_NE(third, converted.end());
     EXPECT_EQ(image.width, 801 + static_cast<int>(third - converted.begin()));
