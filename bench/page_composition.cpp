@@ -29,7 +29,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRepetitions = 15;
+// ORVA_BENCH_REPS overrides the number of timed runs (for profiling).
+int repetitions()
+{
+    const char *text = std::getenv("ORVA_BENCH_REPS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 15;
+}
 
 double seconds(const std::chrono::steady_clock::time_point &start)
 {
@@ -40,7 +46,12 @@ double seconds(const std::chrono::steady_clock::time_point &start)
 // with every column read.
 class Bare {
 public:
-    explicit Bare(const fs::path &path) : m_db(bench::openBare(path)) {}
+    // With the settings the layer gives a read-only catalogue, so that the
+    // ratio measures the layer's and the page's own work.
+    explicit Bare(const fs::path &path) : m_db(bench::openBare(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX))
+    {
+        sqlite3_exec(m_db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    }
     ~Bare()
     {
         for (auto *s : m_statements)
@@ -207,7 +218,7 @@ int main(int argc, char **argv)
     std::vector<double> ours;
     std::vector<double> bare;
     std::size_t pageBytes = 0;
-    for (int r = 0; r < kRepetitions + 1; ++r) {
+    for (int r = 0; r < repetitions() + 1; ++r) {
         auto start = std::chrono::steady_clock::now();
         sink += sub_Page::Build_Page_Header().size();
         const std::string list = sub_Page::Build_Part_List();

@@ -16,6 +16,8 @@
 #include "ui.h"
 #include "vbstring.h"
 
+#include <map>
+
 namespace sub_Page {
 
 using namespace detail;
@@ -148,11 +150,13 @@ public:
     void run(platform::Recordset *rs)
     {
         bool rowWritten = false;
+        bool read = false; // m_cur holds the current row already
         std::string nextCallout;
         std::string nextDesc;
         while (rs && !rs->eof()) {
             rowWritten = false;
-            m_cur = Sub_Bdd::Read_Page_Line(*rs);
+            if (!read)
+                m_cur = Sub_Bdd::Read_Page_Line(*rs);
             buildCells();
             if (Has_Replacement(m_cur))
                 addReplacementRows();
@@ -164,6 +168,7 @@ public:
                 break;
             Sub_Bdd::Clear_Page_Line(m_cur);
             m_cur = Sub_Bdd::Read_Page_Line(*rs);
+            read = true;
             PrevAttr = Get_Line_Attributes(m_prev);
             if (PrevAttr != Get_Line_Attributes(m_cur))
                 ++LineNo;
@@ -206,12 +211,26 @@ private:
         if (m_cur.numPR == m_prev.numPR)
             m_cur.REFA = m_prev.REFA;
         cell4 += Build_Cell_Row("left", "%FOURN%");
-        if (const std::string t = Get_Repere_Text(l.numPR); !t.empty())
+        if (const std::string t = readOnce(m_repere, l.numPR, Get_Repere_Text); !t.empty())
             cell4 += Build_Cell_Row("left", t);
-        if (const std::string t = Get_Faisceau_Text(l.numPR); !t.empty())
+        if (const std::string t = readOnce(m_faisceau, l.numPR, Get_Faisceau_Text); !t.empty())
             cell4 += Build_Cell_Row("left", t);
         Store_Line_Validity(m_cur);
         m_cells.cell4 = cell4 + "%ATTR%";
+    }
+
+    // A part's reference text, read once for each part of the page: the
+    // catalogue does not change while it is open. A read that failed is not
+    // kept.
+    using TextOf = std::string (*)(const std::string &);
+    static std::string readOnce(std::map<std::string, std::string> &read, const std::string &numPR, TextOf textOf)
+    {
+        if (const auto it = read.find(numPR); it != read.end())
+            return it->second;
+        std::string text = textOf(numPR);
+        if (sub_Declare.LastErrNumber == 0)
+            read.emplace(numPR, text);
+        return text;
     }
 
     void addReplacementRows()
@@ -276,6 +295,8 @@ private:
     inline static const std::string kSpacerMarker = kMark + "DESPR" + kMark;
 
     std::string m_pageCode;
+    std::map<std::string, std::string> m_repere;   // Get_Repere_Text by part
+    std::map<std::string, std::string> m_faisceau; // Get_Faisceau_Text by part
     PageLine m_cur;
     PageLine m_prev;
     PartRow m_cells;
