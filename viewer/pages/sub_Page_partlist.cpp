@@ -17,6 +17,7 @@
 #include "vbstring.h"
 
 #include <map>
+#include <optional>
 
 namespace sub_Page {
 
@@ -112,15 +113,16 @@ std::string designation(const PageLine &line)
     return "<B>" + escapeHtml(platform::trim(line.DESPR)) + " </B>";
 }
 
-// The attribute and validity lines of part numPR as cell rows.
-std::string attributeRows(const std::string &numPR, const std::string &pageCode)
+// The attribute and validity lines of part numPR as cell rows; page holds
+// the line observations of the page.
+std::string attributeRows(const std::string &numPR, const LineObservations &page)
 {
     frmPage_Lines().reFormat_ZoneLibaf(false);
     const std::string all = "SELECT * FROM T_LIB_VALID";
     if (!lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {}).empty())
         Insert_Validity_Lines(all, false);
     Empty_Work_Tables();
-    Store_Line_Observations(numPR, pageCode);
+    Store_Line_Observations(numPR, page);
     std::string s = lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {});
     if (s.empty())
         s = lookupText(sub_Declare.DbWork, "T_LIB_VALID", "NUMPR", "NUMLIGNE>=0", {});
@@ -233,6 +235,14 @@ private:
         return text;
     }
 
+    // The page's line observations, read at the first part that needs them.
+    const LineObservations &observations()
+    {
+        if (!m_observations)
+            m_observations = Read_Line_Observations(m_pageCode);
+        return *m_observations;
+    }
+
     void addReplacementRows()
     {
         const PageLine &l = m_cur;
@@ -276,7 +286,7 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(m_prev) : std::string(), m_cells.cell4);
         m_showDesc = nextDesc != m_rememberedDesc;
         replaceInCells(kSpacerMarker, Build_Cell_Row("center", "&nbsp;"));
-        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev.numPR, m_pageCode), m_cells.cell4);
+        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev.numPR, observations()), m_cells.cell4);
         Empty_Work_Tables();
         LineNo = 1;
         m_rows += Build_Part_Row(m_cells);
@@ -287,7 +297,7 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(m_prev) : std::string(), m_cells.cell4);
         fillSupplier();
         replaceInCells(kSpacerMarker, std::string());
-        const std::string attributes = attributeRows(m_prev.numPR, m_pageCode);
+        const std::string attributes = attributeRows(m_prev.numPR, observations());
         sub_Commun::Replace_In_Place("%ATTR%", attributes, m_cells.cell4);
         m_rows += Build_Part_Row(m_cells);
     }
@@ -295,6 +305,7 @@ private:
     inline static const std::string kSpacerMarker = kMark + "DESPR" + kMark;
 
     std::string m_pageCode;
+    std::optional<LineObservations> m_observations;
     std::map<std::string, std::string> m_repere;   // Get_Repere_Text by part
     std::map<std::string, std::string> m_faisceau; // Get_Faisceau_Text by part
     PageLine m_cur;
