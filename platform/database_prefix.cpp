@@ -4,6 +4,7 @@
 // which SQLite cannot turn into a range by itself.
 #include "database_p.h"
 
+#include "cp1252.h"
 #include "vbstring.h"
 
 #include <cctype>
@@ -227,14 +228,22 @@ std::optional<RewrittenQuery> likePrefixRange(std::string_view sql, const DbValu
         const auto prefix = plainPrefix(params[paramIndex]);
         if (!prefix)
             continue;
+        // Every text that begins with the prefix lies above the prefix with
+        // its last character lowered (whether or not trailing blanks count)
+        // and below the prefix followed by the highest code point; the Like
+        // itself still decides within the range.
+        const std::string head = prefix->substr(0, prefix->size() - 1);
+        const char32_t last = dbtext::foldCase(cp1252ToUnicode(static_cast<unsigned char>(prefix->back())));
+        if (last == 0)
+            continue;
         RewrittenQuery q;
         q.sql.assign(sql.substr(0, r.at(*first).begin));
-        q.sql += "(" + column + " >= ? COLLATE LATIN1_NOCASE AND " + column +
+        q.sql += "(" + column + " > (? || char(?)) COLLATE LATIN1_NOCASE AND " + column +
                  " < (? || char(1114111)) COLLATE LATIN1_NOCASE AND " + column + " Like ?)";
         q.sql += sql.substr(r.at(i + 1).end);
         q.params = params;
         const auto at = q.params.begin() + static_cast<std::ptrdiff_t>(paramIndex);
-        q.params.insert(at, {DbValue(*prefix), DbValue(*prefix)});
+        q.params.insert(at, {DbValue(head), DbValue(static_cast<std::int64_t>(last) - 1), DbValue(*prefix)});
         return q;
     }
     return std::nullopt;

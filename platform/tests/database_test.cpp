@@ -292,7 +292,8 @@ TEST(DatabaseFile, PlainPrefixLikeReadsTheIndexRangeWithTheSameRowsInTheSameOrde
         auto w = Database::open(path, OpenMode::SharedWritable);
         const char *keys[] = {"ab2",  "AB1",      "a",   "ab",   "Ab1",  "b",    "\xE9t\xE9", "\xC9T\xC9 2",
                               "ab*x", "ab?",      "abz", "ab1",  "a%b",  "AC",   "aa",        "ab\xFF",
-                              "AB",   "ab\x9F",   "ab ", "\xC9", "abc",  "ab1"};
+                              "AB",   "ab\x9F",   "ab ", "\xC9", "abc",  "ab1",  "ab\x01", "ab \t",
+                              "ab\t",  "aa\xFF",   "ab\xFFx"};
         int n = 0;
         for (const char *k : keys)
             w->execute("INSERT INTO T VALUES (?, ?, ?)", {k, k, ++n});
@@ -312,14 +313,16 @@ TEST(DatabaseFile, PlainPrefixLikeReadsTheIndexRangeWithTheSameRowsInTheSameOrde
     };
     for (const Case &c : {Case{"K", "ab*"}, Case{"K", "AB*"}, Case{"K", "Ab1*"}, Case{"K", "\xC9T\xC9*"},
                           Case{"K", "\xE9*"}, Case{"K", "a%*"}, Case{"K", "ab *"}, Case{"K", "ab\xFF*"},
-                          Case{"W", "ab*"}, Case{"K", "zz*"}}) {
+                          Case{"W", "ab*"}, Case{"K", "zz*"}, Case{"K", "a\x01*"}, Case{"K", "aa\xFF*"}}) {
         const std::string col = c.column;
         const std::string ordered = "SELECT " + col + ", N FROM T WHERE N > ? AND " + col + " Like ? ORDER BY " + col;
         // "Like ? || ''" is not a bound pattern alone: the engine filters every row.
         const std::string filtered =
             "SELECT " + col + ", N FROM T WHERE N > ? AND " + col + " Like ? || '' ORDER BY " + col;
         EXPECT_EQ(rows(ordered, {0, c.pattern}), rows(filtered, {0, c.pattern})) << col << " " << c.pattern;
-        EXPECT_FALSE(rows(filtered, {0, c.pattern}).empty() && std::string(c.pattern) != "zz*") << c.pattern;
+        EXPECT_FALSE(rows(filtered, {0, c.pattern}).empty() && std::string(c.pattern) != "zz*" &&
+                     std::string(c.pattern) != "a\x01*")
+            << c.pattern;
     }
     // The ordered column's index serves the range.
     auto plan = db->openRecordset("EXPLAIN QUERY PLAN SELECT K FROM T WHERE K Like ? ORDER BY K", {"ab*"});
