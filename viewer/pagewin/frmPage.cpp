@@ -1,8 +1,7 @@
 #include "frmPage.h"
 
+#include "failures.h"
 #include "sub_Routines_pagecode.h"
-
-#include "frmMain_p.h"
 
 #include "sub_Commun_exit.h"
 #include "sub_Commun_files.h"
@@ -10,7 +9,7 @@
 #include "sub_Routines_texts.h"
 #include "vbstring.h"
 
-using orva::mainwin::Ignore;
+using orva::Ignore;
 
 namespace orva {
 

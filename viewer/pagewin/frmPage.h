@@ -4,9 +4,10 @@
 #include "DrawingPane.h"
 #include "DrawingView.h"
 #include "browser.h"
-#include "frmMain.h"
+#include "controls.h"
 #include "sub_Commun_busy.h"
 #include "sub_Declare.h"
+#include "sub_Web.h"
 #include "ui.h"
 
 #include <chrono>
@@ -133,6 +134,8 @@ struct frmPageServices {
     // and previous pages are converted in the background, so that the page
     // finds its picture ready. The converter then also runs on another thread.
     bool prepareDrawingsAhead = false;
+    // How long a print page may take to load before the print fails.
+    std::chrono::milliseconds printWait = sub_Web::kWaitReadyLimit;
 };
 
 // The toolbar keys by button number (index 0 is button 1; button 13 has none).
@@ -236,7 +239,13 @@ private:
     void Step_Page(bool forward);
     void Toggle_Raccourci();
     void Print_Page();
+    // Loads the print page into the shortcut browser and prints it; false
+    // when it did not print (sub_Declare.LastErrText says why).
     bool Load_Print_Page(const std::string &path);
+    // Blanks and hides the shortcut browser after a print.
+    void End_Print_Page();
+    // Shows the failure's text in the shortcut panel.
+    void Show_Print_Failure(const std::string &text);
 
     void Show_Picage();
     void Clear_Picage();

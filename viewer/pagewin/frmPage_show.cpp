@@ -1,6 +1,6 @@
 #include "frmPage.h"
 
-#include "frmMain_p.h"
+#include "failures.h"
 
 #include "Sub_Bdd.h"
 #include "VBUnzBas.h"
@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <functional>
 
-using orva::mainwin::Ignore;
+using orva::Ignore;
 namespace fs = std::filesystem;
 
 namespace {

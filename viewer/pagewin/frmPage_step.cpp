@@ -1,6 +1,6 @@
 #include "frmPage.h"
 
-#include "frmMain_p.h"
+#include "failures.h"
 
 #include "database.h"
 #include "sub_Commun_busy.h"
@@ -11,7 +11,7 @@
 #include "sub_Web.h"
 #include "vbstring.h"
 
-using orva::mainwin::Ignore;
+using orva::Ignore;
 
 namespace orva {
 
@@ -153,13 +153,26 @@ bool frmPage::Load_Print_Page(const std::string &path)
     RaccourciCancel = false;
     c.WB_Raccourci.navigate("file://" + path);
     Process_Events();
-    sub_Web::Wait_Ready(c.WB_Raccourci);
     // The page is printed by the program once it has loaded.
-    const bool printed = sub_Web::Print_Document(c.WB_Raccourci) == 0;
+    return sub_Web::Print_Loaded_Page(c.WB_Raccourci, s.printWait) == 0;
+}
+
+void frmPage::End_Print_Page()
+{
+    auto &pane = c.WB_RaccourciPane;
     c.WB_Raccourci.navigate("about:blank");
     pane.bringToFront();
     pane.setVisible(false);
-    return printed;
+}
+
+void frmPage::Show_Print_Failure(const std::string &text)
+{
+    c.WB_RaccourciPane.setVisible(true);
+    // A print page that never loaded would replace the text when it does.
+    c.WB_Raccourci.navigate("about:blank");
+    Process_Events();
+    sub_Web::Wait_Ready(c.WB_Raccourci, s.printWait);
+    c.WB_Raccourci.setBodyAttribute(platform::BodyAttribute::InnerHtml, text);
 }
 
 void frmPage::Print_Page()
@@ -181,6 +194,7 @@ void frmPage::Print_Page()
         }
         page.commit();
         Load_Print_Page(d.LastPage);
+        End_Print_Page();
     });
     d.LastErrNumber = 0;
     d.LastErrText.clear();

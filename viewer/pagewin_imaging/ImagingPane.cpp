@@ -1,6 +1,6 @@
 #include "ImagingPane.h"
 
-#include "frmMain_p.h"
+#include "failures.h"
 
 #include "VBUnzBas.h"
 #include "files.h"
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-using orva::mainwin::Ignore;
+using orva::Ignore;
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,6 +61,8 @@ ImagingPane::ImagingPane(ImagingPaneControls controls, ConvertDrawing convert)
 void ImagingPane::Form_Load()
 {
     m_fitMode = true;
+    // The window's widgets outlive an unload: each load starts a new view.
+    Ignore([&] { c.ImgEdit1.Clear(); });
 }
 
 void ImagingPane::Show_File(const std::string &file)

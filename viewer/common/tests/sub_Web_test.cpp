@@ -177,6 +177,37 @@ TEST_F(PrintDocument, RecordsOutcome)
     }
 }
 
+TEST_F(PrintDocument, PrintPageThatDidNotPrintIsAFailure)
+{
+    struct Case {
+        const char *name;
+        bool neverLoads;
+        int32_t status;
+        platform::BrowserStatus print;
+        int prints;
+        int32_t result;
+    };
+    const int32_t enabled = platform::kCommandSupported | platform::kCommandEnabled;
+    const Case cases[] = {
+        {"Printed", false, enabled, {}, 1, 0},
+        {"WaitRunsOut", true, enabled, {}, 0, sub_Web::kPrintNotLoaded},
+        {"Refused", false, platform::kCommandSupported, {}, 0, sub_Web::kPrintRefused},
+        {"PrintFails", false, enabled, {platform::kPrintFailed, "Printer error"}, 1, platform::kPrintFailed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::FakeBrowser page;
+        page.setLoadsNeverFinish(c.neverLoads);
+        page.setPrintStatus(c.status);
+        page.setPrintResult(c.print);
+        page.navigate("/work/tmpPrt.HTM");
+        EXPECT_EQ(sub_Web::Print_Loaded_Page(page, std::chrono::milliseconds(30)), c.result);
+        EXPECT_EQ(page.prints(), c.prints);
+        EXPECT_EQ(sub_Declare.LastErrNumber, c.result);
+        EXPECT_EQ(sub_Declare.LastErrText.empty(), c.result == 0);
+    }
+}
+
 TEST_F(PrintDocument, DisabledCommandChangesNothing)
 {
     browser.setPrintStatus(platform::kCommandSupported);

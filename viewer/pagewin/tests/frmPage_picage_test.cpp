@@ -165,6 +165,48 @@ TEST_F(PicageTest, PrintWithAndWithoutPricesFillsTotals)
     EXPECT_TRUE(has(page, "53.99"));
 }
 
+TEST_F(PicageTest, PrintThatDidNotPrintKeepsTheListAndSaysWhy)
+{
+    struct Row {
+        const char *name;
+        bool neverLoads;
+        int32_t status;
+        platform::BrowserStatus print;
+        int prints;
+        const char *text;
+    };
+    const int32_t enabled = platform::kCommandSupported | platform::kCommandEnabled;
+    // The wait that runs out comes last: its load never ends.
+    const Row rows[] = {
+        {"PrintRefused", false, platform::kCommandSupported, {}, 0, "refused to print"},
+        {"PrintFails", false, enabled, {platform::kPrintFailed, "Printer error"}, 1, "Printer error"},
+        {"WaitRunsOut", true, enabled, {}, 0, "did not load in time"},
+    };
+    services.printWait = std::chrono::milliseconds(50);
+    make();
+    showPage("R211", "1", "1A0", "001");
+    setPicage({line("1234 56", "FILTRE", 3, 12.5f, 14)});
+    form->tbMenu_ButtonClick("btPicage");
+    drain();
+    const std::string picking = parts.navigations().back().url;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = shortcut.prints();
+        shortcutPane.shown = false;
+        shortcut.document().innerHtml.clear();
+        shortcut.setLoadsNeverFinish(row.neverLoads);
+        shortcut.setPrintStatus(row.status);
+        shortcut.setPrintResult(row.print);
+        parts.clickLink("NAVIGATION:PIC_PRINT_P");
+        parts.drain();
+        EXPECT_EQ(shortcut.prints() - before, row.prints);
+        EXPECT_TRUE(shortcutPane.shown);
+        EXPECT_TRUE(has(shortcut.document().innerHtml, row.text)) << shortcut.document().innerHtml;
+        EXPECT_EQ(parts.navigations().back().url, picking);
+        EXPECT_TRUE(toolbar.pressed("btPicage"));
+    }
+}
+
 TEST_F(PicageTest, ExportAppendsBlocksToAFileNamedSafely)
 {
     struct Row {
