@@ -251,6 +251,9 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
         stmt = std::move(it->second.idle.back());
         it->second.idle.pop_back();
     } else {
+        // A text prepared anew finds its column names anew.
+        if (it != statements.end())
+            it->second.columns.reset();
         std::string utf8 = cp1252ToUtf8(sql);
         sqlite3_stmt *raw = nullptr;
         const char *tail = nullptr;
