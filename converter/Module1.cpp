@@ -2,6 +2,7 @@
 
 #include "sub_Commun_text.h"
 
+#include "cp1252.h"
 #include "files.h"
 #include "folders.h"
 #include "vbnum.h"
@@ -92,6 +93,27 @@ std::vector<std::string> Convert_Args(const fs::path &input, const std::string &
     // file ("@...") or a format prefix ("png:...").
     return {fs::absolute(input).string(), "-geometry", platform::trim(size) + ">", "-colors", "16",
             "gif:" + fs::absolute(output).string()};
+}
+
+std::string Damage_Warning(const std::string &messages)
+{
+    static const char *const damage[] = {"premature", "corrupt", "truncat", "unexpected end", "bad code",
+                                         "read error", "damaged", "insufficient image data", "not enough data",
+                                         "bogus"};
+    std::string rest = messages;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line = platform::trim(line);
+        rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
+        const std::string lower = platform::lcase(line);
+        for (const char *word : damage)
+            if (lower.find(word) != std::string::npos)
+                return platform::utf8ToCp1252(line);
+    }
+    return {};
 }
 
 std::string Progress_Text(std::int64_t i, std::int64_t n)

@@ -41,6 +41,11 @@ std::filesystem::path Converter_Program();
 std::vector<std::string> Convert_Args(const std::filesystem::path &input, const std::string &size,
                                       const std::filesystem::path &output);
 
+// The first line of the converter's error output that says its input is
+// damaged (cut short, corrupt, unreadable data); empty when none does. Other
+// warnings, such as tags the reader does not know, do not count.
+std::string Damage_Warning(const std::string &messages);
+
 // i of n as a percentage with two integer and two decimal digits, between
 // parentheses: " (33.33%)". A half hundredth rounds up.
 std::string Progress_Text(std::int64_t i, std::int64_t n);

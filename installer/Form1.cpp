@@ -69,11 +69,29 @@ void Form1::cmdChangeLang_Click()
     Check_Configuration();
 }
 
-void Form1::cmdQuit_Click()
+void installer::EndingLoop::processEvents()
 {
+    m_loop.processEvents();
+    if (m_ended)
+        throw ProgramEnded{};
+}
+
+void Form1::End_Program()
+{
+    m_ended = true;
     if (FileCopier)
         FileCopier->discardPartial();
     platform::endProcess(0);
+}
+
+void Form1::cmdQuit_Click()
+{
+    End_Program();
+}
+
+void Form1::Form_Unload()
+{
+    End_Program();
 }
 
 void Form1::Timer1_Timer()
@@ -104,6 +122,15 @@ void Form1::Uncheck_Launch()
 }
 
 void Form1::cmdInstall_Click()
+{
+    try {
+        Install_Sequence();
+    } catch (const installer::ProgramEnded &) {
+        // closed or quit during a copy or a wait: nothing more is done
+    }
+}
+
+void Form1::Install_Sequence()
 {
     using platform::MessageAnswer;
     using platform::MessageButtons;
@@ -155,7 +182,7 @@ void Form1::cmdInstall_Click()
     c.cmdInstall.setEnabled(true);
     if (c.chkLaunch.ticked()) {
         platform::startDetached(platform::pathFromText(s.InstallFolder + "/Quarvel"), {});
-        Module::Wait_Seconds(1, s.loop);
+        Module::Wait_Seconds(1, m_loop);
         platform::endProcess(0);
     }
 }
@@ -200,7 +227,7 @@ void Form1::Install_Html_Viewer()
 {
     setupStarting();
     if (runSetup(c.txtIE, Messages::TxtHtmlViewer, false)) {
-        Module::Wait_Seconds(1, s.loop);
+        Module::Wait_Seconds(1, m_loop);
         platform::endProcess(0);
         return;
     }
@@ -211,7 +238,7 @@ void Form1::Install_Imaging()
 {
     setupStarting();
     if (runSetup(c.txtWANG, Messages::TxtImaging, true))
-        Module::Wait_Seconds(1, s.loop);
+        Module::Wait_Seconds(1, m_loop);
     setupDone();
 }
 
@@ -219,8 +246,8 @@ void Form1::Install_Data_Access()
 {
     setupStarting();
     if (runSetup(c.txtDAO1, Messages::TxtDataAccess + " (1)", true))
-        Module::Wait_Seconds(1, s.loop);
+        Module::Wait_Seconds(1, m_loop);
     if (runSetup(c.txtDAO2, Messages::TxtDataAccess + " (2)", false))
-        Module::Wait_Seconds(10, s.loop);
+        Module::Wait_Seconds(10, m_loop);
     setupDone();
 }

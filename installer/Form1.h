@@ -48,6 +48,28 @@ struct Form1Services {
     std::string InstallFolder;              // where the viewer is installed
 };
 
+namespace installer {
+
+// Thrown out of an event pass once the program has ended (closed or quit)
+// while a handler was running, so that nothing of the handler goes on.
+struct ProgramEnded {};
+
+// The window's event loop: after each pass, a program that has ended stops
+// the handler that was waiting.
+class EndingLoop : public EventLoop {
+public:
+    EndingLoop(EventLoop &loop, const bool &ended) : m_loop(loop), m_ended(ended) {}
+    void processEvents() override;
+    std::int64_t nowSeconds() override { return m_loop.nowSeconds(); }
+    void sleepMilliseconds(int ms) override { m_loop.sleepMilliseconds(ms); }
+
+private:
+    EventLoop &m_loop;
+    const bool &m_ended;
+};
+
+} // namespace installer
+
 // The installer window: machine probe, setup runs, copy of the viewer with
 // its edition, launch.
 class Form1 {
@@ -67,6 +89,8 @@ public:
     void cmdChangeLang_Click();
     void cmdInstall_Click();
     void cmdQuit_Click();
+    // The window is closed: the program ends as by Quit.
+    void Form_Unload();
     void Timer1_Timer();
 
     void Apply_Texts();
@@ -98,6 +122,9 @@ public:
     std::vector<std::string> CopyFailures;
 
 private:
+    void Install_Sequence();
+    // Ends the program at once: a copy under way loses its partial file.
+    void End_Program();
     void setupStarting();
     void setupDone();
     // Runs the setup of the box when its program exists; false when missing.
@@ -105,4 +132,6 @@ private:
 
     Form1Controls c;
     Form1Services s;
+    bool m_ended = false;
+    installer::EndingLoop m_loop{s.loop, m_ended};
 };

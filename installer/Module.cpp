@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace Module {
@@ -38,10 +40,26 @@ std::string Get_Parent_Folder(const std::string &path)
 
 std::string Get_Program_Path(const std::string &commandLine)
 {
-    const std::size_t dot = commandLine.find('.');
-    if (dot == std::string::npos)
-        return platform::left(commandLine, 4);
-    return platform::left(commandLine, dot + 5);
+    // The extension's dot is the first one that no separator follows before
+    // the next blank: dots of folder names ("ORVA_3.0/", "first.last/") are
+    // passed over.
+    for (std::size_t dot = commandLine.find('.'); dot != std::string::npos; dot = commandLine.find('.', dot + 1)) {
+        const std::size_t blank = commandLine.find(' ', dot);
+        const std::string component = commandLine.substr(dot, blank == std::string::npos ? blank : blank - dot);
+        if (component.find_first_of("/\\") == std::string::npos)
+            return platform::left(commandLine, dot + 5);
+    }
+    return platform::left(commandLine, 4);
+}
+
+bool Is_Mount_Point(const std::string &folder)
+{
+    struct stat self {};
+    struct stat parent {};
+    const fs::path path = platform::pathFromText(folder);
+    if (::stat(path.c_str(), &self) != 0 || ::stat((path / "..").c_str(), &parent) != 0)
+        return false;
+    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
 }
 
 CommandLine splitCommandLine(const std::string &commandLine)

@@ -22,6 +22,7 @@ namespace {
 struct SpawnSetup {
     fs::path workingDir;
     bool silentOutput = true; // stdout and stderr on /dev/null too
+    fs::path errorFile;       // with silentOutput: stderr into this file instead
     short flags = 0;          // POSIX_SPAWN_SETPGROUP or POSIX_SPAWN_SETSID
 };
 
@@ -45,7 +46,10 @@ std::pair<int, pid_t> spawn(const fs::path &program, const std::vector<std::stri
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (setup.silentOutput) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (setup.errorFile.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, setup.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     if (!setup.workingDir.empty())
@@ -130,7 +134,8 @@ bool waitForEnd(pid_t pid, Clock::time_point deadline)
 
 RunResult runAndWait(const fs::path &program, const std::vector<std::string> &args, const RunOptions &options)
 {
-    const auto [error, pid] = spawn(program, args, {options.workingDir, options.hidden, POSIX_SPAWN_SETPGROUP});
+    const auto [error, pid] = spawn(program, args,
+                                    {options.workingDir, options.hidden, options.errorFile, POSIX_SPAWN_SETPGROUP});
     if (error != 0)
         return failure(error);
     int status = 0;
@@ -149,7 +154,7 @@ RunResult runAndWait(const fs::path &program, const std::vector<std::string> &ar
 
 bool startDetached(const fs::path &program, const std::vector<std::string> &args, const fs::path &workingDir)
 {
-    const auto [error, pid] = spawn(program, args, {workingDir, false, POSIX_SPAWN_SETSID});
+    const auto [error, pid] = spawn(program, args, {workingDir, false, {}, POSIX_SPAWN_SETSID});
     if (error != 0)
         return false;
     try {

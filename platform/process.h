@@ -29,6 +29,7 @@ struct RunOptions {
     std::filesystem::path workingDir;           // empty: the caller's
     bool hidden = true;                         // stdin, stdout, stderr on /dev/null
     std::optional<std::chrono::milliseconds> limit; // none: wait as long as it runs
+    std::filesystem::path errorFile;            // hidden only: stderr into this file (replaced)
 };
 
 // Runs program with args (args excludes the program itself) and waits for it.

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 
 namespace fs = std::filesystem;
 using brimseltest::Form1Fixture;
@@ -132,12 +135,21 @@ TEST_F(Listing, FolderLinkedBackIsWalkedOnce)
     EXPECT_EQ(std::count(f.lstfiles.items.begin(), f.lstfiles.items.end(), text(m_src) + "/r1.tif"), 1);
 }
 
-TEST_F(Listing, FolderNamesAreFoundWithoutRegardToCase)
+TEST_F(Listing, FolderTypedInAnotherCaseListsTheNamesAsOnDisk)
 {
     Form1Fixture f;
-    f.txtDirSource.value = text(m_src) + "/a";
+    f.txtDirSource.value = text(m_dir) + "/SRC/a";
     f.form.cmdDoList_Click();
-    EXPECT_EQ(f.lstfiles.items.size(), 3u);
+    const std::string a = text(m_src) + "/A/";
+    const std::vector<std::string> expected = {a + "a1.tif", a + "a2", a + "C/c1.tif"};
+    EXPECT_EQ(f.lstfiles.items, expected);
+
+    f.txtDirDest.value = text(m_dir / "out");
+    f.converter = writesOutput;
+    f.form.cmdGo_Click();
+    ASSERT_EQ(f.calls.size(), 2u);
+    EXPECT_EQ(f.calls[0].args.front(), a + "a1.tif");
+    EXPECT_EQ(f.calls[1].args.front(), a + "C/c1.tif");
 }
 
 // A listed run into a fresh destination, with a converter scripted by the test.
@@ -375,6 +387,136 @@ TEST(Quit, EndsTheProgram)
     testsupport::EndRecorder end;
     EXPECT_THROW(f.form.cmdQuit_Click(), testsupport::ProcessEnded);
     EXPECT_EQ(end.codes, std::vector<int>{0});
+}
+
+// Runs several conversions at once: each waits until `width` of them are under
+// way (or a second has passed), so that they overlap.
+class Overlapping {
+public:
+    explicit Overlapping(int width) : m_width(width) {}
+    brimsel::ConverterRun operator()(const std::vector<std::string> &args,
+                                     const std::function<brimsel::ConverterRun()> &result)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        peak = std::max(peak, ++m_running);
+        m_changed.notify_all();
+        m_changed.wait_for(lock, 1s, [&] { return m_running >= m_width; });
+        lock.unlock();
+        brimsel::ConverterRun run = result ? result() : writesOutput(args);
+        lock.lock();
+        --m_running;
+        return run;
+    }
+    int peak = 0;
+
+private:
+    const int m_width;
+    int m_running = 0;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+};
+
+// Eight files, four conversions at once.
+class RunAtOnce : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::freshDir("brimsel-atonce");
+        f.txtDirDest.value = text(m_dir / "out");
+        for (int i = 0; i < 8; ++i)
+            f.lstfiles.items.push_back("/src/A12/A12000" + std::to_string(i) + "0.TIF");
+    }
+    fs::path out(int i) const { return m_dir / "out/A12" / ("A12000" + std::to_string(i) + "0.gif"); }
+    // The files of the destination's group; hidden ones (output under way) too
+    // when asked.
+    std::set<std::string> pictures(bool hidden = false) const
+    {
+        std::set<std::string> names;
+        if (fs::is_directory(m_dir / "out/A12"))
+            for (const auto &entry : fs::directory_iterator(m_dir / "out/A12"))
+                if (hidden || entry.path().filename().string()[0] != '.')
+                    names.insert(entry.path().filename().string());
+        return names;
+    }
+    fs::path m_dir;
+    Form1Fixture f{{}, brimseltest::Converter::Scripted, 4};
+};
+
+TEST_F(RunAtOnce, PicturesCaptionsAndFailuresComeInListingOrder)
+{
+    Overlapping overlap(4);
+    f.converter = [&](const std::vector<std::string> &args) {
+        // The second and the last file fail; the last one ends first.
+        const bool second = args.front().find("A1200010") != std::string::npos;
+        const bool last = args.front().find("A1200070") != std::string::npos;
+        return overlap(args, [&]() -> brimsel::ConverterRun {
+            if (last)
+                return {{platform::RunStatus::Exited, 2, 0}};
+            if (second)
+                return {{platform::RunStatus::Exited, 0, 0}, "convert: Premature EOF at line 3 of strip 0.\n"};
+            return writesOutput(args);
+        });
+    };
+    std::vector<std::string> captions;
+    std::vector<std::size_t> shown; // pictures present at the first event pass after each file
+    f.window.onEvents = [&] {
+        if (f.window.passes % 50 != 1)
+            return;
+        captions.push_back(f.caption.caption());
+        shown.push_back(pictures().size());
+    };
+    f.form.cmdGo_Click();
+
+    EXPECT_EQ(overlap.peak, 4);
+    EXPECT_EQ(f.calls.size(), 8u);
+    const std::vector<std::size_t> expectedShown = {1, 1, 2, 3, 4, 5, 6, 6};
+    EXPECT_EQ(shown, expectedShown);
+    ASSERT_EQ(captions.size(), 8u);
+    EXPECT_EQ(captions[1], "QIV - Dessins TIFF (12.50%)");
+    EXPECT_EQ(captions[7], "QIV - Dessins TIFF (87.50%)");
+    const std::vector<int> selected = {0, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(f.lstfiles.selected, selected);
+    const std::vector<std::string> failures = {
+        "/src/A12/A1200010.TIF : image endommag\xe9" "e : convert: Premature EOF at line 3 of strip 0.",
+        "/src/A12/A1200070.TIF : convert a \xe9" "chou\xe9 (code 2)"};
+    EXPECT_EQ(f.form.Failures, failures);
+    EXPECT_EQ(pictures(true).size(), 6u);
+}
+
+TEST_F(RunAtOnce, StopDropsTheFilesStartedAheadWithTheirOutput)
+{
+    Overlapping overlap(4);
+    f.converter = [&](const std::vector<std::string> &args) { return overlap(args, {}); };
+    f.window.onEvents = [&] {
+        if (f.cmdSTOP.on)
+            f.form.cmdSTOP_Click();
+    };
+    f.form.cmdGo_Click();
+    EXPECT_EQ(f.window.passes, 50);
+    EXPECT_EQ(overlap.peak, 4);
+    EXPECT_EQ(pictures(true), std::set<std::string>{"A1200000.gif"});
+    EXPECT_TRUE(f.form.Failures.empty());
+    EXPECT_FALSE(f.cmdSTOP.shown);
+}
+
+TEST_F(RunAtOnce, FileWithTheOutputOfOneUnderWayWaitsForIt)
+{
+    f.lstfiles.items = {"/src/A12/A1200000.TIF", "/src/other/a1200000.tif", "/src/A12/A1200010.TIF"};
+    struct Case {
+        bool replace;
+        std::size_t calls;
+    };
+    for (const Case &row : {Case{false, 2}, Case{true, 3}}) {
+        SCOPED_TRACE(row.replace);
+        fs::remove_all(m_dir / "out");
+        f.calls.clear();
+        f.chkReplace.ticked = row.replace;
+        f.converter = writesOutput;
+        f.form.cmdGo_Click();
+        ASSERT_EQ(f.calls.size(), row.calls);
+        EXPECT_TRUE(f.form.Failures.empty());
+        EXPECT_EQ(pictures(true), (std::set<std::string>{"A1200000.gif", "A1200010.gif"}));
+    }
 }
 
 } // namespace

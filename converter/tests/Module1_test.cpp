@@ -116,6 +116,34 @@ TEST(ConvertArgs, RelativeNamesBecomeAbsolute)
     EXPECT_EQ(args.back(), "gif:" + (fs::current_path() / "@out.gif").string());
 }
 
+TEST(DamageWarning, OnlyWarningsOfDamagedInputCount)
+{
+    struct Case {
+        const char *messages;
+        const char *damage;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"convert: Unknown field with tag 33723 (0x837b) encountered. `TIFFReadDirectory' @ warning/tiff.c/TIFFWarnings/981.\n",
+         ""},
+        {"convert: Unknown field with tag 292 encountered.\n"
+         "convert: Premature EOF at line 268 of strip 0 (x 58). `Fax4Decode' @ warning/tiff.c/TIFFWarnings/981.\n"
+         "convert: Premature EOL at line 268 of strip 0.\n",
+         "convert: Premature EOF at line 268 of strip 0 (x 58). `Fax4Decode' @ warning/tiff.c/TIFFWarnings/981."},
+        {"convert: LZWDecode: Not enough data at scanline 12 (short 400 bytes).", "convert: LZWDecode: Not enough data at scanline 12 (short 400 bytes)."},
+        {"convert: Read error at scanline 4; got 0 bytes, expected 2000.\r\n", "convert: Read error at scanline 4; got 0 bytes, expected 2000."},
+        {"convert: corrupt image `a.tif'\n", "convert: corrupt image `a.tif'"},
+        {"convert: insufficient image data in file `a.tif' @ error/tiff.c/ReadTIFFImage.\n",
+         "convert: insufficient image data in file `a.tif' @ error/tiff.c/ReadTIFFImage."},
+        {"convert: Bogus \"StripByteCounts\" field, ignoring and calculating from imagelength.\n",
+         "convert: Bogus \"StripByteCounts\" field, ignoring and calculating from imagelength."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.messages);
+        EXPECT_EQ(Module1::Damage_Warning(c.messages), c.damage);
+    }
+}
+
 TEST(ProgressText, TwoIntegerAndTwoDecimalDigits)
 {
     struct Case {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -115,14 +116,15 @@ struct ConverterCall {
 
 enum class Converter { Scripted, Real };
 
-// A window on fake controls, with a converter run by the test or the real one.
+// A window on fake controls, with a converter run by the test or the real one,
+// atOnce conversions at a time (0: as many as the machine has cores).
 class Form1Fixture {
 public:
-    explicit Form1Fixture(std::string commandLine = {}, Converter kind = Converter::Scripted)
+    explicit Form1Fixture(std::string commandLine = {}, Converter kind = Converter::Scripted, unsigned atOnce = 1)
         : form(brimsel::Form1Controls{txtDirSource, txtDirDest, lblTime, lstdirs, chkReplace, txtSize, lstfiles,
                                       cmdDoList, cmdGo, cmdQuit, cmdSTOP, Timer1, caption, pointer, window},
                brimsel::Form1Services{clock, std::move(commandLine),
-                                      kind == Converter::Real ? brimsel::ConverterRunner() : scripted()})
+                                      kind == Converter::Real ? brimsel::ConverterRunner() : scripted(), atOnce})
     {
         form.Form_Load();
     }
@@ -144,17 +146,22 @@ public:
     FakeWindow window;
     FakeClock clock;
     testsupport::ScopedFakeUi ui;
-    std::vector<ConverterCall> calls;
+    std::vector<ConverterCall> calls; // in the order the runs started
     // What the converter does with its arguments; unset: it cannot be started.
-    std::function<platform::RunResult(const std::vector<std::string> &args)> converter;
+    // With several conversions at once it runs on several threads.
+    std::function<brimsel::ConverterRun(const std::vector<std::string> &args)> converter;
     Form1 form;
 
 private:
+    std::mutex m_callsLock;
     brimsel::ConverterRunner scripted()
     {
         return [this](const std::filesystem::path &program, const std::vector<std::string> &args) {
-            calls.push_back({program, args});
-            return converter ? converter(args) : platform::RunResult{};
+            {
+                const std::lock_guard<std::mutex> lock(m_callsLock);
+                calls.push_back({program, args});
+            }
+            return converter ? converter(args) : brimsel::ConverterRun();
         };
     }
 };

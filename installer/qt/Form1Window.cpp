@@ -1,5 +1,6 @@
 #include "Form1Window.h"
 
+#include "Artwork.h"
 #include "Form2.h"
 #include "files.h"
 #include "folders.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <array>
 
@@ -36,12 +38,24 @@ W *place(QWidget *parent, const QRect &at)
     return widget;
 }
 
-QPushButton *optionButton(QWidget *parent, const QRect &at, const char *caption)
+template <typename B = QPushButton>
+B *optionButton(QWidget *parent, const QRect &at, const char *caption)
 {
-    QPushButton *button = place<QPushButton>(parent, at);
+    B *button = place<B>(parent, at);
     button->setCheckable(true);
     button->setAutoExclusive(true);
     button->setText(QString::fromLatin1(caption));
+    return button;
+}
+
+// An option button of the language dialog: the flag above its caption.
+QToolButton *flagButton(QWidget *parent, const QRect &at, const char *caption)
+{
+    QToolButton *button = optionButton<QToolButton>(parent, at, caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const QSize flag(at.height() * 3 / 4, at.height() / 2);
+    button->setIcon(Flag(caption, flag));
+    button->setIconSize(flag);
     return button;
 }
 
@@ -54,11 +68,11 @@ void Form2Dialog::showModal()
     dialog.setFixedSize(twips(0, 0, 2895, 2805).size());
     const char *codes[] = {"FR", "GB", "DE", "IT", "ES"};
     const QPoint at[] = {{120, 120}, {1440, 120}, {120, 960}, {1440, 960}, {120, 1800}};
-    std::array<QPushButton *, 5> buttons{};
+    std::array<QToolButton *, 5> buttons{};
     std::array<std::unique_ptr<QtCheckBox>, 5> options;
     std::array<CheckBox *, 5> controls{};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        buttons[i] = optionButton(&dialog, twips(at[i].x(), at[i].y(), 1335, 855), codes[i]);
+        buttons[i] = flagButton(&dialog, twips(at[i].x(), at[i].y(), 1335, 855), codes[i]);
         options[i] = std::make_unique<QtCheckBox>(buttons[i]);
         controls[i] = options[i].get();
     }
@@ -67,7 +81,7 @@ void Form2Dialog::showModal()
     ok->setDefault(true);
     Form2 form(controls, [&dialog] { dialog.accept(); });
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        QObject::connect(buttons[i], &QPushButton::released, &dialog,
+        QObject::connect(buttons[i], &QToolButton::released, &dialog,
                          [&form, i] { form.optLang_MouseUp(static_cast<int>(i)); });
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&form] { form.CmdOK_Click(); });
     form.Form_Load();
@@ -80,12 +94,11 @@ namespace {
 struct RawWidgets {
     explicit RawWidgets(QDialog *window)
     {
-        QWidget *picture = place<QLabel>(window, twips(120, 120, 4110, 3270));
-        picture->setStyleSheet(QStringLiteral("background: #1d3a6b; color: white;"));
-        static_cast<QLabel *>(picture)->setText(QStringLiteral("ORVA"));
-        static_cast<QLabel *>(picture)->setAlignment(Qt::AlignCenter);
+        QLabel *picture = place<QLabel>(window, twips(120, 120, 4110, 3270));
+        picture->setPixmap(Artwork(picture->size()));
         changeLang = place<QPushButton>(window, twips(3300, 240, 805, 795));
-        changeLang->setText(QStringLiteral("FR GB\nDE IT ES"));
+        changeLang->setIcon(Flags(changeLang->size() - QSize(8, 20)));
+        changeLang->setIconSize(changeLang->size() - QSize(8, 20));
         changeLang->setStyleSheet(QStringLiteral("background: white;"));
         frame1 = place<QGroupBox>(window, twips(4320, 120, 3255, 1815));
         text1 = place<QPlainTextEdit>(frame1, twips(120, 240, 3015, 1455));
@@ -121,6 +134,11 @@ struct RawWidgets {
         install = place<QPushButton>(frame2, twips(6360, 240, 975, 735));
         install->setEnabled(false);
         install->setDefault(true);
+        // Only the install button answers Enter: a dialog's buttons would
+        // otherwise take it over whenever they have the focus.
+        for (QPushButton *button : {changeLang, quit, opt0, opt1})
+            button->setAutoDefault(false);
+        install->setAutoDefault(false);
         timer1 = new QTimer(window);
         timer1->setInterval(1000);
         launchTimer = new QTimer(window);
@@ -193,10 +211,14 @@ bool Form1Window::eventFilter(QObject *watched, QEvent *event)
 
 void Form1Window::closeEvent(QCloseEvent *event)
 {
-    if (m_form->FileCopier)
-        m_form->FileCopier->discardPartial();
+    // An end of the program like Quit, at once, also inside a copy or a wait.
     event->accept();
-    QApplication::quit();
+    m_form->Form_Unload();
+}
+
+void Form1Window::reject()
+{
+    // Escape is no way of ending the installer.
 }
 
 int Run_Installer(int argc, char **argv)

@@ -1,5 +1,7 @@
 #include "QtControls.h"
 
+#include <QCheckBox>
+
 #include "qt_text.h"
 
 #include <QAbstractButton>
@@ -24,7 +26,21 @@ bool QtButton::enabled() const { return m_button->isEnabled(); }
 void QtButton::setEnabled(bool enabled) { m_button->setEnabled(enabled); }
 
 std::string QtCheckBox::caption() const { return platform::fromQString(m_box->text()); }
-void QtCheckBox::setCaption(const std::string &text) { m_box->setText(platform::toQString(text)); }
+void QtCheckBox::setCaption(const std::string &text)
+{
+    m_box->setText(platform::toQString(text));
+    // A check box is as wide as its caption needs, in every language; one
+    // whose box is right of its caption keeps its right edge.
+    if (!qobject_cast<QCheckBox *>(m_box))
+        return;
+    QRect at = m_box->geometry();
+    const int width = m_box->sizeHint().width();
+    if (m_box->layoutDirection() == Qt::RightToLeft)
+        at.setLeft(at.right() + 1 - width);
+    else
+        at.setWidth(width);
+    m_box->setGeometry(at);
+}
 bool QtCheckBox::ticked() const { return m_box->isChecked(); }
 void QtCheckBox::setTicked(bool ticked) { m_box->setChecked(ticked); }
 bool QtCheckBox::enabled() const { return m_box->isEnabled(); }

@@ -206,6 +206,25 @@ TEST_F(InstallFixture, QuitDuringTheCopyLeavesNoPartialFile)
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
+TEST_F(InstallFixture, ClosingWhileASetupIsWaitedForEndsTheSequence)
+{
+    // The imaging setup runs; the window is closed in the wait after it.
+    w->probe.versions = {{CF::HtmlViewer, "6.0"}};
+    w->start();
+    w->chkLaunch.isTicked = true;
+    ASSERT_TRUE(w->chkWang.isTicked && w->chkDAO.isTicked && w->chkORVA.isTicked);
+    w->loop.onEvents = [&] {
+        if (w->loop.passes == 1)
+            w->form.Form_Unload();
+    };
+    EndRecorder end(false);
+    w->form.cmdInstall_Click();
+    EXPECT_EQ(end.codes, std::vector<int>{0});
+    EXPECT_EQ(w->loop.passes, 1);
+    EXPECT_EQ(logLines(1), (std::vector<std::string>{"setup.exe "}));
+    EXPECT_FALSE(fs::exists(install));
+}
+
 TEST_F(InstallFixture, HtmlViewerFourAsksThreeTimesThenEndsAfterItsSetup)
 {
     w->probe.versions = {{CF::HtmlViewer, "4.72"}};
@@ -274,6 +293,22 @@ TEST_F(InstallFixture, SetupsRunFromTheDiscInOrder)
     EXPECT_EQ(w->cursor.shape(), platform::CursorShape::Normal);
     EXPECT_FALSE(fs::exists(install));
     EXPECT_TRUE(w->cmdInstall.isEnabled);
+}
+
+TEST_F(InstallFixture, SetupsAreFoundOnADiscWhosePathHoldsDots)
+{
+    const fs::path dotted = root / "first.last/ORVA_3.0";
+    fs::create_directories(dotted.parent_path());
+    fs::rename(disc, dotted);
+    FakeForm1 f{(dotted / "GO").string(), install.string()};
+    f.probe.os = osRecord(2, 5, 0, 2195);
+    f.probe.versions = {{CF::HtmlViewer, "6.0"}, {CF::Viewer, "3.0.3"}};
+    f.start();
+    EXPECT_EQ(f.txtDAO1.value, (dotted / "Install/DAO1/setup.exe /QT").string());
+    f.form.cmdInstall_Click();
+    ASSERT_EQ(f.ui.messageBox.shown.size(), 1u) << f.ui.messageBox.shown.back().text;
+    EXPECT_EQ(f.ui.messageBox.shown[0].text, Messages::TxtCloseOtherApplications);
+    EXPECT_EQ(logLines(3), (std::vector<std::string>{"setup.exe ", "setup.exe /QT", "setup.exe /Q"}));
 }
 
 TEST_F(InstallFixture, MissingSetupsAreNamedAndTheSequenceGoesOn)

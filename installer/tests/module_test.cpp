@@ -8,18 +8,35 @@
 
 namespace {
 
-TEST(GetProgramPath, TakesTheTextUpToTheFirstDotAndFourMore)
+TEST(GetProgramPath, TakesTheTextUpToTheExtensionOfTheLastComponentAndFourMore)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"/cd/Install/FR/ie5/ie5setup.exe /Q", "/cd/Install/FR/ie5/ie5setup.exe "},
         {"/cd/Install/DAO1/setup.exe", "/cd/Install/DAO1/setup.exe"},
-        {"/cd/CD.1/setup.exe", "/cd/CD.1/se"},
+        // Dots in folder names do not cut the path.
+        {"/cd/CD.1/setup.exe", "/cd/CD.1/setup.exe"},
+        {"/media/ORVA_3.0/Install/DAO1/setup.exe /QT", "/media/ORVA_3.0/Install/DAO1/setup.exe "},
+        {"/home/first.last/disc/Install/DAO2/setup.exe /Q", "/home/first.last/disc/Install/DAO2/setup.exe "},
+        {"/media/ORVA 3.0/Install/DAO1/setup.exe /QT", "/media/ORVA 3.0/Install/DAO1/setup.exe "},
+        {"D:\\CD.1\\setup.exe /Q", "D:\\CD.1\\setup.exe "},
+        {"/cd/ORVA_3.0/Install/setup /Q", "/cd/"},
         {"abcdef", "abcd"},
         {"", ""},
     };
     for (const auto &[line, program] : cases) {
         SCOPED_TRACE(line);
         EXPECT_EQ(Module::Get_Program_Path(line), program);
+    }
+}
+
+TEST(IsMountPoint, RootsOfMountedFilesystemsOnly)
+{
+    const std::filesystem::path folder = testsupport::freshDir("mountpoint");
+    const std::pair<std::string, bool> cases[] = {
+        {"/", true}, {"/proc", true}, {"/proc/", true}, {folder.string(), false}, {(folder / "missing").string(), false}};
+    for (const auto &[path, mounted] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Module::Is_Mount_Point(path), mounted);
     }
 }
 

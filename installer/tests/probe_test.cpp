@@ -191,13 +191,22 @@ TEST_F(ProbeFixture, CommandLinesFollowTheLanguage)
     }
 }
 
-TEST_F(ProbeFixture, InstallerAtTheRootLooksBesideItself)
+TEST_F(ProbeFixture, InstallerAtTheRootOfADiscLooksOnThatDisc)
 {
-    FakeForm1 f{"/", "/tmp/install"};
-    f.probe.os = osRecord(2, 5, 0, 2195);
-    Messages::LangCode = "GB";
-    f.form.Check_Configuration();
-    EXPECT_EQ(f.txtDAO1.value, "/Install/DAO1/setup.exe /QT");
+    // "/proc" stands for a disc's mount point such as /media/cdrom.
+    const std::pair<const char *, const char *> cases[] = {
+        {"/", "/Install/DAO1/setup.exe /QT"},
+        {"/proc", "/proc/Install/DAO1/setup.exe /QT"},
+        {"/proc/", "/proc/Install/DAO1/setup.exe /QT"},
+    };
+    for (const auto &[folder, line] : cases) {
+        SCOPED_TRACE(folder);
+        FakeForm1 f{folder, "/tmp/install"};
+        f.probe.os = osRecord(2, 5, 0, 2195);
+        Messages::LangCode = "GB";
+        f.form.Check_Configuration();
+        EXPECT_EQ(f.txtDAO1.value, line);
+    }
 }
 
 TEST_F(ProbeFixture, WrongSystemEndsTheProgram)
