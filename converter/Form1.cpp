@@ -7,6 +7,7 @@
 #include "end.h"
 #include "files.h"
 #include "folders.h"
+#include "twips.h"
 #include "vbstring.h"
 
 #include <algorithm>
@@ -29,7 +30,6 @@ const char *const kDefaultSize = "400x473";
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kBottomGapTwips = 500;
 constexpr int kEventPasses = 50;
 constexpr std::size_t kFailuresShown = 20;
@@ -64,7 +64,7 @@ Form1::Form1(brimsel::Form1Controls controls, brimsel::Form1Services services)
 
 void Form1::Form_Load()
 {
-    const int gap = brimsel::kBottomGapTwips / brimsel::kTwipsPerPixel;
+    const int gap = platform::twipsToPixels(brimsel::kBottomGapTwips);
     c.window.moveTo(0, c.window.screenHeight() - c.window.windowHeight() - gap);
     BaseCaption = c.caption.caption();
     if (!s.commandLine.empty())
@@ -261,7 +261,7 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
     Module1::OutputPlace place;
     if (!Module1::Output_Place(source, destRoot, place))
         return decide(ConvertOutcome::Failed, "nom trop court pour former le nom du dessin");
-    if (sub_Commun::File_Exists(place.file) && !c.chkReplace.checked())
+    if (sub_Commun::File_Exists(place.file) && !c.chkReplace.ticked())
         return decide(ConvertOutcome::Skipped);
 
     // Absolute, so that a relative destination gets every folder it lacks.

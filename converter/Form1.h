@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls.h"
 #include "process.h"
 #include "ui.h"
 
@@ -14,38 +15,11 @@
 
 namespace brimsel {
 
-class TextBoxControl {
-public:
-    virtual ~TextBoxControl() = default;
-    virtual std::string text() const = 0;
-    virtual void setText(const std::string &text) = 0;
-};
-
-class LabelControl {
-public:
-    virtual ~LabelControl() = default;
-    virtual std::string text() const = 0;
-    virtual void setText(const std::string &text) = 0;
-    // Paints the label now, without waiting for the event loop.
-    virtual void refresh() = 0;
-};
-
-class ButtonControl {
-public:
-    virtual ~ButtonControl() = default;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
-    virtual bool visible() const = 0;
-    virtual void setVisible(bool visible) = 0;
-    // Stacks the button over its overlapping siblings.
-    virtual void bringToFront() = 0;
-};
-
-class CheckBoxControl {
-public:
-    virtual ~CheckBoxControl() = default;
-    virtual bool checked() const = 0;
-};
+using orva::ButtonControl;
+using orva::CheckBoxControl;
+using orva::LabelControl;
+using orva::TextBoxControl;
+using orva::TimerControl;
 
 class ListBoxControl {
 public:
@@ -62,23 +36,12 @@ public:
     virtual void setVisible(bool visible) = 0;
 };
 
-// A repeating timer; its ticks call Form1::Timer1_Timer while enabled.
-class TimerControl {
-public:
-    virtual ~TimerControl() = default;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
-};
-
 // The window itself, in pixels.
-class WindowHost {
+class WindowHost : public virtual orva::EventPump {
 public:
-    virtual ~WindowHost() = default;
     virtual int screenHeight() const = 0;
     virtual int windowHeight() const = 0;
     virtual void moveTo(int left, int top) = 0;
-    // Handles the window events that are pending.
-    virtual void doEvents() = 0;
 };
 
 // The clocks the window reads.

@@ -20,7 +20,7 @@ void Form1::Form_Load()
     DiscVersion = "9999";
     HtmlViewer4 = false;
     c.Timer1.setEnabled(false);
-    c.StatusFile.setCaption({});
+    c.StatusFile.setText({});
     Messages::LangCode = sub_Commun::Get_Default_Lang();
     Messages::Load_Messages();
     Apply_Texts();
@@ -63,15 +63,15 @@ void Form1::Frame3_DblClick()
 
 void Form1::cmdChangeLang_Click()
 {
-    s.languageDialog.showModal();
+    s.languageDialog.Show();
     Messages::Load_Messages();
     Apply_Texts();
     Check_Configuration();
 }
 
-void installer::EndingLoop::processEvents()
+void installer::EndingLoop::doEvents()
 {
-    m_loop.processEvents();
+    m_loop.doEvents();
     if (m_ended)
         throw ProgramEnded{};
 }
@@ -99,7 +99,7 @@ void Form1::Timer1_Timer()
     if (!FileCopier)
         return;
     c.ProgressBar1.setValue(FileCopier->PercentREady());
-    c.StatusFile.setCaption(FileCopier->FileInCopy());
+    c.StatusFile.setText(FileCopier->FileInCopy());
 }
 
 void Form1::Apply_Texts()
@@ -168,16 +168,16 @@ void Form1::Install_Sequence()
     if (c.chkORVA.ticked()) {
         Copy_Application();
         if (CopyFailures.empty()) {
-            c.StatusFile.setCaption("Ok.");
+            c.StatusFile.setText("Ok.");
         } else {
             // What could not be copied is said, never shown as done.
             std::string text;
             for (const std::string &failure : CopyFailures)
                 text += (text.empty() ? "" : CR) + failure;
-            c.StatusFile.setCaption(CopyFailures.front());
+            c.StatusFile.setText(CopyFailures.front());
             platform::messageBox().show(text, MessageButtons::Ok, MessageIcon::Exclamation, Caption);
         }
-        c.StatusFile.repaint();
+        c.StatusFile.refresh();
     }
     c.cmdInstall.setEnabled(true);
     if (c.chkLaunch.ticked()) {
@@ -191,15 +191,15 @@ void Form1::setupStarting()
 {
     c.pointer.setShape(platform::CursorShape::Wait);
     c.StatusFile.setBold(true);
-    c.StatusFile.setCaption(Messages::TxtPleaseWait);
-    c.StatusFile.repaint();
+    c.StatusFile.setText(Messages::TxtPleaseWait);
+    c.StatusFile.refresh();
 }
 
 void Form1::setupDone()
 {
     c.StatusFile.setBold(false);
-    c.StatusFile.setCaption("Ok.");
-    c.StatusFile.repaint();
+    c.StatusFile.setText("Ok.");
+    c.StatusFile.refresh();
     c.pointer.setShape(platform::CursorShape::Normal);
 }
 
@@ -209,7 +209,7 @@ void Form1::Show_Setup_Not_Found(const std::string &commandLine, const std::stri
                                 platform::MessageIcon::Exclamation, title);
 }
 
-bool Form1::runSetup(const installer::TextBox &box, const std::string &title, bool wait)
+bool Form1::runSetup(const orva::TextBoxControl &box, const std::string &title, bool wait)
 {
     const std::string commandLine = platform::trim(box.text());
     if (!sub_Commun::File_Exists(platform::trim(Module::Get_Program_Path(commandLine)))) {

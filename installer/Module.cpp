@@ -20,7 +20,7 @@ void Wait_Seconds(std::int16_t n, installer::EventLoop &loop)
     const std::int64_t until = loop.nowSeconds() + n;
     while (until > loop.nowSeconds()) {
         loop.sleepMilliseconds(100);
-        loop.processEvents();
+        loop.doEvents();
     }
 }
 

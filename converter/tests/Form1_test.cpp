@@ -208,7 +208,7 @@ TEST_F(Run, ControlsDuringAndAfter)
     f.cmdGo.on = true;
     bool duringRun = false;
     f.window.onEvents = [&] {
-        duringRun = !f.cmdDoList.on && !f.cmdGo.on && f.cmdSTOP.shown && f.cmdSTOP.on && f.Timer1.on &&
+        duringRun = !f.cmdDoList.on && !f.cmdGo.on && f.cmdSTOP.shown && f.cmdSTOP.on && f.Timer1.active &&
                     f.form.Running();
     };
     f.form.cmdGo_Click();
@@ -217,7 +217,7 @@ TEST_F(Run, ControlsDuringAndAfter)
     EXPECT_TRUE(f.cmdDoList.on);
     EXPECT_TRUE(f.cmdGo.on);
     EXPECT_FALSE(f.cmdSTOP.shown);
-    EXPECT_FALSE(f.Timer1.on);
+    EXPECT_FALSE(f.Timer1.active);
     EXPECT_FALSE(f.form.Running());
     EXPECT_EQ(f.lstfiles.items.size(), 3u);
 }
@@ -233,7 +233,7 @@ TEST_F(Run, ExistingOutputIsConvertedAgainOnlyWhenTicked)
     fs::rename(out("B76/B7654321.gif"), out("B76/B7654321.GIF"));
     f.form.cmdGo_Click();
     EXPECT_TRUE(f.calls.empty());
-    f.chkReplace.ticked = true;
+    f.chkReplace.isTicked = true;
     f.form.cmdGo_Click();
     EXPECT_EQ(f.calls.size(), 3u);
     EXPECT_TRUE(fs::exists(out("B76/B7654321.GIF")));
@@ -259,7 +259,7 @@ TEST_F(Run, StopEndsTheRunAfterTheFileUnderWayAndItsEstimate)
     EXPECT_TRUE(f.cmdGo.on);
     // GO again starts a whole new run.
     f.window.onEvents = nullptr;
-    f.chkReplace.ticked = true;
+    f.chkReplace.isTicked = true;
     f.form.cmdGo_Click();
     EXPECT_FALSE(f.form.StopRequested);
     EXPECT_EQ(f.calls.size(), 4u);
@@ -326,7 +326,7 @@ TEST_F(Run, FailuresAreSkippedKeptOutAndReportedAtTheEnd)
 TEST_F(Run, FailedConversionKeepsThePreviousPicture)
 {
     testsupport::writeFile(out("A12/A1234567.gif"), "old picture");
-    f.chkReplace.ticked = true;
+    f.chkReplace.isTicked = true;
     f.converter = [](const std::vector<std::string> &args) -> platform::RunResult {
         testsupport::writeFile(args.back().substr(4), "GIF8");
         return {platform::RunStatus::Signaled, -1, 9};
@@ -510,7 +510,7 @@ TEST_F(RunAtOnce, FileWithTheOutputOfOneUnderWayWaitsForIt)
         SCOPED_TRACE(row.replace);
         fs::remove_all(m_dir / "out");
         f.calls.clear();
-        f.chkReplace.ticked = row.replace;
+        f.chkReplace.isTicked = row.replace;
         f.converter = writesOutput;
         f.form.cmdGo_Click();
         ASSERT_EQ(f.calls.size(), row.calls);

@@ -167,7 +167,7 @@ TEST_F(InstallFixture, WalkListsSubFoldersFirstAndLeavesHiddenFiles)
     EXPECT_EQ(w->gaugeALL.values, expected);
     EXPECT_TRUE(w->gaugeALL.isVisible);
     EXPECT_EQ(w->ProgressBar1.current, 100);
-    EXPECT_FALSE(w->Timer1.isEnabled);
+    EXPECT_FALSE(w->Timer1.active);
     EXPECT_FALSE(w->form.FileCopier);
 }
 
@@ -183,11 +183,11 @@ TEST_F(InstallFixture, CopyFailureIsReportedNotShownAsDone)
     ASSERT_EQ(w->ui.messageBox.shown.size(), 1u);
     EXPECT_EQ(w->ui.messageBox.shown[0].text, w->form.CopyFailures[0]);
     EXPECT_EQ(w->ui.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
-    EXPECT_NE(w->StatusFile.text, "Ok.");
+    EXPECT_NE(w->StatusFile.value, "Ok.");
     EXPECT_EQ(readFile(install / "local.zip"), readFile(go / "local.zip"));
     for (const auto &entry : fs::directory_iterator(install))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-    EXPECT_TRUE(w->cmdInstall.isEnabled);
+    EXPECT_TRUE(w->cmdInstall.on);
 }
 
 TEST_F(InstallFixture, QuitDuringTheCopyLeavesNoPartialFile)
@@ -268,7 +268,7 @@ TEST_F(InstallFixture, ANegativeAnswerInstallsNothing)
             w->ui.messageBox.setNextAnswer(answer);
         w->form.cmdInstall_Click();
         EXPECT_EQ(w->ui.messageBox.shown.size(), c.boxes);
-        EXPECT_TRUE(w->cmdInstall.isEnabled);
+        EXPECT_TRUE(w->cmdInstall.on);
         EXPECT_FALSE(fs::exists(install));
         EXPECT_TRUE(logLines().empty());
     }
@@ -286,13 +286,13 @@ TEST_F(InstallFixture, SetupsRunFromTheDiscInOrder)
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{Messages::TxtCloseOtherApplications}));
     EXPECT_EQ(logLines(3), (std::vector<std::string>{"setup.exe ", "setup.exe /QT", "setup.exe /Q"}));
     EXPECT_EQ(w->loop.sleptMs / 1000, 1 + 1 + 10);
-    EXPECT_EQ(w->StatusFile.text, "Ok.");
+    EXPECT_EQ(w->StatusFile.value, "Ok.");
     EXPECT_FALSE(w->StatusFile.bold);
     EXPECT_NE(std::find(w->StatusFile.painted.begin(), w->StatusFile.painted.end(), Messages::TxtPleaseWait),
               w->StatusFile.painted.end());
     EXPECT_EQ(w->cursor.shape(), platform::CursorShape::Normal);
     EXPECT_FALSE(fs::exists(install));
-    EXPECT_TRUE(w->cmdInstall.isEnabled);
+    EXPECT_TRUE(w->cmdInstall.on);
 }
 
 TEST_F(InstallFixture, SetupsAreFoundOnADiscWhosePathHoldsDots)
@@ -326,7 +326,7 @@ TEST_F(InstallFixture, MissingSetupsAreNamedAndTheSequenceGoesOn)
               Messages::TxtSetupNotFound + CR + CR + (disc / "Install/none/setup.exe /Q").string());
     EXPECT_EQ(w->ui.messageBox.shown[1].title, Messages::TxtDataAccess + " (2)");
     EXPECT_EQ(w->ui.messageBox.shown[1].icon, platform::MessageIcon::Exclamation);
-    EXPECT_EQ(w->StatusFile.text, "Ok.");
+    EXPECT_EQ(w->StatusFile.value, "Ok.");
     EXPECT_TRUE(logLines().empty());
     EXPECT_EQ(w->loop.sleptMs, 0);
 }
@@ -369,11 +369,11 @@ TEST_F(InstallFixture, LoadTakesTheSystemLanguage)
     EXPECT_EQ(w->cmdInstall.caption, "Starten");
     EXPECT_EQ(w->Frame1.caption, "Ihre Konfiguration :");
     EXPECT_EQ(w->cmdChangeLang.toolTip, "Sprachenwahl");
-    EXPECT_EQ(w->StatusFile.text, "");
+    EXPECT_EQ(w->StatusFile.value, "");
     EXPECT_EQ(w->form.DiscVersion, "9999");
-    EXPECT_TRUE(w->tmrLaunch.isEnabled);
+    EXPECT_TRUE(w->tmrLaunch.active);
     w->form.tmrLaunch_Timer();
-    EXPECT_FALSE(w->tmrLaunch.isEnabled);
+    EXPECT_FALSE(w->tmrLaunch.active);
 }
 
 TEST_F(InstallFixture, LanguageChangeReprobesInTheNewLanguage)
@@ -403,7 +403,7 @@ TEST_F(InstallFixture, TimerShowsTheCopiersProgress)
     bool seen = false;
     w->loop.onEvents = [&] {
         w->form.Timer1_Timer();
-        if (w->ProgressBar1.current > 0 && w->StatusFile.text == (go / "big.bin").string())
+        if (w->ProgressBar1.current > 0 && w->StatusFile.value == (go / "big.bin").string())
             seen = true;
     };
     w->form.Copy_Application();

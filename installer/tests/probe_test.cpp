@@ -115,7 +115,7 @@ TEST_F(ProbeFixture, EachMachineCase)
         EXPECT_EQ(f.optORVA1.isTicked, c.xpEdition);
         EXPECT_EQ(f.optORVA0.isTicked, !c.xpEdition);
         EXPECT_EQ(f.chkLaunch.isTicked, c.launchTicked);
-        EXPECT_TRUE(f.cmdInstall.isEnabled);
+        EXPECT_TRUE(f.cmdInstall.on);
         EXPECT_TRUE(f.ui.messageBox.shown.empty());
     }
 }
@@ -235,7 +235,7 @@ TEST_F(ProbeFixture, WrongSystemEndsTheProgram)
             EXPECT_EQ(f.ui.messageBox.shown[i].title, "GO");
         }
         EXPECT_EQ(f.ui.messageBox.shown.back().icon, platform::MessageIcon::Exclamation);
-        EXPECT_FALSE(f.cmdInstall.isEnabled);
+        EXPECT_FALSE(f.cmdInstall.on);
     }
 }
 

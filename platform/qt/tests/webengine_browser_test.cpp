@@ -2,10 +2,9 @@
 
 #include "clsForward.h"
 #include "test_paths.h"
+#include "wait_until.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -18,20 +17,10 @@
 
 namespace {
 
+using testsupport::waitUntil;
+
 using platform::BeforeNavigate;
 using platform::WebEngineBrowser;
-
-bool waitUntil(const std::function<bool()> &done, int ms = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class WebEngineBrowserTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
+#include "twips.h"
 #include "webengine_browser.h"
 #include "webengine_setup.h"
 
@@ -25,11 +26,8 @@ namespace orva {
 
 namespace {
 
-// Design sizes in twips, at 15 twips a pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+// Design sizes are in twips.
+constexpr auto px = platform::twipsToPixels;
 
 // The picture of each button, in the order of the keys.
 const char *const kPictures[] = {"Help",  "Home",      "Retour", "Search", "Cars", "ZoomP",

@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "fake_browser.h"
+#include "fake_controls.h"
 #include "fake_drives.h"
 #include "fake_end.h"
 #include "fake_ui.h"
@@ -23,6 +24,7 @@
 namespace mainwintest {
 
 namespace fs = std::filesystem;
+using testsupport::FakeTimer;
 
 class FakeToolbar : public orva::ToolbarControl {
 public:
@@ -52,19 +54,6 @@ public:
     std::vector<std::string> placeholders;
     std::map<int, std::string> tips;
     bool whole = true;
-};
-
-class FakeTimer : public orva::OneShotTimer {
-public:
-    void start(std::chrono::milliseconds interval, std::function<void()> t) override
-    {
-        started = interval;
-        tick = std::move(t);
-    }
-    void stop() override { stopped = true; }
-    std::chrono::milliseconds started{0};
-    std::function<void()> tick;
-    bool stopped = false;
 };
 
 class FakeWindow : public orva::WindowHost {

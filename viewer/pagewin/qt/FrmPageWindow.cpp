@@ -1,6 +1,7 @@
 #include "FrmPageWindow.h"
 
-#include "cp1252.h"
+#include "qt_text.h"
+#include "twips.h"
 #include "webengine_browser.h"
 
 #include <QAction>
@@ -18,27 +19,9 @@ namespace orva {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
-
-int px(double twips)
-{
-    return static_cast<int>(twips / kTwipsPerPixel + 0.5);
-}
-
-double twips(double pixels)
-{
-    return pixels * kTwipsPerPixel;
-}
-
-QString qt(const std::string &text)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(text));
-}
-
-std::string text(const QString &value)
-{
-    return platform::utf8ToCp1252(value.toStdString());
-}
+// Layouts are in twips.
+constexpr auto px = platform::twipsToPixels;
+constexpr auto twips = platform::pixelsToTwips;
 
 // A child widget laid out by a splitter; its Tag is empty.
 class WidgetPane : public SplitterPane {
@@ -250,7 +233,7 @@ public:
         bool done = false;
         m_b.view()->page()->runJavaScript(script, [&](const QVariant &result) {
             if (result.isValid() && !result.isNull())
-                value = text(result.toString());
+                value = platform::fromQString(result.toString());
             done = true;
             loop.quit();
         });
@@ -285,7 +268,7 @@ public:
 private:
     static QString quoted(const std::string &name)
     {
-        QString q = qt(name);
+        QString q = platform::toQString(name);
         q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
         return QLatin1Char('\'') + q + QLatin1Char('\'');
     }
@@ -413,7 +396,7 @@ void FrmPageWindow::setPressed(const std::string &key, bool pressed)
 
 void FrmPageWindow::setToolTip(int index, const std::string &text)
 {
-    m_toolbar->setToolTip(index, qt(text));
+    m_toolbar->setToolTip(index, platform::toQString(text));
 }
 
 void FrmPageWindow::setToolbarEnabled(bool enabled)
@@ -502,12 +485,12 @@ void FrmPageWindow::stop()
 
 std::string FrmPageWindow::caption() const
 {
-    return text(windowTitle());
+    return platform::fromQString(windowTitle());
 }
 
 void FrmPageWindow::setCaption(const std::string &value)
 {
-    setWindowTitle(qt(value));
+    setWindowTitle(platform::toQString(value));
 }
 
 void FrmPageWindow::setShape(platform::CursorShape shape)

@@ -4,6 +4,7 @@
 
 #include "database.h"
 #include "fake_browser.h"
+#include "fake_controls.h"
 #include "fake_ui.h"
 #include "files.h"
 #include "folders.h"
@@ -22,6 +23,7 @@
 namespace pagewintest {
 
 namespace fs = std::filesystem;
+using testsupport::FakeTimer;
 
 class FakePageToolbar : public orva::PageToolbar {
 public:
@@ -107,18 +109,6 @@ public:
     void setVisible(bool v) override { visible = v; }
     bool loadPicture(const fs::path &) override { return true; }
     bool visible = false;
-};
-
-class FakeTimer : public orva::OneShotTimer {
-public:
-    void start(std::chrono::milliseconds interval, std::function<void()> t) override
-    {
-        started = interval;
-        tick = std::move(t);
-    }
-    void stop() override { tick = nullptr; }
-    std::chrono::milliseconds started{0};
-    std::function<void()> tick;
 };
 
 class FakePageHost : public orva::PageWindowHost {

@@ -34,7 +34,7 @@ TEST_F(PageWindowTest, LoadSetsToolbarCaptionAndTimer)
     EXPECT_TRUE(toolbar.enabled("btRaccourci"));
     EXPECT_FALSE(toolbar.enabled("btPrint"));
     EXPECT_EQ(host.split, orva::kDrawingSplitLeft);
-    EXPECT_EQ(timer.started, std::chrono::milliseconds(1000));
+    EXPECT_EQ(timer.period, std::chrono::milliseconds(1000));
     // The shortcut button keeps its load state for the life of the window.
     fs::remove(work / "tmpRaccourci.HTM");
     form->Form_Resize();
@@ -49,7 +49,7 @@ TEST_F(PageWindowTest, TimerShowsThePageOnce)
     auto tick = timer.tick;
     tick();
     EXPECT_EQ(runs.size(), 1u);
-    EXPECT_FALSE(timer.tick);
+    EXPECT_FALSE(timer.active);
 }
 
 TEST_F(PageWindowTest, UnloadBeforeTheTimerDrawsNothing)

@@ -3,6 +3,7 @@
 #include "failures.h"
 #include "qt_text.h"
 #include "sub_Commun_text.h"
+#include "twips.h"
 #include "webengine_browser.h"
 
 #include <QAction>
@@ -14,11 +15,8 @@ namespace orva {
 
 namespace {
 
-// Design sizes in twips, at 15 twips a pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+// Design sizes are in twips.
+constexpr auto px = platform::twipsToPixels;
 
 } // namespace
 

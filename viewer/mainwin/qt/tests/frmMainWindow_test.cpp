@@ -7,6 +7,7 @@
 #include "sub_Routines_main.h"
 #include "test_paths.h"
 #include "viewer_windows.h"
+#include "wait_until.h"
 #include "webengine_browser.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@
 
 namespace {
 
+using testsupport::waitUntil;
+
 namespace fs = std::filesystem;
 
 // Warnings of the browser layer during a test: a script the engine left
@@ -41,18 +44,6 @@ void countBrowserWarnings(QtMsgType type, const QMessageLogContext &context, con
         g_previousHandler(type, context, message);
 }
 
-bool waitUntil(const std::function<bool()> &done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // The real program's start procedure and window on the staged sample disc.
 class SampleDiscWalk : public ::testing::Test {
 protected:
@@ -62,7 +53,9 @@ protected:
         if (!fs::exists(stage / "program/ORVA.INI"))
             GTEST_SKIP() << "no staged sample disc in " << stage;
         orva::resetDeclare();
-        platform::setProgramDir(stage / "program");
+        // The start procedure writes to its program folder: a private copy.
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        platform::setProgramDir(testsupport::privateStage(test->name()) / "program");
         const char *binary = std::getenv("ORVA_BINARY_DIR");
         m_artifacts = fs::path(binary ? binary : ".") / "artifacts" / "mainwin";
         fs::create_directories(m_artifacts);

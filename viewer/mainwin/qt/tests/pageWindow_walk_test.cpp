@@ -11,11 +11,11 @@
 #include "sub_Routines_main.h"
 #include "test_paths.h"
 #include "viewer_windows.h"
+#include "wait_until.h"
 #include "webengine_browser.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProcess>
@@ -36,18 +36,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool waitUntil(const std::function<bool()> &done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::waitUntil;
 
 QVariant run(QWebEngineView *view, const QString &script)
 {
@@ -114,7 +103,9 @@ protected:
         if (!fs::exists(stage / "program/ORVA.INI"))
             GTEST_SKIP() << "no staged sample disc in " << stage;
         orva::resetDeclare();
-        platform::setProgramDir(stage / "program");
+        // The start procedure writes to its program folder: a private copy.
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        platform::setProgramDir(testsupport::privateStage(test->name()) / "program");
         const char *binary = std::getenv("ORVA_BINARY_DIR");
         m_artifacts = fs::path(binary ? binary : ".") / "artifacts" / "pagewindow" / GetParam().name;
         fs::remove_all(m_artifacts);
@@ -362,7 +353,7 @@ void PageWindowWalk::walkOpenedPage(orva::FrmPageWindow &page)
     list->setFocus();
     run(list, QStringLiteral("var e=document.forms['form1'].elements['c0'];e.focus();e.select();true"));
     type(list, QStringLiteral("7"));
-    ASSERT_TRUE(waitUntil([&] { return field(list, QStringLiteral("form1"), QStringLiteral("c0")) == "7"; }))
+    ASSERT_TRUE(waitUntil([&] { return field(list, QStringLiteral("form1"), QStringLiteral("c0")) == QStringLiteral("7"); }))
         << field(list, QStringLiteral("form1"), QStringLiteral("c0")).toString().toStdString();
     // The customer names the export file: one per edition, as they may run
     // at the same time.

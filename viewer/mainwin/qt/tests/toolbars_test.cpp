@@ -7,10 +7,10 @@
 
 #include "sub_Declare.h"
 #include "test_paths.h"
+#include "wait_until.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -27,22 +27,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::waitUntil;
 
 // The windows' design size, 11880 x 8595 twips.
 constexpr int kDesignWidth = 792;
 constexpr int kDesignHeight = 573;
-
-bool waitUntil(const std::function<bool()> &done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 QImage form(const QIcon &icon, QIcon::Mode mode)
 {
@@ -76,7 +65,7 @@ protected:
         for (const int width : {kDesignWidth, kDesignWidth + 300}) {
             SCOPED_TRACE(width);
             window.resize(width, kDesignHeight);
-            ASSERT_TRUE(waitUntil([&] { return window.isVisible() && toolbar.width() >= width - 1; }));
+            ASSERT_TRUE(waitUntil([&] { return window.isVisible() && toolbar.width() >= width - 1; }, 5000));
             QCoreApplication::processEvents();
             auto *overflow = toolbar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
             EXPECT_TRUE(!overflow || !overflow->isVisible()) << "buttons behind the overflow menu";

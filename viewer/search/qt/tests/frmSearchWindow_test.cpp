@@ -6,11 +6,10 @@
 #include "frmPage_lines.h"
 #include "sub_Declare.h"
 #include "test_paths.h"
+#include "wait_until.h"
 #include "webengine_browser.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -20,19 +19,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::waitUntil;
 
-bool waitUntil(const std::function<bool()> &done, int ms = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+namespace fs = std::filesystem;
 
 // The search window on the real engine, over the staged sample disc.
 class SearchWindowEngine : public ::testing::Test {
