@@ -48,7 +48,7 @@ protected:
                                  "Rempl_1.jpg", "Rempl_2.jpg", "Recherche.htm", "tmpDessin.tif", "vardelin.gif",
                                  "trame.gif", "pic_Cancel.gif", "pic_New.gif", "pic_Print.gif", "pic_Save.gif",
                                  "pic_2text.gif", "pic_Trash1.gif", "Fais_1.jpg", "Fais_2.JPG", "Garnis_1.jpg",
-                                 "Garnis_2.jpg"})
+                                 "Garnis_2.jpg", "tmpDrw1.gif", "TMPDRW12.GIF"})
             writeFile(work / name, "x");
     }
     // What the program keeps for a next run in a shared folder.
