@@ -242,6 +242,33 @@ std::string normalizeSeparators(std::string_view text)
     return out;
 }
 
+std::string normalizePath(std::string_view text)
+{
+    const std::string path = normalizeSeparators(text);
+    const bool absolute = path.starts_with('/');
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string out = absolute ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        out += (i ? "/" : "") + parts[i];
+    return out;
+}
+
 fs::path pathFromText(std::string_view cp1252Text)
 {
     return fs::path(nameFromCp1252(normalizeSeparators(cp1252Text)));

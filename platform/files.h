@@ -52,6 +52,10 @@ std::vector<std::filesystem::path> findFiles(const std::filesystem::path &pathPa
 
 // A path as written in settings or data, with every '\' turned into '/'.
 std::string normalizeSeparators(std::string_view text);
+// A path text with '\\' read as '/', "." and empty components dropped and
+// ".." taking away the component before it ("/a/./b//../c/" gives "/a/c"):
+// one spelling of each path, so that paths compare as text.
+std::string normalizePath(std::string_view text);
 
 // The one crossing between paths and the system's text. A native path from
 // program text: cp1252 to UTF-8, the escapes of nameToCp1252 undone, '\' read

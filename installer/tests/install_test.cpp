@@ -1,4 +1,5 @@
 #include "Messages.h"
+#include "env_support.h"
 #include "files.h"
 #include "fake_end.h"
 #include "installer_fakes.h"
@@ -41,6 +42,8 @@ struct InstallFixture : ::testing::Test {
     fs::path install = root / "install";
     fs::path log = root / "setup.log";
     std::unique_ptr<FakeForm1> w;
+    // The cases read the English messages.
+    ScopedEnv english{"LC_ALL", "en_GB.UTF-8"};
 
     void SetUp() override
     {

@@ -1,4 +1,5 @@
 #include "Messages.h"
+#include "env_support.h"
 #include "files.h"
 #include "fake_end.h"
 #include "installer_fakes.h"
@@ -17,6 +18,8 @@ using testsupport::ProcessEnded;
 using CF = ComponentFile;
 
 struct ProbeFixture : ::testing::Test {
+    // The cases read the English messages.
+    ScopedEnv english{"LC_ALL", "en_GB.UTF-8"};
     std::filesystem::path disc = testsupport::freshDir("probe") / "disc";
     std::string installer = platform::textFromPath(disc / "GO");
     FakeForm1 w{installer, platform::textFromPath(disc.parent_path() / "install")};

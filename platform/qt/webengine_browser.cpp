@@ -20,8 +20,11 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcBrowser, "orva.browser", QtWarningMsg)
 
@@ -66,6 +69,39 @@ public:
     }
 };
 
+// Addresses the interceptor below redirected to, not yet seen as a navigation
+// (requests of a page's resources are never seen: the oldest go).
+class CaseRedirects {
+public:
+    void add(const QUrl &url)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_urls.push_back(url);
+        if (m_urls.size() > 32)
+            m_urls.pop_front();
+    }
+    // True, and forgotten, when url is one of them.
+    bool take(const QUrl &url)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = std::find(m_urls.begin(), m_urls.end(), url);
+        if (it == m_urls.end())
+            return false;
+        m_urls.erase(it);
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<QUrl> m_urls;
+};
+
+CaseRedirects &caseRedirects()
+{
+    static CaseRedirects redirects;
+    return redirects;
+}
+
 // Pages on a disc name their files in any case, and the pages the programs
 // write carry letters outside cp1252 as escapes: a file request whose path does
 // not exist goes to the file that it names once the escapes are undone, looked
@@ -80,6 +116,14 @@ public:
             return;
         const std::filesystem::path path = pathFromQString(url.toLocalFile());
         std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            // Never a folder's listing: the page of a file that cannot be
+            // found (a name longer than any file system allows).
+            QUrl missing = QUrl::fromLocalFile(url.toLocalFile() + QStringLiteral("/") + QString(300, u'_'));
+            caseRedirects().add(missing);
+            info.redirect(missing);
+            return;
+        }
         if (std::filesystem::exists(path, ec))
             return;
         const auto found = resolveCaseBlind(pathFromText(textFromEngineFile(url.toLocalFile())));
@@ -88,6 +132,7 @@ public:
         QUrl target = QUrl::fromLocalFile(qStringFromPath(*found));
         target.setQuery(url.query());
         target.setFragment(url.fragment());
+        caseRedirects().add(target);
         info.redirect(target);
     }
 };
@@ -248,6 +293,12 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
         }
         return false;
     }
+
+    // A redirect of the interceptor (the file in its case on disk, a folder's
+    // page that cannot be found): part of a navigation the handler has
+    // already decided on.
+    if (type == QWebEnginePage::NavigationTypeRedirect && url.isLocalFile() && caseRedirects().take(url))
+        return true;
 
     BeforeNavigate event;
     event.url = reportedUrl(url);

@@ -127,6 +127,21 @@ TEST(PathText, SeparatorsAndCodePage)
     EXPECT_EQ(pathFromText(textFromPath(lodz)), lodz);
 }
 
+TEST(PathText, NormalPathHasOneSpelling)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/opt/orva/../disc", "/opt/disc"},      {"/opt/orva\\..\\disc\\", "/opt/disc"},
+        {"/a/./b//c", "/a/b/c"},                 {"/a/b/../../..", "/"},
+        {"/../x", "/x"},                         {"disc/../../x", "../x"},
+        {"", ""},                                {"/", "/"},
+        {"./DATA", "DATA"},                      {"/d/..\xE9t\xE9/..", "/d"},
+    };
+    for (const auto &[given, normal] : cases) {
+        SCOPED_TRACE(given);
+        EXPECT_EQ(normalizePath(given), normal);
+    }
+}
+
 TEST(SafeComponent, RefusesNamesLeavingTheirFolder)
 {
     struct Case {

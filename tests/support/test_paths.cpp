@@ -1,5 +1,7 @@
 #include "test_paths.h"
 
+#include "vbstring.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,7 +75,12 @@ fs::path privateStage(const std::string &name)
 {
     const fs::path dir = freshDir(name);
     copyTree(stageDir() / "program", dir / "program", executable);
-    copyTree(stageDir() / "disc", dir / "disc", [](const fs::path &) { return true; });
+    // The viewer locks the databases it opens exclusively, and a link would
+    // share the lock with every other copy: those are copied.
+    copyTree(stageDir() / "disc", dir / "disc",
+             [](const fs::path &file) { return platform::ucase(file.extension().string()) != ".MDB"; });
+    fs::create_directories(dir / "windir");
+    setenv("ORVA_WINDIR", (dir / "windir").c_str(), 1);
     return dir;
 }
 

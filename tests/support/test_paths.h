@@ -18,7 +18,8 @@ std::filesystem::path freshDir(const std::string &name);
 // A private copy of the staged program folder and sample disc for a test that
 // runs the real start procedure, which writes to its program folder (the work
 // database, the price tool's import): NAME/program and NAME/disc. Files that are
-// only read (the disc, the executables) are hard links; the rest is copied.
+// only read (the disc, the executables) are hard links; the rest is copied, and
+// so are the disc's databases, which the viewer holds exclusively.
 std::filesystem::path privateStage(const std::string &name);
 
 // Writes bytes to a file, creating its folder.

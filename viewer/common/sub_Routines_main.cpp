@@ -95,12 +95,13 @@ std::string readSetting(const std::string &section, const std::string &key, cons
     return value;
 }
 
-// A path setting, "%EXEPATH%" replaced and '\' read as '/'.
+// A path setting, "%EXEPATH%" replaced and the whole made normal, so that
+// the paths built from it compare as text.
 std::string readPathSetting(const std::string &key)
 {
     std::string value = sub_Commun::Read_Ini("System", key);
     sub_Commun::Replace_In_Place(kExePath, programFolder(), value);
-    return platform::normalizeSeparators(value);
+    return platform::normalizePath(value);
 }
 
 void searchDiscDrive()
@@ -111,8 +112,7 @@ void searchDiscDrive()
 
 void buildHtmlDir()
 {
-    sub_Declare.HtmlDir =
-        sub_Declare.CDPath + "/" + platform::normalizeSeparators(sub_Commun::Read_Ini("System", "HtmlDir"));
+    sub_Declare.HtmlDir = platform::normalizePath(sub_Declare.CDPath + "/" + sub_Commun::Read_Ini("System", "HtmlDir"));
 }
 
 void showError(const std::exception &error)

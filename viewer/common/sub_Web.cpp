@@ -1,5 +1,7 @@
 #include "sub_Web.h"
 
+#include "sub_Commun_html.h"
+
 #include "browser.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
@@ -84,7 +86,8 @@ std::string Build_Breadcrumb(std::vector<std::string> &lstArbo)
     const std::string cr = "\r";
     return "<html>" + cr + "<head>" + cr + "<title></title>" + cr + "</head>" + cr +
            "<body topmargin=\"0\" leftmargin=\"0\" bgcolor=\"#00308F\" text=\"#FFFF00\">" + cr +
-           "<small><font face=\"Arial,Helvetica,sans-serif\">" + cr + shown + "</font></small>" + cr + "</body>" +
+           "<small><font face=\"Arial,Helvetica,sans-serif\">" + cr + orva::escapeHtml(shown) +
+           "</font></small>" + cr + "</body>" +
            cr + "</html>";
 }
 

@@ -235,3 +235,40 @@ TEST_F(OpenDbTest, FileNamesAreFoundWithoutRegardToCase)
     ASSERT_NE(sub_Declare.DbAll, nullptr);
     EXPECT_EQ(sub_Declare.DataVersion, "3.0");
 }
+
+TEST_F(OpenDbTest, ScratchRowsOfAPageStayOutOfTheWorkFile)
+{
+    makeLangAndWork();
+    testsupport::makeDatabase(root / "prog" / "ORVA_WORK.MDB",
+                              {"CREATE TABLE T_PRPX (NUMPR TEXT, PX_HT REAL, PX_TTC REAL)",
+                               "CREATE TABLE T_LIB_POSTE (NL INTEGER, ATTR TEXT COLLATE NOCASE, NUMLIGNE INTEGER, "
+                               "NUMPR TEXT)",
+                               "CREATE TABLE T_LIB_VALID (NUMLIGNE INTEGER, VALIDITE TEXT COLLATE NOCASE, TYPE TEXT, "
+                               "NUMPR TEXT)",
+                               "INSERT INTO T_LIB_VALID VALUES (1, 'kept', 'X', 'P0')"});
+    Sub_Bdd::Open_DB_Lang();
+    ASSERT_NE(sub_Declare.DbWork, nullptr);
+    auto &work = *sub_Declare.DbWork;
+    work.execute("BEGIN");
+    work.execute("INSERT INTO T_LIB_POSTE VALUES (1, 'A', 10, 'P1')");
+    work.execute("INSERT INTO T_LIB_VALID VALUES (2, 'abc', '1', 'P1')");
+    work.execute("INSERT INTO T_PRPX VALUES ('P1', 1, 2)");
+    work.execute("COMMIT");
+
+    // The connection sees its rows, compared as the file's columns declare.
+    auto valid = work.openRecordset("SELECT NUMPR FROM T_LIB_VALID WHERE VALIDITE = 'ABC' OR VALIDITE = 'KEPT'");
+    std::vector<std::string> found;
+    for (; !valid->eof(); valid->moveNext())
+        found.push_back(valid->field(0).text());
+    EXPECT_EQ(found, (std::vector<std::string>{"P0", "P1"}));
+
+    // Another connection to the file sees the prices but no scratch row.
+    auto other = platform::Database::open(platform::pathFromText(sub_Declare.TempDir + "/ORVA_WORK.MDB"),
+                                          platform::OpenMode::ExclusiveReadOnly);
+    for (const auto &[sql, rows] : std::vector<std::pair<std::string, std::int64_t>>{
+             {"SELECT count(*) FROM T_PRPX", 1},
+             {"SELECT count(*) FROM T_LIB_POSTE", 0},
+             {"SELECT count(*) FROM T_LIB_VALID", 1}}) {
+        EXPECT_EQ(other->openRecordset(sql)->field(0).integer(), rows) << sql;
+    }
+}

@@ -163,6 +163,7 @@ TEST(GetDefaultLang, FromLocaleEnvironment)
     } cases[] = {
         {"de_CH.UTF-8", "DE"}, {"en_GB.UTF-8", "GB"}, {"es_ES", "ES"},
         {"it_IT", "IT"},       {"fr_CA.UTF-8", "FR"}, {"nl_NL.UTF-8", "FR"},
+        {"C", "FR"},           {"POSIX", "FR"},       {"C.UTF-8", "FR"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);

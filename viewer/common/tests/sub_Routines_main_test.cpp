@@ -167,7 +167,8 @@ TEST_F(StartProcedure, FirstStartInstallsTheSettingsAndWritesTheDefaultsBack)
     EXPECT_EQ(sub_Declare.ERRMDBVERSION, "Les donn\xE9" "es sont obsol\xE8tes");
     EXPECT_EQ(sub_Declare.WAIT, "Bitte warten");
     EXPECT_TRUE(sub_Routines::VerifCD);
-    const std::string cdPath = platform::textFromPath(program) + "/../disc";
+    // "%EXEPATH%\..\disc" read whole and normal.
+    const std::string cdPath = platform::textFromPath(root) + "/disc";
     EXPECT_EQ(sub_Declare.CDPath, cdPath);
     EXPECT_EQ(sub_Declare.HtmlDir, cdPath + "/ORVA/DATA");
     EXPECT_EQ(sub_Declare.Position.LangDir, sub_Declare.HtmlDir);
@@ -210,7 +211,7 @@ TEST_F(StartProcedure, LocalPagesUnpackedOnlyWhenTheirFolderLacksCatAll)
     const std::vector<Case> cases = {
         {"Installed", platform::textFromPath(root / "local"), platform::textFromPath(root / "local"), false},
         {"CatAllInOtherCase", platform::textFromPath(root / "LOCAL"), platform::textFromPath(root / "LOCAL"), false},
-        {"ExePathReplaced", "%EXEPATH%\\..\\local", prog + "/../local", false},
+        {"ExePathReplacedAndMadeNormal", "%EXEPATH%\\..\\.\\local\\", platform::textFromPath(root) + "/local", false},
         {"FolderWithoutCatAll", platform::textFromPath(root / "nocat"), prog + "/HtDocs", true},
         {"Empty", "", prog + "/HtDocs", true},
     };

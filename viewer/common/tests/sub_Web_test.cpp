@@ -80,6 +80,8 @@ TEST_F(BuildBreadcrumb, RefillsListAndShowsStrip)
          "INDEX / PR / SMOD / GRP / "},
         {"FirstItemOnly", "INDEX / ", {}, "INDEX", "INDEX / "},
         {"EmptyBecomesIndex", "", {}, "INDEX", "INDEX / "},
+        {"DiscCodeEscaped", "INDEX / <img src=x onerror=\"a()\">&amp; / ", {"<img src=x onerror=\"a()\">&amp;"},
+         "INDEX / &lt;img src=x onerror=&quot;a()&quot;&gt;&amp;amp;", "INDEX / <img src=x onerror=\"a()\">&amp; / "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,8 +29,8 @@ protected:
                                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
         auto &d = sub_Declare;
-        d.DbAll = platform::Database::open(dataDir / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
-        d.DbLang = platform::Database::open(dataDir / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
+        d.DbAll = platform::Database::open(dataDir / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
+        d.DbLang = platform::Database::open(dataDir / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
         d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
         d.HtmlDir = platform::textFromPath(dataDir);
         d.TempDir = platform::textFromPath(work);

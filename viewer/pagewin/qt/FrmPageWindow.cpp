@@ -548,6 +548,7 @@ private:
 PageWindowInstance &xpWindow()
 {
     static PageWindowInstance instance([](QWidget *owner, frmPageServices services) {
+        services.prepareDrawingsAhead = true;
         return std::make_unique<FrmPageWindow>(owner, std::move(services));
     });
     return instance;

@@ -2,6 +2,7 @@
 #include "files.h"
 
 #include "sub_Commun_ini.h"
+#include "vbstring.h"
 
 namespace pagewintest {
 namespace {
@@ -71,6 +72,20 @@ TEST_F(PicageTest, PartLinksAddPartsOnceWithTheirBlank)
     click("navigation:PIC_PRINT_PX");
     EXPECT_EQ(sub_Declare.PicageLast, 0);
     EXPECT_EQ(shortcut.prints(), 0);
+}
+
+// The sample disc stores short part numbers unpadded; the page passes them
+// padded to 7: the picking-list line still finds its description and prices.
+TEST_F(PicageTest, ShortPartNumberFindsItsLine)
+{
+    click("navigation:PR(770199 )");
+    ASSERT_EQ(sub_Declare.PicageLast, 0);
+    const orva::PicageLine &added = sub_Declare.Picage[0];
+    EXPECT_EQ(platform::trim(added.NUMPR), "770199");
+    EXPECT_EQ(added.DESPR.substr(0, 14), "\xC9" "crou \xE0 embase");
+    EXPECT_GT(added.Qty, 0);
+    EXPECT_FLOAT_EQ(added.PX_HT, 133.68f);
+    EXPECT_FLOAT_EQ(added.PX_TTC, 159.88f);
 }
 
 TEST_F(PicageTest, KillRemovesOneLineAndShiftsTheRest)

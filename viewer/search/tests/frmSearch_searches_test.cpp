@@ -63,6 +63,7 @@ const SearchCase kCases[] = {
     {"PartOnManyPages", "btNumPR", {{"NUMPR", "770301"}}, 100, true, {kPartEllipsis, "<a HREF = \"PG(R211 1 1A0001)\">"},
      {}},
     {"PartNone", "btNumPR", {{"NUMPR", "999999"}}, 0, false, {}, {}, "res_NumPR_none.htm"},
+    {"PartStoredCompact", "btNumPR", {{"NUMPR", "770199"}}, 1, false, {"<a HREF = \"PG(R211 1 1A0001)\">"}, {}},
     {"PriceHit", "btPrix", {{"NUMPR", " 7700 10 "}}, 1, false,
      {"size=\"2\">7700 10&nbsp;", "size=\"2\">139.44&nbsp;&nbsp;</font>", "size=\"2\">166.77&nbsp;</font>"}, {}},
     {"PriceStoredCompact", "btPrix", {{"NUMPR", "770199"}}, 1, false, {"770199&nbsp;"}, {}},

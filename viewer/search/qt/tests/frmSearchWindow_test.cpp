@@ -38,8 +38,8 @@ protected:
         work = testsupport::freshDir("SearchWindowEngine");
         platform::setProgramDir(stage / "program");
         auto &d = sub_Declare;
-        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
-        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
+        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
+        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
         d.HtmlDir = platform::textFromPath(data);
         d.TempDir = platform::textFromPath(work);
         d.WAIT = "Patientez...";
