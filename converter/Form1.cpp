@@ -17,6 +17,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <system_error>
@@ -136,6 +137,7 @@ struct Form1::Conversion {
     std::optional<ConvertOutcome> decided;
     std::string reason; // why it failed, when decided so
     std::future<brimsel::ConverterRun> run;
+    std::unique_ptr<platform::LiteralFileNames> names; // outlives the run
 };
 
 namespace {
@@ -275,8 +277,9 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
     // picture behind, and pictures appear in listing order.
     job.output = platform::resolveForWrite(platform::pathFromText(place.file));
     job.partial = job.output.parent_path() / ("." + job.output.filename().string() + ".part");
+    job.names = std::make_unique<platform::LiteralFileNames>();
     const std::vector<std::string> args =
-        Module1::Convert_Args(platform::pathFromText(source), c.txtSize.text(), job.partial);
+        Module1::Convert_Args(platform::pathFromText(source), c.txtSize.text(), job.partial, *job.names);
     const brimsel::ConverterRunner run = s.runConverter ? s.runConverter : runHidden;
     try {
         job.run = std::async(std::launch::async, run, m_converter, args);
@@ -301,6 +304,7 @@ ConvertOutcome Form1::Finish_Convert(Conversion &job)
     if (job.decided)
         return *job.decided == ConvertOutcome::Failed ? Fail(job.source, job.reason) : *job.decided;
     const brimsel::ConverterRun run = job.run.get();
+    job.names->commit();
     const platform::RunResult &result = run.result;
     const std::string damage = Module1::Damage_Warning(run.messages);
     std::error_code ec;

@@ -59,11 +59,13 @@ std::string Add_Backslash(const std::string &path)
 
 bool Output_Place(const std::string &source, const std::string &root, OutputPlace &place)
 {
+    // A letter outside cp1252 is one character of the name (cp1252.h).
     const std::string name = Get_FileName(source);
-    if (name.size() <= 4)
+    const std::size_t length = platform::nameLength(name);
+    if (length <= 4)
         return false;
-    const std::string group = platform::left(name, 3);
-    const std::string base = name.substr(0, name.size() - 4);
+    const std::string group(platform::namePrefix(name, 3));
+    const std::string base(platform::namePrefix(name, length - 4));
     place.folder = Add_Backslash(root) + group;
     place.file = place.folder + "/" + base + ".gif";
     return true;
@@ -87,12 +89,11 @@ fs::path Converter_Program()
     return "convert";
 }
 
-std::vector<std::string> Convert_Args(const fs::path &input, const std::string &size, const fs::path &output)
+std::vector<std::string> Convert_Args(const fs::path &input, const std::string &size, const fs::path &output,
+                                      platform::LiteralFileNames &names)
 {
-    // Absolute paths, so that no name is read as an option ("-..."), a list
-    // file ("@...") or a format prefix ("png:...").
-    return {fs::absolute(input).string(), "-geometry", platform::trim(size) + ">", "-colors", "16",
-            "gif:" + fs::absolute(output).string()};
+    return {names.input(input), "-geometry", platform::trim(size) + ">", "-colors", "16",
+            "gif:" + names.output(output)};
 }
 
 std::string Damage_Warning(const std::string &messages)

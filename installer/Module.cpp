@@ -26,7 +26,7 @@ void Wait_Seconds(std::int16_t n, installer::EventLoop &loop)
 
 std::string Read_Ini_File(const std::string &section, const std::string &key, const std::string &file)
 {
-    return sub_Commun::Cut_At_Nul(platform::readProfileString(platform::pathFromText(file), section, key, {}, 144));
+    return sub_Commun::Cut_At_Nul(platform::readProfileString(platform::pathFromText(file), section, key));
 }
 
 std::string Get_Parent_Folder(const std::string &path)
@@ -126,14 +126,6 @@ fs::path programPath(const std::string &program)
     return ec ? found : absolute;
 }
 
-std::vector<std::string> nativeArgs(const std::vector<std::string> &args)
-{
-    std::vector<std::string> native;
-    for (const std::string &arg : args)
-        native.push_back(platform::cp1252ToUtf8(arg));
-    return native;
-}
-
 } // namespace
 
 std::int32_t Run_And_Wait(const std::string &commandLine)
@@ -143,7 +135,7 @@ std::int32_t Run_And_Wait(const std::string &commandLine)
         return -1;
     platform::RunOptions options;
     options.hidden = false;
-    const platform::RunResult result = platform::runAndWait(programPath(command.program), nativeArgs(command.args), options);
+    const platform::RunResult result = platform::runAndWait(programPath(command.program), platform::nativeArgs(command.args), options);
     return result.status == platform::RunStatus::Exited ? result.exitCode : -1;
 }
 
@@ -152,7 +144,7 @@ bool Start(const std::string &commandLine)
     const Module::CommandLine command = Module::splitCommandLine(commandLine);
     if (command.program.empty())
         return false;
-    return platform::startDetached(programPath(command.program), nativeArgs(command.args));
+    return platform::startDetached(programPath(command.program), platform::nativeArgs(command.args));
 }
 
 } // namespace Exec

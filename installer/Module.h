@@ -15,8 +15,8 @@ namespace Module {
 // n - 1 and n seconds.
 void Wait_Seconds(std::int16_t n, installer::EventLoop &loop);
 
-// The key's value in the profile file, at most 144 characters, cut at a NUL;
-// empty when missing.
+// The key's value in the profile file, whole whatever its length, cut at a
+// NUL; empty when missing.
 std::string Read_Ini_File(const std::string &section, const std::string &key, const std::string &file);
 
 // The trimmed path without one trailing separator, cut after its last

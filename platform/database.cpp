@@ -140,32 +140,48 @@ void StmtDeleter::operator()(sqlite3_stmt *stmt) const
 
 // --- values ---------------------------------------------------------------
 
+namespace {
+
+// Text of the engine in cp1252: most catalogue texts are ASCII, the same in
+// both encodings.
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string_view valueText(sqlite3_value *v)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return {p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v))};
+}
+
+} // namespace
+
+// The column's value is read through one call on the statement; the value
+// calls that follow skip the statement's checks (an unprotected value, safe
+// since a connection serves one thread at a time).
 DbValue columnValue(sqlite3_stmt *stmt, int i)
 {
-    switch (sqlite3_column_type(stmt, i)) {
+    sqlite3_value *v = sqlite3_column_value(stmt, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return DbValue::null();
-    case SQLITE_INTEGER: return DbValue(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return DbValue(sqlite3_column_double(stmt, i));
+    case SQLITE_INTEGER: return DbValue(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return DbValue(sqlite3_value_double(v));
     default: {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-        auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
-        std::string_view text(p ? p : "", n);
-        // Most catalogue texts are ASCII, the same in both encodings.
-        if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-            return DbValue(text);
-        return DbValue(utf8ToCp1252(text));
+        const std::string_view text = valueText(v);
+        return isAscii(text) ? DbValue(text) : DbValue(utf8ToCp1252(text));
     }
     }
 }
 
 bool columnTextInto(sqlite3_stmt *stmt, int i, std::string &out)
 {
-    const int type = sqlite3_column_type(stmt, i);
+    sqlite3_value *v = sqlite3_column_value(stmt, i);
+    const int type = sqlite3_value_type(v);
     if (type != SQLITE_TEXT && type != SQLITE_BLOB)
         return false;
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-    std::string_view text(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    const std::string_view text = valueText(v);
+    if (isAscii(text))
         out.assign(text);
     else
         out = utf8ToCp1252(text);
@@ -239,7 +255,7 @@ void Database::Impl::checkOpen() const
 
 void Database::Impl::close()
 {
-    idle.clear();
+    statements.clear();
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -254,10 +270,13 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
 {
     checkOpen();
     StmtPtr stmt;
-    if (auto it = idle.find(sql); it != idle.end()) {
-        stmt = std::move(it->second);
-        idle.erase(it);
+    if (auto it = statements.find(sql); it != statements.end() && !it->second.idle.empty()) {
+        stmt = std::move(it->second.idle.back());
+        it->second.idle.pop_back();
     } else {
+        // A text prepared anew finds its column names anew.
+        if (it != statements.end())
+            it->second.columns.reset();
         std::string utf8 = cp1252ToUtf8(sql);
         sqlite3_stmt *raw = nullptr;
         const char *tail = nullptr;
@@ -286,7 +305,7 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
             rc = sqlite3_bind_double(stmt.get(), i + 1, v.real());
         } else if (v.isText()) {
             const std::string &text = v.text();
-            if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            if (isAscii(text)) {
                 rc = sqlite3_bind_text64(stmt.get(), i + 1, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
             } else {
                 std::string utf8 = cp1252ToUtf8(text);
@@ -308,9 +327,31 @@ void Database::Impl::release(std::string_view sql, StmtPtr stmt)
         return;
     sqlite3_reset(stmt.get());
     sqlite3_clear_bindings(stmt.get());
-    if (idle.size() >= kMaxIdleStatements)
-        idle.clear();
-    idle.emplace(std::string(sql), std::move(stmt));
+    auto it = statements.find(sql);
+    if (it == statements.end()) {
+        if (statements.size() >= kMaxIdleStatements)
+            statements.clear();
+        it = statements.emplace(std::string(sql), Slot{}).first;
+    }
+    // One idle statement a text is enough; a second one in use at the same
+    // time is finalized when given back.
+    if (it->second.idle.empty())
+        it->second.idle.push_back(std::move(stmt));
+}
+
+std::shared_ptr<const ColumnList> Database::Impl::columns(std::string_view sql, sqlite3_stmt *stmt)
+{
+    auto it = statements.find(sql);
+    if (it != statements.end() && it->second.columns &&
+        static_cast<int>(it->second.columns->names.size()) == sqlite3_column_count(stmt))
+        return it->second.columns;
+    auto list = std::make_shared<ColumnList>();
+    list->names = columnNames(stmt);
+    for (const std::string &n : list->names)
+        (list->layout += n) += '\n';
+    if (it != statements.end())
+        it->second.columns = list;
+    return list;
 }
 
 bool Database::Impl::step(sqlite3_stmt *stmt)
@@ -381,14 +422,18 @@ std::unique_ptr<Recordset> Database::openRecordset(std::string_view sql, const D
                                                    RecordsetType type)
 {
     m_impl->checkOpen();
-    // Rows without an order of their own come in stored order, not index order.
+    // Rows without an order of their own come in stored order, not index order;
+    // a plain prefix Like under an order on its column becomes an index range.
     const std::string ordered = inStoredOrder(sql);
+    const auto ranged = likePrefixRange(ordered, params);
+    const std::string_view text = ranged ? std::string_view(ranged->sql) : std::string_view(ordered);
+    const DbValues &values = ranged ? ranged->params : params;
     switch (type) {
-    case RecordsetType::ForwardOnly: return makeForwardOnly(m_impl, ordered, params);
-    case RecordsetType::Dynaset: return makeDynaset(m_impl, ordered, params);
+    case RecordsetType::ForwardOnly: return makeForwardOnly(m_impl, text, values);
+    case RecordsetType::Dynaset: return makeDynaset(m_impl, text, values);
     case RecordsetType::Snapshot: break;
     }
-    return makeSnapshot(m_impl, ordered, params);
+    return makeSnapshot(m_impl, text, values);
 }
 
 // --- Workspace ------------------------------------------------------------

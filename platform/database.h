@@ -155,6 +155,8 @@ public:
     // Opens an existing file; throws DbError (kFileNotFound, kNotADatabase,
     // kFileInUse, kCannotOpen).
     static std::shared_ptr<Database> open(const std::filesystem::path &path, OpenMode mode);
+    // The system's text of a path is no path: it crosses with pathFromText.
+    static std::shared_ptr<Database> open(const std::string &text, OpenMode mode) = delete;
 
     ~Database();
     Database(const Database &) = delete;

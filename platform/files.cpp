@@ -192,7 +192,10 @@ bool wildcardMatch(std::string_view pattern, std::string_view name)
            matchFolded(std::u32string_view(p).substr(0, p.size() - 2), n);
 }
 
-std::vector<std::string> listFolder(const fs::path &folder, std::string_view pattern, EntryKind kind)
+namespace {
+
+// listFolder with a native pattern.
+std::vector<std::string> namesMatching(const fs::path &folder, std::string_view pattern, EntryKind kind)
 {
     const auto resolved = folder.empty() ? std::optional<fs::path>(fs::path()) : resolveCaseBlind(folder);
     if (!resolved)
@@ -200,6 +203,13 @@ std::vector<std::string> listFolder(const fs::path &folder, std::string_view pat
     return namesIn(*resolved, [&](const fs::directory_entry &entry, const std::string &name) {
         return !isHidden(name) && wildcardMatch(pattern, name) && kindMatches(entry, kind);
     });
+}
+
+} // namespace
+
+std::vector<std::string> listFolder(const fs::path &folder, std::string_view pattern, EntryKind kind)
+{
+    return namesMatching(folder, nameFromCp1252(pattern), kind);
 }
 
 std::vector<fs::path> findFiles(const fs::path &pathPattern)
@@ -220,7 +230,7 @@ std::vector<fs::path> findFiles(const fs::path &pathPattern)
     if (!resolved)
         return {};
     std::vector<fs::path> out;
-    for (const std::string &name : listFolder(*resolved, pattern, EntryKind::Files))
+    for (const std::string &name : namesMatching(*resolved, pattern, EntryKind::Files))
         out.push_back(*resolved / name);
     return out;
 }
@@ -261,12 +271,12 @@ std::string normalizePath(std::string_view text)
 
 fs::path pathFromText(std::string_view cp1252Text)
 {
-    return fs::path(cp1252ToUtf8(normalizeSeparators(cp1252Text)));
+    return fs::path(nameFromCp1252(normalizeSeparators(cp1252Text)));
 }
 
 std::string textFromPath(const fs::path &path)
 {
-    return utf8ToCp1252(path.string());
+    return nameToCp1252(path.native());
 }
 
 bool isSafeComponent(std::string_view name)

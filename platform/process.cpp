@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "cp1252.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -131,6 +133,15 @@ bool waitForEnd(pid_t pid, Clock::time_point deadline)
 }
 
 } // namespace
+
+std::vector<std::string> nativeArgs(const std::vector<std::string> &textArgs)
+{
+    std::vector<std::string> native;
+    native.reserve(textArgs.size());
+    for (const std::string &arg : textArgs)
+        native.push_back(nameFromCp1252(arg));
+    return native;
+}
 
 RunResult runAndWait(const fs::path &program, const std::vector<std::string> &args, const RunOptions &options)
 {

@@ -32,6 +32,10 @@ struct RunOptions {
     std::filesystem::path errorFile;            // hidden only: stderr into this file (replaced)
 };
 
+// Arguments held as the system's text (cp1252, with the name escapes of
+// cp1252.h) as the native arguments that a started program gets.
+std::vector<std::string> nativeArgs(const std::vector<std::string> &textArgs);
+
 // Runs program with args (args excludes the program itself) and waits for it.
 // A program without '/' is looked up on PATH. The child gets its own process
 // group and inherits no descriptor beyond the standard three. When the limit

@@ -34,7 +34,7 @@ public:
     std::string item(int index) const override
     {
         const QListWidgetItem *entry = m_list->item(index);
-        return entry ? platform::fromQString(entry->text()) : std::string();
+        return entry ? platform::nameFromQString(entry->text()) : std::string();
     }
     void addItem(const std::string &text) override { m_list->addItem(platform::toQString(text)); }
     void insertItem(int index, const std::string &text) override

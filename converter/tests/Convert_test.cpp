@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "files.h"
 
 #include "form1_fakes.h"
 
@@ -143,8 +144,8 @@ protected:
 TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
 {
     brimseltest::Form1Fixture f({}, brimseltest::Converter::Real, 0);
-    f.txtDirSource.value = (m_dir / "src").string();
-    f.txtDirDest.value = (m_dir / "out").string();
+    f.txtDirSource.value = platform::textFromPath(m_dir / "src");
+    f.txtDirDest.value = platform::textFromPath(m_dir / "out");
     f.form.cmdDoList_Click();
     ASSERT_EQ(f.lstfiles.items.size(), 5u);
     f.form.cmdGo_Click();
@@ -179,8 +180,8 @@ TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
     // The drawing cut short converts with exit status 0 and a warning: it is
     // reported, and no picture with a blank half is kept.
     ASSERT_EQ(f.form.Failures.size(), 2u);
-    EXPECT_EQ(f.form.Failures[0], (m_dir / "src/A12/A1299999.TIF").string() + " : convert a \xe9" "chou\xe9 (code 1)");
-    EXPECT_EQ(f.form.Failures[1].rfind((m_dir / "src/D44/D4400001.TIF").string() + " : image endommag\xe9" "e : ", 0), 0u)
+    EXPECT_EQ(f.form.Failures[0], platform::textFromPath(m_dir / "src/A12/A1299999.TIF") + " : convert a \xe9" "chou\xe9 (code 1)");
+    EXPECT_EQ(f.form.Failures[1].rfind(platform::textFromPath(m_dir / "src/D44/D4400001.TIF") + " : image endommag\xe9" "e : ", 0), 0u)
         << f.form.Failures[1];
     EXPECT_NE(f.form.Failures[1].find("Premature"), std::string::npos) << f.form.Failures[1];
     ASSERT_EQ(f.ui.messageBox.shown.size(), 1u);
@@ -194,8 +195,8 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
     const fs::path drawings = testsupport::stageDir() / "disc/DATA/Dessins";
     ASSERT_TRUE(fs::is_directory(drawings)) << "no staged sample disc at " << drawings;
     const fs::path out = testsupport::freshDir("brimsel-sample") / "out";
-    brimseltest::Form1Fixture f(out.string(), brimseltest::Converter::Real, 0);
-    f.txtDirSource.value = drawings.string();
+    brimseltest::Form1Fixture f(platform::textFromPath(out), brimseltest::Converter::Real, 0);
+    f.txtDirSource.value = platform::textFromPath(drawings);
     f.form.cmdDoList_Click();
     f.form.cmdGo_Click();
 
@@ -204,7 +205,7 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
     for (const auto &entry : fs::recursive_directory_iterator(drawings)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() == ".zip")
-            archives.insert(entry.path().string());
+            archives.insert(platform::textFromPath(entry.path()));
         else if (entry.is_regular_file())
             expected.insert(name.substr(0, 3) + "/" + name.substr(0, name.size() - 4) + ".gif");
     }
@@ -227,3 +228,55 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
 }
 
 } // namespace
+
+// Names holding the converter's own syntax (frames, patterns, frame numbers,
+// options, list files) and letters outside cp1252 reach the real converter as
+// literal files: each drawing gives its own picture in the group of its name,
+// and nothing else is written.
+TEST(LiteralNames, EveryDrawingConvertsAloneWhateverItsName)
+{
+    const fs::path dir = testsupport::freshDir("brimsel-names");
+    const struct {
+        const char *source;
+        const char *gif;
+    } drawings[] = {
+        {"Q12[0].TIF", "Q12/Q12[0].gif"},   {"Q13*.TIF", "Q13/Q13*.gif"},     {"Q13a.TIF", "Q13/Q13a.gif"},
+        {"Q14%d.TIF", "Q14/Q14%d.gif"},     {"-Q15.TIF", "-Q1/-Q15.gif"},     {"Q16?.TIF", "Q16/Q16?.gif"},
+        {"Q17{a,b}.TIF", "Q17/Q17{a,b}.gif"}, {"Q18@x.TIF", "Q18/Q18@x.gif"},
+        {"\xC5\x81" "1500001.TIF", "\xC5\x81" "15/\xC5\x81" "1500001.gif"},
+        {"\xC5\x9A" "1500001.TIF", "\xC5\x9A" "15/\xC5\x9A" "1500001.gif"},
+    };
+    int width = 20;
+    std::set<std::string> expected;
+    for (const auto &row : drawings) {
+        // Made under a plain name and renamed: the converter would read the name.
+        platform::RunOptions options;
+        options.limit = std::chrono::seconds(60);
+        const std::string size = std::to_string(width) + "x20";
+        const fs::path plain = dir / "plain.tif";
+        ASSERT_EQ(platform::runAndWait("convert", {"-size", size, "xc:red", "tiff:" + plain.native()}, options).exitCode, 0);
+        fs::create_directories(dir / "src");
+        fs::rename(plain, dir / "src" / row.source);
+        expected.insert(row.gif);
+        width += 10;
+    }
+    brimseltest::Form1Fixture f({}, brimseltest::Converter::Real, 0);
+    f.txtDirSource.value = platform::textFromPath(dir / "src");
+    f.txtDirDest.value = platform::textFromPath(dir / "out");
+    f.form.cmdDoList_Click();
+    ASSERT_EQ(f.lstfiles.items.size(), std::size(drawings));
+    f.form.cmdGo_Click();
+
+    for (const std::string &failure : f.form.Failures)
+        ADD_FAILURE() << failure;
+    EXPECT_EQ(filesUnder(dir / "out"), expected);
+    width = 20;
+    for (const auto &row : drawings) {
+        SCOPED_TRACE(row.source);
+        const GifHeader gif = readGifHeader(dir / "out" / row.gif);
+        EXPECT_TRUE(gif.valid);
+        EXPECT_EQ(gif.width, width); // its own drawing, not a pattern's first or widest match
+        EXPECT_TRUE(fs::exists(dir / "src" / row.source));
+        width += 10;
+    }
+}

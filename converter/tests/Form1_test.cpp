@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "files.h"
 
 #include "form1_fakes.h"
 
@@ -20,13 +21,13 @@ namespace {
 
 std::string text(const fs::path &path)
 {
-    return path.string();
+    return platform::textFromPath(path);
 }
 
 // A converter that writes its output file and exits 0.
 platform::RunResult writesOutput(const std::vector<std::string> &args)
 {
-    testsupport::writeFile(args.back().substr(4), "GIF89a");
+    testsupport::writeFile(fs::path(args.back().substr(4)), "GIF89a");
     return {platform::RunStatus::Exited, 0, 0};
 }
 
@@ -148,8 +149,8 @@ TEST_F(Listing, FolderTypedInAnotherCaseListsTheNamesAsOnDisk)
     f.converter = writesOutput;
     f.form.cmdGo_Click();
     ASSERT_EQ(f.calls.size(), 2u);
-    EXPECT_EQ(f.calls[0].args.front(), a + "a1.tif");
-    EXPECT_EQ(f.calls[1].args.front(), a + "C/c1.tif");
+    EXPECT_EQ(f.calls[0].args.front(), platform::pathFromText(a + "a1.tif").native());
+    EXPECT_EQ(f.calls[1].args.front(), platform::pathFromText(a + "C/c1.tif").native());
 }
 
 // A listed run into a fresh destination, with a converter scripted by the test.
@@ -191,7 +192,7 @@ TEST_F(Run, EachFileGoesToTheGroupOfItsNameWithTheConverterArguments)
     f.form.cmdGo_Click();
     ASSERT_EQ(f.calls.size(), 3u);
     const std::vector<std::string> first = {"/src/A12/A1234567.TIF", "-geometry", "400x473>", "-colors", "16",
-                                            "gif:" + text(out("A12/.A1234567.gif.part"))};
+                                            "gif:" + out("A12/.A1234567.gif.part").native()};
     EXPECT_EQ(f.calls[0].args, first);
     EXPECT_EQ(f.calls[0].program, fs::path("convert"));
     EXPECT_TRUE(fs::is_regular_file(out("A12/A1234567.gif")));
@@ -290,11 +291,11 @@ TEST_F(Run, FailuresAreSkippedKeptOutAndReportedAtTheEnd)
     f.converter = [&](const std::vector<std::string> &args) -> platform::RunResult {
         const std::string input = args.front();
         if (input.find("B7654321") != std::string::npos) {
-            testsupport::writeFile(args.back().substr(4), "GIF8"); // a partial picture
+            testsupport::writeFile(fs::path(args.back().substr(4)), "GIF8"); // a partial picture
             return {platform::RunStatus::Exited, 1, 0};
         }
         if (input.find("C0800001") != std::string::npos) {
-            testsupport::writeFile(args.back().substr(4), "GIF8");
+            testsupport::writeFile(fs::path(args.back().substr(4)), "GIF8");
             return {platform::RunStatus::TimedOut, -1, 0};
         }
         if (input.find("D0100001") != std::string::npos)
@@ -328,7 +329,7 @@ TEST_F(Run, FailedConversionKeepsThePreviousPicture)
     testsupport::writeFile(out("A12/A1234567.gif"), "old picture");
     f.chkReplace.isTicked = true;
     f.converter = [](const std::vector<std::string> &args) -> platform::RunResult {
-        testsupport::writeFile(args.back().substr(4), "GIF8");
+        testsupport::writeFile(fs::path(args.back().substr(4)), "GIF8");
         return {platform::RunStatus::Signaled, -1, 9};
     };
     f.form.cmdGo_Click();

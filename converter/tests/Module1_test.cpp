@@ -66,6 +66,10 @@ TEST(OutputPlace, GroupFromTheNameBaseWithoutExtension)
         {"five characters", "/src/ABCDE", "/out/", "/out/ABC", "/out/ABC/A.gif"},
         {"backslash source", "V:\\dessins\\C08\\C0812345.TIF", "K:\\EXPORT\\", "K:\\EXPORT\\C08",
          "K:\\EXPORT\\C08/C0812345.gif"},
+        // Letters outside cp1252 (as their escapes) count as one character each.
+        {"letters outside cp1252", "/src/\x81" "000141\x81" "00015A" "1\x81" "000105.TIF", "/out/",
+         "/out/\x81" "000141\x81" "00015A" "1",
+         "/out/\x81" "000141\x81" "00015A" "1/\x81" "000141\x81" "00015A" "1\x81" "000105.gif"},
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -78,7 +82,7 @@ TEST(OutputPlace, GroupFromTheNameBaseWithoutExtension)
 
 TEST(OutputPlace, NameTooShortGivesNone)
 {
-    for (const std::string source : {"/src/ABCD", "/src/abc", "/src/"}) {
+    for (const std::string source : {"/src/ABCD", "/src/abc", "/src/", "/src/\x81" "000141\x81" "00015A.g"}) {
         SCOPED_TRACE(source);
         Module1::OutputPlace place;
         EXPECT_FALSE(Module1::Output_Place(source, "/out/", place));
@@ -104,16 +108,18 @@ TEST(ConvertArgs, InputFirstThenLimitsThenGifOutput)
 {
     const std::vector<std::string> expected = {"/src/A12/A1234567.TIF", "-geometry", "400x473>", "-colors", "16",
                                                "gif:/out/A12/.A1234567.gif.part"};
-    EXPECT_EQ(Module1::Convert_Args("/src/A12/A1234567.TIF", "  400x473 ", "/out/A12/.A1234567.gif.part"),
+    platform::LiteralFileNames names;
+    EXPECT_EQ(Module1::Convert_Args("/src/A12/A1234567.TIF", "  400x473 ", "/out/A12/.A1234567.gif.part", names),
               expected);
 }
 
 TEST(ConvertArgs, RelativeNamesBecomeAbsolute)
 {
     // A name beginning with '-' or '@' must not reach the converter as an option or a list file.
-    const std::vector<std::string> args = Module1::Convert_Args("-help.tif", "400x473", "@out.gif");
+    platform::LiteralFileNames names;
+    const std::vector<std::string> args = Module1::Convert_Args("-help.tif", "400x473", "out.gif", names);
     EXPECT_EQ(args.front(), (fs::current_path() / "-help.tif").string());
-    EXPECT_EQ(args.back(), "gif:" + (fs::current_path() / "@out.gif").string());
+    EXPECT_EQ(args.back(), "gif:" + (fs::current_path() / "out.gif").native());
 }
 
 TEST(DamageWarning, OnlyWarningsOfDamagedInputCount)

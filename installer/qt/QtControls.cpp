@@ -13,7 +13,7 @@
 
 namespace installer {
 
-std::string QtTextArea::text() const { return platform::fromQString(m_edit->toPlainText()); }
+std::string QtTextArea::text() const { return platform::nameFromQString(m_edit->toPlainText()); }
 void QtTextArea::setText(const std::string &text) { m_edit->setPlainText(platform::toQString(text)); }
 
 void QtFrame::setCaption(const std::string &text) { m_frame->setTitle(platform::toQString(text)); }

@@ -1,5 +1,6 @@
 #include "FileCopyClass.h"
 #include "Module.h"
+#include "files.h"
 #include "installer_fakes.h"
 #include "sub_Commun_text.h"
 #include "test_paths.h"
@@ -33,7 +34,7 @@ TEST(IsMountPoint, RootsOfMountedFilesystemsOnly)
 {
     const std::filesystem::path folder = testsupport::freshDir("mountpoint");
     const std::pair<std::string, bool> cases[] = {
-        {"/", true}, {"/proc", true}, {"/proc/", true}, {folder.string(), false}, {(folder / "missing").string(), false}};
+        {"/", true}, {"/proc", true}, {"/proc/", true}, {platform::textFromPath(folder), false}, {platform::textFromPath(folder / "missing"), false}};
     for (const auto &[path, mounted] : cases) {
         SCOPED_TRACE(path);
         EXPECT_EQ(Module::Is_Mount_Point(path), mounted);
@@ -95,9 +96,12 @@ TEST(WaitSeconds, LastsBetweenNMinusOneAndNSecondsPumpingEvents)
 TEST(ReadIniFile, ReadsTheKeyOfTheFile)
 {
     const auto dir = testsupport::freshDir("readinifile");
-    testsupport::writeFile(dir / "ORVA.INI", "[System]\r\nVersion=3.0,3.0.3\r\n");
-    EXPECT_EQ(Module::Read_Ini_File("system", "VERSION", (dir / "orva.ini").string()), "3.0,3.0.3");
-    EXPECT_EQ(Module::Read_Ini_File("System", "Missing", (dir / "ORVA.INI").string()), "");
+    const std::string longPath = "/" + std::string(300, 'p') + "/setup.exe /q";
+    testsupport::writeFile(dir / "ORVA.INI", "[System]\r\nVersion=3.0,3.0.3\r\nSetup=" + longPath + "\r\n");
+    const std::string file = platform::textFromPath(dir / "orva.ini");
+    EXPECT_EQ(Module::Read_Ini_File("system", "VERSION", file), "3.0,3.0.3");
+    EXPECT_EQ(Module::Read_Ini_File("System", "Missing", file), "");
+    EXPECT_EQ(Module::Read_Ini_File("System", "Setup", file), longPath);
 }
 
 struct TokenCase {

@@ -1,5 +1,6 @@
 #include "Messages.h"
 #include "env_support.h"
+#include "files.h"
 #include "fake_end.h"
 #include "installer_fakes.h"
 #include "test_paths.h"
@@ -20,8 +21,8 @@ struct ProbeFixture : ::testing::Test {
     // The cases read the English messages.
     ScopedEnv english{"LC_ALL", "en_GB.UTF-8"};
     std::filesystem::path disc = testsupport::freshDir("probe") / "disc";
-    std::string installer = (disc / "GO").string();
-    FakeForm1 w{installer, (disc.parent_path() / "install").string()};
+    std::string installer = platform::textFromPath(disc / "GO");
+    FakeForm1 w{installer, platform::textFromPath(disc.parent_path() / "install")};
 
     void SetUp() override { setDiscVersion("3.0,3.0.3"); }
 
@@ -101,7 +102,7 @@ TEST_F(ProbeFixture, EachMachineCase)
     };
     for (const MachineCase &c : cases) {
         SCOPED_TRACE(c.name);
-        FakeForm1 f{installer, (disc.parent_path() / "install").string()};
+        FakeForm1 f{installer, platform::textFromPath(disc.parent_path() / "install")};
         f.probe.os = c.os;
         f.probe.versions = c.files;
         f.start();
@@ -178,7 +179,7 @@ TEST_F(ProbeFixture, InstalledViewerAgainstTheDiscs)
 TEST_F(ProbeFixture, CommandLinesFollowTheLanguage)
 {
     w.probe.os = osRecord(2, 5, 0, 2195);
-    const std::string root = (disc / "Install").string() + "/";
+    const std::string root = platform::textFromPath(disc / "Install") + "/";
     const std::pair<const char *, const char *> cases[] = {
         {"FR", "Imaging/Install.exe"}, {"ES", "Imaging/Instalar.exe"}, {"GB", "Imaging/setup.exe"},
         {"DE", "Imaging/setup.exe"},   {"IT", "Imaging/setup.exe"}};

@@ -134,8 +134,10 @@ bool mayLoad(const std::filesystem::path &path)
 }
 
 // Pages may read files only in the folders given to setPageFolders. Pages on
-// a disc name their files in any case: a file request whose path does not
-// exist goes to the file that differs from it only in case.
+// a disc name their files in any case, and the pages the programs write carry
+// letters outside cp1252 as escapes: a file request whose path does not exist
+// goes to the file that it names once the escapes are undone, looked up
+// case-blind.
 class FileRequestInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
@@ -144,7 +146,7 @@ public:
         const QUrl url = info.requestUrl();
         if (!url.isLocalFile())
             return;
-        const std::filesystem::path path(url.toLocalFile().toStdString());
+        const std::filesystem::path path = pathFromQString(url.toLocalFile());
         std::error_code ec;
         if (std::filesystem::is_directory(path, ec)) {
             // Never a folder's listing: the page of a file that cannot be
@@ -154,7 +156,9 @@ public:
             info.redirect(missing);
             return;
         }
-        const auto found = std::filesystem::exists(path, ec) ? std::optional(path) : resolveCaseBlind(path);
+        const auto found = std::filesystem::exists(path, ec)
+                               ? std::optional(path)
+                               : resolveCaseBlind(pathFromText(textFromEngineFile(url.toLocalFile())));
         if (!mayLoad(found.value_or(path))) {
             qCDebug(lcBrowser) << "refused" << url;
             info.block(true);
@@ -162,7 +166,7 @@ public:
         }
         if (!found || *found == path)
             return;
-        QUrl target = QUrl::fromLocalFile(QString::fromStdString(found->string()));
+        QUrl target = QUrl::fromLocalFile(qStringFromPath(*found));
         target.setQuery(url.query());
         target.setFragment(url.fragment());
         caseRedirects().add(target);
@@ -266,7 +270,7 @@ WebEngineBrowser::~WebEngineBrowser()
 std::string WebEngineBrowser::reportedUrl(const QUrl &url)
 {
     if (url.isLocalFile()) {
-        std::string out = "file://" + fromQString(url.toLocalFile());
+        std::string out = "file://" + textFromEngineFile(url.toLocalFile());
         if (url.hasQuery())
             out += "?" + fromQString(url.query(QUrl::FullyDecoded));
         if (url.hasFragment())

@@ -401,3 +401,53 @@ TEST(DatabaseFile, ExclusiveOpeningShutsOutOtherProcessesUntilTheHolderEnds)
     EXPECT_EQ(numberInOtherProcess(path), 0);
     EXPECT_TRUE(Database::open(path, OpenMode::ExclusiveReadOnly)->isOpen());
 }
+
+TEST(DatabaseFile, PlainPrefixLikeReadsTheIndexRangeWithTheSameRowsInTheSameOrder)
+{
+    // Keys in scattered stored order, duplicates and case variants among them;
+    // W has no collation of its own, so only the query's rules apply to it.
+    auto path = makeDb("LikePrefix", {"CREATE TABLE T (K TEXT COLLATE LATIN1_NOCASE, W TEXT, N INTEGER)",
+                                      "CREATE INDEX IX_K ON T (K)", "CREATE INDEX IX_W ON T (W)"});
+    {
+        auto w = Database::open(path, OpenMode::SharedWritable);
+        const char *keys[] = {"ab2",  "AB1",      "a",   "ab",   "Ab1",  "b",    "\xE9t\xE9", "\xC9T\xC9 2",
+                              "ab*x", "ab?",      "abz", "ab1",  "a%b",  "AC",   "aa",        "ab\xFF",
+                              "AB",   "ab\x9F",   "ab ", "\xC9", "abc",  "ab1",  "ab\x01", "ab \t",
+                              "ab\t",  "aa\xFF",   "ab\xFFx"};
+        int n = 0;
+        for (const char *k : keys)
+            w->execute("INSERT INTO T VALUES (?, ?, ?)", {k, k, ++n});
+        w->execute("INSERT INTO T VALUES (NULL, NULL, 99)");
+    }
+    auto db = Database::open(path, OpenMode::ExclusiveReadOnly);
+    auto rows = [&](const std::string &sql, const platform::DbValues &params) {
+        std::vector<std::string> out;
+        auto rs = db->openRecordset(sql, params);
+        for (; !rs->eof(); rs->moveNext())
+            out.push_back(rs->field(0).text() + "/" + std::to_string(rs->field(1).integer()));
+        return out;
+    };
+    struct Case {
+        const char *column;
+        const char *pattern;
+    };
+    for (const Case &c : {Case{"K", "ab*"}, Case{"K", "AB*"}, Case{"K", "Ab1*"}, Case{"K", "\xC9T\xC9*"},
+                          Case{"K", "\xE9*"}, Case{"K", "a%*"}, Case{"K", "ab *"}, Case{"K", "ab\xFF*"},
+                          Case{"W", "ab*"}, Case{"K", "zz*"}, Case{"K", "a\x01*"}, Case{"K", "aa\xFF*"}}) {
+        const std::string col = c.column;
+        const std::string ordered = "SELECT " + col + ", N FROM T WHERE N > ? AND " + col + " Like ? ORDER BY " + col;
+        // "Like ? || ''" is not a bound pattern alone: the engine filters every row.
+        const std::string filtered =
+            "SELECT " + col + ", N FROM T WHERE N > ? AND " + col + " Like ? || '' ORDER BY " + col;
+        EXPECT_EQ(rows(ordered, {0, c.pattern}), rows(filtered, {0, c.pattern})) << col << " " << c.pattern;
+        EXPECT_FALSE(rows(filtered, {0, c.pattern}).empty() && std::string(c.pattern) != "zz*" &&
+                     std::string(c.pattern) != "a\x01*")
+            << c.pattern;
+    }
+    // The ordered column's index serves the range.
+    auto plan = db->openRecordset("EXPLAIN QUERY PLAN SELECT K FROM T WHERE K Like ? ORDER BY K", {"ab*"});
+    EXPECT_NE(plan->field("detail").text().find("K>?"), std::string::npos) << plan->field("detail").text();
+    // Without ORDER BY the rows stay in stored order.
+    EXPECT_EQ(rows("SELECT K, N FROM T WHERE K Like ?", {"ab1*"}),
+              (std::vector<std::string>{"AB1/2", "Ab1/5", "ab1/12", "ab1/22"}));
+}

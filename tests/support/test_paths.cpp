@@ -79,6 +79,8 @@ fs::path privateStage(const std::string &name)
     // share the lock with every other copy: those are copied.
     copyTree(stageDir() / "disc", dir / "disc",
              [](const fs::path &file) { return platform::ucase(file.extension().string()) != ".MDB"; });
+    fs::create_directories(dir / "windir");
+    setenv("ORVA_WINDIR", (dir / "windir").c_str(), 1);
     return dir;
 }
 

@@ -208,7 +208,7 @@ int Unzip_Files(const fs::path &archive, const fs::path &target, bool keepFolder
 
     const std::uintmax_t archiveSize = fs::file_size(*archivePath, ec);
     const zip_uint64_t allowance = memberAllowance(ec ? 0 : archiveSize);
-    const std::string includeUtf8 = platform::cp1252ToUtf8(include);
+    const std::string includeUtf8 = platform::nameFromCp1252(include);
     int code = UnzOk;
     bool matched = false;
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);

@@ -76,6 +76,7 @@ void Clean_Up_And_End()
     if (!sub_Declare.TempDir.empty()) {
         const fs::path work = platform::pathFromText(sub_Declare.TempDir);
         deleteMatching(work, "tmp*.htm");
+        deleteMatching(work, "tmpDrw*.gif"); // the converted drawings kept by the page window
         for (std::string_view name : kTemporaryFiles)
             deleteMatching(work, name);
         if (isOwnFolder(work))

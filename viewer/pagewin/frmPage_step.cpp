@@ -57,6 +57,19 @@ std::optional<std::string> Step_Page_Code(const std::vector<std::string> &codes,
     return codes[static_cast<std::size_t>(i)];
 }
 
+std::vector<std::string> Step_Page_Codes(const std::string &current)
+{
+    std::vector<std::string> codes;
+    if (!sub_Declare.DbLang)
+        return codes;
+    auto rs = sub_Declare.DbLang->openRecordset("SELECT NUMPAGE FROM T_PG WHERE NUMPAGE Like ? ORDER BY NUMPAGE",
+                                                {platform::left(current, 6) + "*"});
+    for (; !rs->eof(); rs->moveNext())
+        codes.push_back(sub_Commun::Empty_If_Null(rs->field(0)));
+    rs->close();
+    return codes;
+}
+
 } // namespace orva
 
 void frmPage::Show_Previous_Page()
@@ -83,12 +96,7 @@ void frmPage::Step_Page(bool forward)
     Ignore([&] {
         if (!d.DbLang)
             return;
-        std::vector<std::string> codes;
-        auto rs = d.DbLang->openRecordset("SELECT NUMPAGE FROM T_PG WHERE NUMPAGE Like ? ORDER BY NUMPAGE",
-                                          {platform::left(current, 6) + "*"});
-        for (; !rs->eof(); rs->moveNext())
-            codes.push_back(sub_Commun::Empty_If_Null(rs->field(0)));
-        rs->close();
+        const std::vector<std::string> codes = orva::Step_Page_Codes(current);
         read = true;
         if (codes.empty())
             return;

@@ -1,4 +1,6 @@
 #include "Form1Window.h"
+#include "qt_text.h"
+#include "files.h"
 
 #include "test_paths.h"
 
@@ -88,14 +90,14 @@ TEST(Form1Window, ListThenRunStoppedByItsButton)
         testsupport::writeFile(dir / "src" / file, "x");
     std::atomic<int> runs = 0;
     StillClock clock;
-    brimsel::Form1Window window(clock, (dir / "out").string(),
+    brimsel::Form1Window window(clock, platform::textFromPath(dir / "out"),
                                 [&](const fs::path &, const std::vector<std::string> &args) {
                                     ++runs;
-                                    testsupport::writeFile(args.back().substr(4), "GIF89a");
+                                    testsupport::writeFile(fs::path(args.back().substr(4)), "GIF89a");
                                     return platform::RunResult{platform::RunStatus::Exited, 0, 0};
                                 });
     window.show();
-    child<QLineEdit>(window, "txtDirSource")->setText(QString::fromStdString((dir / "src").string()));
+    child<QLineEdit>(window, "txtDirSource")->setText(platform::qStringFromPath(dir / "src"));
     window.button("cmdDoList")->click();
     const QListWidget *files = child<QListWidget>(window, "lstfiles");
     ASSERT_EQ(files->count(), 3);
@@ -124,16 +126,16 @@ TEST(Form1Window, ClosingDuringARunStopsItThenCloses)
     const fs::path dir = testsupport::freshDir("brimsel-window-close");
     std::atomic<int> runs = 0;
     StillClock clock;
-    brimsel::Form1Window window(clock, (dir / "out").string(),
+    brimsel::Form1Window window(clock, platform::textFromPath(dir / "out"),
                                 [&](const fs::path &, const std::vector<std::string> &args) {
                                     ++runs;
-                                    testsupport::writeFile(args.back().substr(4), "GIF89a");
+                                    testsupport::writeFile(fs::path(args.back().substr(4)), "GIF89a");
                                     return platform::RunResult{platform::RunStatus::Exited, 0, 0};
                                 });
     window.show();
     for (const char *file : {"A1234567.TIF", "A1234568.TIF"})
         testsupport::writeFile(dir / "src" / file, "x");
-    child<QLineEdit>(window, "txtDirSource")->setText(QString::fromStdString((dir / "src").string()));
+    child<QLineEdit>(window, "txtDirSource")->setText(platform::qStringFromPath(dir / "src"));
     window.button("cmdDoList")->click();
     QTimer::singleShot(0, &window, [&] { EXPECT_FALSE(window.close()); });
     window.button("cmdGo")->click();

@@ -1,5 +1,6 @@
 #include "COpSysInfo.h"
 #include "Form1Window.h"
+#include "files.h"
 #include "LinuxProbe.h"
 #include "Messages.h"
 #include "fake_end.h"
@@ -87,7 +88,7 @@ TEST(Form1Window, ProbesThisMachineAsTheStandardEditionsSystem)
 {
     const auto dir = testsupport::freshDir("window-edition");
     testsupport::ScopedFakeUi ui;
-    installer::Form1Window window((dir / "disc/GO").string(), (dir / "install").string());
+    installer::Form1Window window(platform::textFromPath(dir / "disc/GO"), platform::textFromPath(dir / "install"));
     window.form().Form_Load();
     window.form().tmrLaunch_Timer();
     const std::string text = platform::fromQString(window.findChild<QPlainTextEdit *>()->toPlainText());
@@ -106,7 +107,7 @@ TEST(Form1Window, EnterStartsTheInstallOnceEnabledAndEscapeEndsNothing)
     testsupport::writeFile(dir / "disc/GO/a.txt", "a");
     testsupport::ScopedFakeUi ui;
     testsupport::EndRecorder end(false);
-    installer::Form1Window window((dir / "disc/GO").string(), (dir / "install").string());
+    installer::Form1Window window(platform::textFromPath(dir / "disc/GO"), platform::textFromPath(dir / "install"));
     window.form().Form_Load();
     window.show();
     QPushButton *install = buttonOf(window, Messages::TxtLaunch);
@@ -154,7 +155,7 @@ TEST(Form1Window, ClosingDuringACopyEndsItAtOnce)
     testsupport::writeFile(install / "big.bin", "earlier");
     testsupport::ScopedFakeUi ui;
     testsupport::EndRecorder end(false);
-    installer::Form1Window window(go.string(), install.string());
+    installer::Form1Window window(platform::textFromPath(go), platform::textFromPath(install));
     window.form().Form_Load();
     window.show();
     window.form().tmrLaunch_Timer();
@@ -169,7 +170,7 @@ TEST(Form1Window, ClosingDuringACopyEndsItAtOnce)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const FileCopyClass *copier = window.form().FileCopier.get();
-        if (!closedInTheCopy && copier && copier->FileInCopy() == (go / "big.bin").string() &&
+        if (!closedInTheCopy && copier && copier->FileInCopy() == platform::textFromPath(go / "big.bin") &&
             copier->PercentREady() > 0) {
             closedInTheCopy = true;
             window.close();
@@ -196,7 +197,7 @@ TEST(Form1Window, CheckBoxesHoldTheirCaptionsInEveryLanguage)
 {
     const auto dir = testsupport::freshDir("window-captions");
     testsupport::ScopedFakeUi ui;
-    installer::Form1Window window((dir / "disc/GO").string(), (dir / "install").string());
+    installer::Form1Window window(platform::textFromPath(dir / "disc/GO"), platform::textFromPath(dir / "install"));
     window.form().Form_Load();
     window.show();
     for (const char *code : {"FR", "GB", "DE", "IT", "ES"}) {
@@ -220,7 +221,7 @@ TEST(Form1Window, ProbesThisMachineAndOffersTheInstall)
 {
     const auto dir = testsupport::freshDir("window");
     testsupport::ScopedFakeUi ui;
-    installer::Form1Window window((dir / "disc/GO").string(), (dir / "install").string());
+    installer::Form1Window window(platform::textFromPath(dir / "disc/GO"), platform::textFromPath(dir / "install"));
     window.form().Form_Load();
     window.form().tmrLaunch_Timer();
     const QString text = window.findChild<QPlainTextEdit *>()->toPlainText();

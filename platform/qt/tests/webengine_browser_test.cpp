@@ -1,4 +1,5 @@
 #include "webengine_browser.h"
+#include "files.h"
 
 #include "clsForward.h"
 #include "test_paths.h"
@@ -42,7 +43,7 @@ protected:
     std::string page(const std::string &name, const std::string &html)
     {
         testsupport::writeFile(m_dir / name, html);
-        return (m_dir / name).string();
+        return platform::textFromPath(m_dir / name);
     }
 
     void load(const std::string &path)
@@ -178,20 +179,22 @@ TEST_F(WebEngineBrowserTest, PagesReadOnlyTheGivenFolders)
         return "<img src=\"" + src + "\" onload=\"document.getElementById('probe').value='read'\""
                " onerror=\"document.getElementById('probe').value='refused'\">";
     };
-    testsupport::writeFile(disc / "left.htm", "<html><body><input id=\"probe\" value=\"\">" +
+    // The pages carry native (UTF-8) paths.
+    const std::string head = "<html><head><meta charset=\"utf-8\"></head>";
+    testsupport::writeFile(disc / "left.htm", head + "<body><input id=\"probe\" value=\"\">" +
                                                   probe("file://" + (outside / "pic.gif").string()) + "</body></html>");
-    testsupport::writeFile(disc / "own.htm", "<html><body><input id=\"probe\" value=\"\">" +
+    testsupport::writeFile(disc / "own.htm", head + "<body><input id=\"probe\" value=\"\">" +
                                                  probe("PIC.GIF") + "</body></html>");
     std::filesystem::copy_file(outside / "pic.gif", disc / "pic.gif");
     std::filesystem::create_symlink(outside / "secret.htm", disc / "link.htm");
     testsupport::writeFile(work / "top.htm",
-                           "<html><frameset cols=\"25%,25%,25%,*\"><frame name=\"gauche\" src=\"file://" +
+                           head + "<frameset cols=\"25%,25%,25%,*\"><frame name=\"gauche\" src=\"file://" +
                                (disc / "LEFT.HTM").string() + "\"><frame name=\"own\" src=\"file://" +
                                (disc / "own.htm").string() + "\"><frame name=\"droite\" src=\"file://" +
                                (outside / "secret.htm").string() + "\"><frame name=\"lien\" src=\"file://" +
                                (disc / "link.htm").string() + "\"></frameset></html>");
     WebEngineBrowser::setPageFolders([&] { return std::vector<std::filesystem::path>{disc, work, {}}; });
-    load((work / "top.htm").string());
+    load(platform::textFromPath(work / "top.htm"));
     const auto probed = [&](const char *frame) {
         std::optional<std::string> value;
         waitUntil([&] {
@@ -331,14 +334,14 @@ TEST_F(WebEngineBrowserTest, BlankPageAndReplacedLoadsLeaveTheBrowserReady)
 TEST_F(WebEngineBrowserTest, CaseRedirectOfALoadIsNoSecondNavigation)
 {
     const std::string real = page("Real.htm", "<html><body><input id=\"a\" value=\"1\"></body></html>");
-    const std::string asked = (m_dir / "sub" / ".." / "REAL.HTM").string();
+    const std::string asked = platform::textFromPath(m_dir / "sub" / ".." / "REAL.HTM");
     m_browser->navigate(asked);
     ASSERT_TRUE(waitReady());
     EXPECT_EQ(m_browser->elementValue("a"), "1");
     std::vector<std::string> seen;
     for (const auto &event : m_events)
         seen.push_back(event.url);
-    EXPECT_EQ(seen, std::vector<std::string>{"file://" + (m_dir / "REAL.HTM").string()});
+    EXPECT_EQ(seen, std::vector<std::string>{"file://" + platform::textFromPath(m_dir / "REAL.HTM")});
 }
 
 // Neither the program nor a link ever shows the listing of a folder, with
@@ -359,7 +362,7 @@ TEST_F(WebEngineBrowserTest, FolderIsNeverListed)
         waitUntil([&] { return done; });
         return value;
     };
-    for (const std::string &folder : {(m_dir / "disc").string(), (m_dir / "disc/").string()}) {
+    for (const std::string &folder : {platform::textFromPath(m_dir / "disc"), platform::textFromPath(m_dir / "disc/")}) {
         SCOPED_TRACE(folder);
         m_browser->navigate(folder);
         ASSERT_TRUE(waitReady());

@@ -1,5 +1,7 @@
 #include "keyed_toolbar.h"
 
+#include "qt_text.h"
+
 #include <QAction>
 #include <QFile>
 #include <QIcon>
@@ -124,7 +126,7 @@ void KeyedToolbar::setBadgeVisible(bool visible)
 bool KeyedToolbar::loadBadge(const std::filesystem::path &file)
 {
     QPixmap picture;
-    if (!picture.load(QString::fromStdString(file.string())))
+    if (!picture.load(platform::qStringFromPath(file)))
         return false;
     m_badge->setPixmap(picture);
     m_badge->setFixedSize(picture.size());

@@ -40,7 +40,9 @@ void QtCheckBox::setTicked(bool ticked) { m_box->setChecked(ticked); }
 bool QtCheckBox::enabled() const { return m_box->isEnabled(); }
 void QtCheckBox::setEnabled(bool enabled) { m_box->setEnabled(enabled); }
 
-std::string QtLabel::text() const { return fromQString(m_label->text()); }
+// Labels and text boxes of the tools show and take file names and paths: their
+// text comes back without loss.
+std::string QtLabel::text() const { return nameFromQString(m_label->text()); }
 void QtLabel::setText(const std::string &text) { m_label->setText(toQString(text)); }
 
 void QtLabel::setBold(bool bold)
@@ -52,7 +54,7 @@ void QtLabel::setBold(bool bold)
 
 void QtLabel::refresh() { m_label->repaint(); }
 
-std::string QtTextBox::text() const { return fromQString(m_edit->text()); }
+std::string QtTextBox::text() const { return nameFromQString(m_edit->text()); }
 void QtTextBox::setText(const std::string &text) { m_edit->setText(toQString(text)); }
 
 bool QtTimer::enabled() const { return m_timer.isActive(); }

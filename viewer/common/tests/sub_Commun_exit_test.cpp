@@ -1,4 +1,5 @@
 #include "sub_Commun_exit.h"
+#include "files.h"
 
 #include "sub_Declare.h"
 
@@ -33,7 +34,7 @@ protected:
         orva::resetDeclare();
         work = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) / "work";
         fs::create_directories(work);
-        sub_Declare.TempDir = work.string();
+        sub_Declare.TempDir = platform::textFromPath(work);
     }
     void TearDown() override
     {
@@ -48,7 +49,7 @@ protected:
                                  "Rempl_1.jpg", "Rempl_2.jpg", "Recherche.htm", "tmpDessin.tif", "vardelin.gif",
                                  "trame.gif", "pic_Cancel.gif", "pic_New.gif", "pic_Print.gif", "pic_Save.gif",
                                  "pic_2text.gif", "pic_Trash1.gif", "Fais_1.jpg", "Fais_2.JPG", "Garnis_1.jpg",
-                                 "Garnis_2.jpg"})
+                                 "Garnis_2.jpg", "tmpDrw1.gif", "TMPDRW12.GIF"})
             writeFile(work / name, "x");
     }
     // What the program keeps for a next run in a shared folder.
@@ -129,7 +130,7 @@ TEST_F(CleanUpAndEnd, OwnFolderGoesAtAnEndWithoutTheCleanUp)
 
 TEST_F(CleanUpAndEnd, EmptyOrUnsetWorkFolderJustEnds)
 {
-    for (const std::string &tempDir : {work.string(), std::string()}) {
+    for (const std::string &tempDir : {platform::textFromPath(work), std::string()}) {
         SCOPED_TRACE("work folder '" + tempDir + "'");
         sub_Declare.TempDir = tempDir;
         testsupport::EndRecorder end(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frmMain.h"
+#include "files.h"
 
 #include "fake_browser.h"
 #include "fake_controls.h"
@@ -113,11 +114,11 @@ protected:
 
         auto &d = sub_Declare;
         d.IniName = "ORVA.INI";
-        d.TempDir = (root / "temp").string();
-        fs::create_directories(d.TempDir);
-        d.HtmlDir = (root / "disc/DATA").string();
-        d.HtmlDir_Local = (root / "HtDocs").string();
-        d.CDPath = (root / "disc").string();
+        d.TempDir = platform::textFromPath(root / "temp");
+        fs::create_directories(platform::pathFromText(d.TempDir));
+        d.HtmlDir = platform::textFromPath(root / "disc/DATA");
+        d.HtmlDir_Local = platform::textFromPath(root / "HtDocs");
+        d.CDPath = platform::textFromPath(root / "disc");
         d.DefIndexPage = "index.html";
         d.Lang = "FR";
         sub_Commun::Write_Ini("System", "VerifCD", "N");

@@ -160,7 +160,7 @@ public:
     bool loadPicture(const std::filesystem::path &file) override
     {
         QPixmap picture;
-        if (!picture.load(QString::fromStdString(file.string())))
+        if (!picture.load(platform::qStringFromPath(file)))
             return false;
         setPixmap(picture);
         return true;
@@ -548,6 +548,7 @@ private:
 PageWindowInstance &xpWindow()
 {
     static PageWindowInstance instance([](QWidget *owner, frmPageServices services) {
+        services.prepareDrawingsAhead = true;
         return std::make_unique<FrmPageWindow>(owner, std::move(services));
     });
     return instance;

@@ -183,9 +183,9 @@ protected:
 
         auto &d = sub_Declare;
         d.IniName = "ORVA.INI";
-        d.HtmlDir = data.string();
-        d.DrawingsDir = (data / "Dessins").string();
-        d.TempDir = work.string();
+        d.HtmlDir = platform::textFromPath(data);
+        d.DrawingsDir = platform::textFromPath(data / "Dessins");
+        d.TempDir = platform::textFromPath(work);
         d.TailleX = "472";
         d.TailleY = "558";
         d.PicageLast = -1;

@@ -1,4 +1,5 @@
 #include "frmPage_fixture.h"
+#include "files.h"
 
 #include "sub_Commun_ini.h"
 #include "vbstring.h"
@@ -40,7 +41,7 @@ TEST_F(PicageTest, PageRowsChainTheQuantityFieldsAndFormatPrices)
     form->tbMenu_ButtonClick("btPicage");
     drain();
     const std::string page = picagePage();
-    EXPECT_EQ(parts.navigations().back().url, "file://" + (work / "tmpPic.HTM").string());
+    EXPECT_EQ(parts.navigations().back().url, "file://" + platform::textFromPath(work / "tmpPic.HTM"));
     EXPECT_TRUE(toolbar.pressed("btPicage"));
     EXPECT_TRUE(has(page, "<form name=\"form1\">\r\n<table border=\"0\" width=\"100%\">\r\n<tr>\r\n"
                           "<td valign=\"top\" align=\"center\" width=\"20\"><a href=\"KILL:0\">"));
@@ -137,7 +138,7 @@ TEST_F(PicageTest, SaveReadsQuantitiesAndCustomerBlockBack)
     EXPECT_EQ(sub_Commun::Read_Ini("INFOPICA", "Monnaie"), "EUR");
     // Back on the drawing page.
     EXPECT_TRUE(form->PicageTag);
-    EXPECT_EQ(parts.navigations().back().url, "file://" + (work / "tmpPage.HTM").string());
+    EXPECT_EQ(parts.navigations().back().url, "file://" + platform::textFromPath(work / "tmpPage.HTM"));
 }
 
 TEST_F(PicageTest, NewEmptiesTheListButKeepsTheCustomerBlock)
@@ -169,7 +170,7 @@ TEST_F(PicageTest, PrintWithAndWithoutPricesFillsTotals)
     EXPECT_TRUE(has(page, "47.50"));
     EXPECT_TRUE(has(page, "53.99"));
     EXPECT_EQ(shortcut.prints(), 1);
-    EXPECT_EQ(sub_Declare.LastPage, (work / "tmpPage.HTM").string());
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / "tmpPage.HTM"));
     EXPECT_TRUE(fs::exists(work / "pic_logo.jpg"));
 
     click("NAVIGATION:PIC_PRINT_NP");

@@ -1,4 +1,5 @@
 #include "frmSearch_fixture.h"
+#include "files.h"
 
 #include "database.h"
 #include "sqlite_fixture.h"
@@ -85,10 +86,10 @@ TEST_P(Searches, ResultPage)
     EXPECT_EQ(caption.caption(), "Recherche ORVA");
     EXPECT_EQ(pointer.shape(), platform::CursorShape::Normal);
     if (row.emptyPage) {
-        EXPECT_EQ(fs::path(sub_Declare.LastPage).filename(), row.emptyPage);
+        EXPECT_EQ(platform::pathFromText(sub_Declare.LastPage).filename(), row.emptyPage);
         return;
     }
-    EXPECT_EQ(fs::path(sub_Declare.LastPage).filename(), "tmpORVA.HTM");
+    EXPECT_EQ(platform::pathFromText(sub_Declare.LastPage).filename(), "tmpORVA.HTM");
     const int cells = std::string(row.key) == "btTabi" ? countOf(page, "<td align=center>") / 27
                                                         : countOf(page, "<TR>") - (row.ellipsis ? 1 : 0);
     EXPECT_EQ(cells, row.rows);
@@ -110,8 +111,8 @@ TEST_F(SearchTest, ResultPagesCarryTheDataFolderEscaped)
 {
     const fs::path hostile = work / "dq\"><img src=x onerror=alert(1)>";
     fs::create_directory_symlink(data, hostile);
-    sub_Declare.HtmlDir = hostile.string();
-    const std::string folder = orva::escapeHtml("file://" + hostile.string());
+    sub_Declare.HtmlDir = platform::textFromPath(hostile);
+    const std::string folder = orva::escapeHtml("file://" + sub_Declare.HtmlDir);
     const struct {
         const char *key;
         std::map<std::string, std::string> values;
@@ -127,7 +128,9 @@ TEST_F(SearchTest, ResultPagesCarryTheDataFolderEscaped)
         const std::string page = confirm(c.values);
         ASSERT_FALSE(page.empty());
         EXPECT_EQ(page.find("<img src=x"), std::string::npos);
-        EXPECT_NE(page.find(folder + c.subfolder), std::string::npos);
+        std::string carried = folder + c.subfolder;
+        sub_Commun::Encode_Html(carried);
+        EXPECT_NE(page.find(carried), std::string::npos);
     }
 }
 

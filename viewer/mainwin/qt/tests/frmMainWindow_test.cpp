@@ -1,3 +1,4 @@
+#include "qt_text.h"
 #include "frmMainWindow.h"
 
 #include "FrmPageWindow.h"
@@ -219,7 +220,7 @@ protected:
     void screenshot(const std::string &name)
     {
         QCoreApplication::processEvents();
-        m_window->grab().save(QString::fromStdString((m_artifacts / (name + ".png")).string()));
+        m_window->grab().save(platform::qStringFromPath(m_artifacts / (name + ".png")));
     }
 
     std::unique_ptr<orva::FrmMainWindow> m_window;
@@ -305,7 +306,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
                 seen.shown = true;
                 seen.open = !sub_Declare.PageClosed;
                 QCoreApplication::processEvents();
-                page->grab().save(QString::fromStdString((m_artifacts / "8-PAGE.png").string()));
+                page->grab().save(platform::qStringFromPath(m_artifacts / "8-PAGE.png"));
                 watch.stop();
                 page->form().tbMenu_ButtonClick("btRetour");
             } else if (limit.elapsed() > 20000) {
@@ -431,7 +432,7 @@ TEST_F(SampleDiscWalk, BackOnAStartPageDiscStopsAtItsStartPage)
     // The user walks on inside the disc's own pages (a load the engine
     // counts as the user's, so that the history keeps the start page), then back.
     const fs::path next = platform::pathFromText(sub_Declare.CDPath) / "index.html";
-    m_window->pageBrowser().view()->page()->load(QUrl::fromLocalFile(QString::fromStdString(next.string())));
+    m_window->pageBrowser().view()->page()->load(QUrl::fromLocalFile(platform::qStringFromPath(next)));
     ASSERT_TRUE(waitPage({}, "/index.html", QStringLiteral("body"))) << shown();
     expectToolbar("011000001001");
     press("btRetour");

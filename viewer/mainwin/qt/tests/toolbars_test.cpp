@@ -1,5 +1,7 @@
 // The windows' keyed toolbars on screen at the windows' design size.
 #include "frmMainWindow.h"
+#include "qt_text.h"
+#include "files.h"
 
 #include "FrmPageWindow.h"
 #include "frmSearchWindow.h"
@@ -48,10 +50,10 @@ protected:
         QImage badge(73, 17, QImage::Format_RGB32);
         badge.fill(Qt::darkBlue);
         fs::create_directories(root / "Images" / "vehi");
-        ASSERT_TRUE(badge.save(QString::fromStdString((root / "Images" / "vehi" / "btZZ.BMP").string()), "BMP"));
-        sub_Declare.HtmlDir_Local = root.string();
-        sub_Declare.HtmlDir = root.string();
-        sub_Declare.TempDir = root.string();
+        ASSERT_TRUE(badge.save(platform::qStringFromPath(root / "Images" / "vehi" / "btZZ.BMP"), "BMP"));
+        sub_Declare.HtmlDir_Local = platform::textFromPath(root);
+        sub_Declare.HtmlDir = platform::textFromPath(root);
+        sub_Declare.TempDir = platform::textFromPath(root);
         sub_Declare.Position.CODMOD = "ZZ";
     }
     void TearDown() override { orva::resetDeclare(); }
@@ -99,7 +101,7 @@ protected:
         const fs::path folder = fs::path(binary ? binary : ".") / "artifacts" / "toolbars";
         fs::create_directories(folder);
         const std::string name = window.metaObject()->className() + std::string("-") + std::to_string(width);
-        window.grab().save(QString::fromStdString((folder / (name + ".png")).string()));
+        window.grab().save(platform::qStringFromPath(folder / (name + ".png")));
     }
 
     // The badge is hidden and shown again through the window's picture control.

@@ -1,4 +1,5 @@
 #include "frmSearchWindow.h"
+#include "files.h"
 #include "qt_text.h"
 
 #include "database.h"
@@ -39,8 +40,8 @@ protected:
         auto &d = sub_Declare;
         d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
         d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
-        d.HtmlDir = data.string();
-        d.TempDir = work.string();
+        d.HtmlDir = platform::textFromPath(data);
+        d.TempDir = platform::textFromPath(work);
         d.WAIT = "Patientez...";
         d.Position.Language = "FR";
     }
