@@ -266,13 +266,9 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
             programLoad = true;
         }
     } else {
-        for (auto &[name, load] : m_frameLoads) {
-            if (!load.accepted && load.url == event.url) {
-                frameLoad = &load;
-                event.targetFrameName = name;
-                break;
-            }
-        }
+        frameLoad = frameLoadFor(event.url, type == QWebEnginePage::NavigationTypeRedirect);
+        if (frameLoad)
+            event.targetFrameName = frameLoad->frameName;
     }
     qCDebug(lcBrowser) << "navigation" << url << type << isMainFrame << programLoad;
 
@@ -308,9 +304,30 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
         std::erase(m_cancelled, event.url);
     } else if (frameLoad) {
         frameLoad->accepted = true;
+        frameLoad->url = event.url;
         dropClicks(frameName, false);
     }
     return true;
+}
+
+// The frame load that a frame navigation belongs to: one asked for at that
+// address, or, for the case-blind redirect of a file name, the accepted load
+// whose address differs from it only in case.
+WebEngineBrowser::FrameLoad *WebEngineBrowser::frameLoadFor(const std::string &url, bool redirect)
+{
+    for (auto &entry : m_frameLoads) {
+        FrameLoad &load = entry.second;
+        if (!load.accepted && load.url == url)
+            return &load;
+    }
+    if (!redirect)
+        return nullptr;
+    for (auto &entry : m_frameLoads) {
+        FrameLoad &load = entry.second;
+        if (load.accepted && sameNameIgnoringCase(load.url, url))
+            return &load;
+    }
+    return nullptr;
 }
 
 void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
@@ -327,9 +344,15 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
     }
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         m_loadInFlight = true;
+        // A new top document ends every frame load of the old one, also
+        // when the load never passed the navigation check (about:blank).
+        m_frameLoads.clear();
         return;
     }
     m_loadInFlight = false;
+    // A Back ends wherever it lands, about:blank included.
+    if (m_backPending > 0 && m_page->history()->currentItemIndex() <= m_backTarget)
+        m_backPending = 0;
     // Some loads (about:blank) never pass the navigation check: their end,
     // and the end of any load that replaced them, settles what was asked for.
     const auto done = std::find(m_expected.begin(), m_expected.end(), url);
@@ -525,6 +548,7 @@ void WebEngineBrowser::goBack()
     if (!m_page->history()->canGoBack())
         return;
     ++m_backPending;
+    m_backTarget = m_page->history()->currentItemIndex() - 1;
     m_page->triggerAction(QWebEnginePage::Back);
 }
 

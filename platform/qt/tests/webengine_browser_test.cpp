@@ -292,6 +292,86 @@ TEST_F(WebEngineBrowserTest, BlankPageAndReplacedLoadsLeaveTheBrowserReady)
     EXPECT_EQ(m_browser->bodyAttribute(platform::BodyAttribute::InnerHtml), "strip");
 }
 
+// Waits that must end well before any limit: each case is one way the ready
+// state once stayed false until the caller gave up.
+TEST_F(WebEngineBrowserTest, ReadyStateEndsWithoutWaitingOutALimit)
+{
+    constexpr int kWellUnderLimitMs = 4000;
+    std::string big = "<html><body>";
+    for (int i = 0; i < 20000; ++i)
+        big += "<p>line " + std::to_string(i) + "</p>";
+    const std::string slow = page("slow.htm", big + "<input id=\"p2\" value=\"two\"></body></html>");
+    const std::string other = page("other.htm", "<html><body><input id=\"p2\" value=\"other\"></body></html>");
+    page("right.htm", "<html><body>right</body></html>");
+    const std::string main =
+        page("main.htm", "<html><frameset cols=\"*\"><frame name=\"droite\" src=\"right.htm\"></frameset></html>");
+    const std::string first = page("first.htm", "<html><body>first</body></html>");
+    const std::string upperOther = (m_dir / "OTHER.HTM").string();
+
+    struct Case {
+        const char *name;
+        std::function<void()> act;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"BlankReplacesPageWithFrameLoadPending",
+         [&] {
+             ASSERT_TRUE(m_browser->navigateFrame(slow, "droite"));
+             m_browser->navigate("about:blank");
+         },
+         "about:blank"},
+        {"PageReplacesPageWithFrameLoadPending",
+         [&] {
+             ASSERT_TRUE(m_browser->navigateFrame(slow, "droite"));
+             m_browser->navigate(first);
+         },
+         "file://" + first},
+        {"FrameLoadInAnotherCase", [&] { ASSERT_TRUE(m_browser->navigateFrame(upperOther, "droite")); },
+         "file://" + main},
+        {"BackOntoBlank",
+         [&] {
+             m_browser->navigate("about:blank");
+             ASSERT_TRUE(waitReady());
+             load(first);
+             m_browser->goBack();
+         },
+         "about:blank"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        load(main);
+        m_events.clear();
+        c.act();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(waitUntil(
+            [this] { return m_browser->readyState() == platform::kReadyStateComplete && !m_browser->busy(); },
+            kWellUnderLimitMs));
+        EXPECT_LT(clock.elapsed(), kWellUnderLimitMs);
+        EXPECT_EQ(m_browser->documentUrl(), c.shown);
+    }
+}
+
+TEST_F(WebEngineBrowserTest, RedirectedFrameLoadKeepsItsFrame)
+{
+    page("right.htm", "<html><body>right</body></html>");
+    page("other.htm", "<html><body><input id=\"p2\" value=\"other\"></body></html>");
+    const std::string main =
+        page("main.htm", "<html><frameset cols=\"*\"><frame name=\"droite\" src=\"right.htm\"></frameset></html>");
+    load(main);
+    m_events.clear();
+    // A handler that lets only the frames it asked for load.
+    m_decide = [](BeforeNavigate &event) { event.cancel = !event.isMainFrame && event.targetFrameName.empty(); };
+    ASSERT_TRUE(m_browser->navigateFrame((m_dir / "OTHER.HTM").string(), "droite"));
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(m_browser->elementValue("p2", "droite"), "other");
+    ASSERT_FALSE(m_events.empty());
+    for (const BeforeNavigate &event : m_events) {
+        SCOPED_TRACE(event.url);
+        EXPECT_EQ(event.targetFrameName, "droite");
+    }
+}
+
 TEST(ReportedUrl, OneFormForEveryAddress)
 {
     struct Case {
