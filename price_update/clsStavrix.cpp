@@ -132,22 +132,30 @@ std::int64_t clsStavrix::Start_Position(bool force, const FileInfo &info)
     const std::int64_t records = (info.Size + kRecordSize - 1) / kRecordSize;
     if ((pos - 1) % kRecordSize != 0 || pos - 1 > records * kRecordSize)
         return 1;
+    return Same_File(info) ? pos : 1;
+}
+
+// True when T_SYS identifies this file: the same name, size and last-write time.
+bool clsStavrix::Same_File(const FileInfo &info)
+{
     const std::string name = Empty_If_Null(Aff_Field("T_SYS", "FICHIER", "TRUE"));
     const platform::DbValue size = Aff_Field("T_SYS", "TAILLE", "TRUE");
     const std::string written = Empty_If_Null(Aff_Field("T_SYS", "DT_FICHIER", "TRUE"));
-    const bool same = platform::sameNameIgnoringCase(name, info.FileName) && size.isNumber() &&
-                      static_cast<std::int64_t>(size.number()) == info.Size && written == Date_Text(info.LastWrite);
-    return same ? pos : 1;
+    return platform::sameNameIgnoringCase(name, info.FileName) && size.isNumber() &&
+           static_cast<std::int64_t>(size.number()) == info.Size && written == Date_Text(info.LastWrite);
 }
 
-// True when the file was imported whole and is not newer by calendar day.
+// True when the file was imported whole and is not newer by calendar day; on
+// the day of that import only the file imported then counts as nothing new.
 bool clsStavrix::Nothing_New(const FileInfo &info)
 {
     SysTime last;
     if (!Parse_Date(Empty_If_Null(Aff_Field("T_SYS", "DT_MAJPX", "TRUE")), last))
         return false;
     const SysTime &w = info.LastWrite;
-    return std::tie(w.Year, w.Month, w.Day) <= std::tie(last.Year, last.Month, last.Day);
+    const auto day = std::tie(w.Year, w.Month, w.Day);
+    const auto lastDay = std::tie(last.Year, last.Month, last.Day);
+    return day < lastDay || (day == lastDay && Same_File(info));
 }
 
 void clsStavrix::Ensure_Identity_Columns()

@@ -104,6 +104,7 @@ private:
     static std::string Empty_If_Null(const platform::DbValue &value);
 
     std::int64_t Start_Position(bool force, const FileInfo &info);
+    bool Same_File(const FileInfo &info);
     bool Nothing_New(const FileInfo &info);
     void Ensure_Identity_Columns();
     void Save_Sys(const std::string &assignments, const platform::DbValues &values);

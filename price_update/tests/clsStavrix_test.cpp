@@ -253,19 +253,26 @@ TEST_F(ImportTest, CompleteImportIsRepeatedOnlyForALaterDay)
         int day, hour;
         bool force;
         std::int32_t result;
+        bool sameFile = true; // T_SYS identifies this file
+        std::int64_t size = 3 * 52;
     } cases[] = {
-        {"same day, later time", "2024-05-10 08:00:00", 10, 18, false, -1},
+        {"same file, same day", "2024-05-10 08:00:00", 10, 18, false, -1},
         {"earlier day", "2024-05-10 08:00:00", 9, 23, false, -1},
         {"later day", "2024-05-10 23:59:00", 11, 0, false, 0},
         {"no date kept", platform::DbValue::null(), 10, 12, false, 0},
         {"unreadable date", "yesterday", 10, 12, false, 0},
         {"forced on the same day", "2024-05-10 08:00:00", 10, 18, true, 0},
+        {"another file on the same day", "2024-05-10 08:00:00", 10, 18, false, 0, false},
+        {"another size on the same day", "2024-05-10 08:00:00", 10, 18, false, 0, true, 4 * 52},
+        {"nothing identifies the file", "2024-05-10 08:00:00", 10, 18, false, 0, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         exec(db, "DELETE FROM T_PRPX");
-        exec(db, "UPDATE T_SYS SET OFFSET = -1, DT_MAJPX = ?", {c.dtMajpx});
         setLocalMtime(file, 2024, 5, c.day, c.hour, 30);
+        exec(db, "UPDATE T_SYS SET OFFSET = -1, DT_MAJPX = ?, FICHIER = ?, TAILLE = ?, DT_FICHIER = ?",
+             {c.dtMajpx, c.sameFile ? "TARV0101.DAT" : (c.size ? "tarv0102.dat" : platform::DbValue::null()),
+              c.size ? platform::DbValue(c.size) : platform::DbValue::null(), lastWriteText()});
         events.clear();
         EXPECT_EQ(run(c.force), c.result);
         if (c.result == -1) {
