@@ -42,18 +42,6 @@ std::string Load_Caption()
 
 } // namespace orva
 
-namespace orva::mainwin {
-
-std::string Trim(const std::string &text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-} // namespace orva::mainwin
-
 namespace {
 
 // Back on the model page: events processed this many times after the wait.

@@ -18,12 +18,12 @@
 #include "sub_Routines_main.h"
 #include "sub_Routines_texts.h"
 #include "sub_Web.h"
+#include "vbstring.h"
 
 #include <algorithm>
 #include <array>
 
 using orva::mainwin::Ignore;
-using orva::mainwin::Trim;
 
 namespace {
 
@@ -127,7 +127,7 @@ bool frmMain::Nav_Index(platform::BeforeNavigate &event)
     if (const auto value = Parse(event.url, keyword))
         p.Language = *value;
     const std::string v = p.Language;
-    if (Trim(v).empty())
+    if (platform::trim(v).empty())
         return false;
     const bool present =
         platform::isSafeComponent(v) && sub_Commun::File_Exists(d.HtmlDir + "/" + v + "/ORVA_" + v + ".MDB");
@@ -186,7 +186,7 @@ bool frmMain::Nav_Model(platform::BeforeNavigate &event)
         if (p.CODMOD.empty())
             return false;
         event.cancel = true;
-        Ignore([&] { sub_Commun::Show_Vehicle_Picture(&c.picVehi, Trim(p.CODMOD)); });
+        Ignore([&] { sub_Commun::Show_Vehicle_Picture(&c.picVehi, platform::trim(p.CODMOD)); });
         Ignore([&] { c.pointer.setShape(platform::CursorShape::Wait); });
         Ignore([] {
             sub_Quarvel::SmodGenerator().ForWeb = false;

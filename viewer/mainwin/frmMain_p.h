@@ -1,22 +1,10 @@
 #pragma once
 
-#include <exception>
-#include <string>
+#include "failures.h"
 
 // Helpers of the main window's sources.
 namespace orva::mainwin {
 
-// Runs one statement whose failure is ignored.
-template <class Statement>
-void Ignore(Statement statement)
-{
-    try {
-        statement();
-    } catch (const std::exception &) {
-    }
-}
-
-// Blanks trimmed at both ends.
-std::string Trim(const std::string &text);
+using orva::Ignore;
 
 } // namespace orva::mainwin

@@ -1,6 +1,6 @@
 #include "frmPage.h"
 
-#include "frmMain_p.h"
+#include "failures.h"
 
 #include "sub_Commun_exit.h"
 #include "sub_Commun_files.h"
@@ -8,7 +8,7 @@
 #include "sub_Routines_texts.h"
 #include "vbstring.h"
 
-using orva::mainwin::Ignore;
+using orva::Ignore;
 
 namespace orva {
 

@@ -3,7 +3,7 @@
 #include "DrawingPane.h"
 #include "DrawingView.h"
 #include "browser.h"
-#include "frmMain.h"
+#include "controls.h"
 #include "sub_Commun_busy.h"
 #include "sub_Declare.h"
 #include "ui.h"

@@ -1,6 +1,6 @@
 #include "frmPage.h"
 
-#include "frmMain_p.h"
+#include "failures.h"
 
 #include "sub_Commun_files.h"
 #include "sub_Commun_html.h"
@@ -18,7 +18,7 @@
 #include <cmath>
 #include <limits>
 
-using orva::mainwin::Ignore;
+using orva::Ignore;
 using orva::escapeHtml;
 
 namespace {

@@ -1,6 +1,6 @@
 #include "frmPage.h"
 
-#include "frmMain_p.h"
+#include "failures.h"
 
 #include "Sub_Bdd.h"
 #include "VBUnzBas.h"
@@ -16,7 +16,7 @@
 
 #include <filesystem>
 
-using orva::mainwin::Ignore;
+using orva::Ignore;
 namespace fs = std::filesystem;
 
 namespace {

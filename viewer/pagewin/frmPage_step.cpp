@@ -1,6 +1,6 @@
 #include "frmPage.h"
 
-#include "frmMain_p.h"
+#include "failures.h"
 
 #include "database.h"
 #include "sub_Commun_busy.h"
@@ -11,7 +11,7 @@
 #include "sub_Web.h"
 #include "vbstring.h"
 
-using orva::mainwin::Ignore;
+using orva::Ignore;
 
 namespace orva {
 

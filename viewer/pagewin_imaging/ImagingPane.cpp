@@ -1,6 +1,6 @@
 #include "ImagingPane.h"
 
-#include "frmMain_p.h"
+#include "failures.h"
 
 #include "VBUnzBas.h"
 #include "files.h"
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-using orva::mainwin::Ignore;
+using orva::Ignore;
 namespace fs = std::filesystem;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "sub_Page_files.h"
 #include "sub_Routines_texts.h"
 #include "sub_Web.h"
+#include "vbstring.h"
 
 namespace orva {
 
@@ -122,7 +123,7 @@ void frmSearch::Form_Paint()
     auto &d = sub_Declare;
     if (!PositionSaved)
         SavedPosition = d.Position;
-    const std::string code = orva::search::Trim(d.Position.CODMOD);
+    const std::string code = platform::trim(d.Position.CODMOD);
     if (!code.empty())
         Ignore([&] { sub_Commun::Show_Vehicle_Picture(&c.picVehi, code); });
     Ignore([&] { c.tbMenu.setEnabled("btNumPR", d.ModelLevel); });

@@ -2,7 +2,7 @@
 
 #include "browser.h"
 #include "clsForward.h"
-#include "frmMain.h"
+#include "controls.h"
 #include "sub_Commun_busy.h"
 #include "sub_Declare.h"
 #include "ui.h"

@@ -84,7 +84,7 @@ std::string frmSearch::Prepare_Rech_TABI(const std::string &templatePath)
     Read_Records(records.get(), err, [&] {
         std::string v = sub_Commun::Empty_If_Null(records->field(0));
         if (v.rfind('-', 0) != 0)
-            v = "-" + Trim(v) + "-";
+            v = "-" + platform::trim(v) + "-";
         Add_Pays_Codes(v);
     });
     for (int i = 0; i < PaysCount; ++i)

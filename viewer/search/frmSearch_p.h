@@ -3,6 +3,7 @@
 #include "frmSearch.h"
 
 #include "database.h"
+#include "failures.h"
 
 #include <exception>
 #include <functional>
@@ -12,15 +13,7 @@
 // Helpers of the search window's sources.
 namespace orva::search {
 
-// Runs one statement whose failure is ignored.
-template <class Statement>
-void Ignore(Statement statement)
-{
-    try {
-        statement();
-    } catch (const std::exception &) {
-    }
-}
+using orva::Ignore;
 
 inline const std::string kCrLf = "\r\n";
 // What a result template holds where the rows go.
@@ -35,9 +28,6 @@ std::string Data_Content(const platform::DbValue &value);
 
 // The data folder's folder of the current language.
 std::string Language_Dir();
-
-// Blanks trimmed at both ends.
-std::string Trim(const std::string &text);
 
 // The text without its double quotes, then without its single quotes.
 std::string Remove_Quotes(std::string text);

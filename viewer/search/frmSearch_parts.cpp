@@ -93,7 +93,7 @@ void frmSearch::rech_NumPR()
         std::string page;
         rowErr.step([&] { page = sub_Commun::Empty_If_Null(records.field("NUMPAGE")); });
         std::string label;
-        Ignore([&] { label = Get_Lib_SMOD(Trim(page.substr(0, 4))); });
+        Ignore([&] { label = Get_Lib_SMOD(platform::trim(page.substr(0, 4))); });
         std::string legend;
         Ignore([&] { legend = Get_Page_Legend(page); });
         rowErr.clear();

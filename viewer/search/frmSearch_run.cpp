@@ -27,11 +27,6 @@ std::string Language_Dir()
     return sub_Declare.HtmlDir + "/" + sub_Declare.Position.Language;
 }
 
-std::string Trim(const std::string &text)
-{
-    return platform::trim(text);
-}
-
 std::string Remove_Quotes(std::string text)
 {
     sub_Commun::Replace_In_Place("\"", "", text);
@@ -125,7 +120,7 @@ std::string frmSearch::Input(ErrorState &err, const std::string &id, bool typed,
             err.set();
     });
     if (trim)
-        value = Trim(value);
+        value = platform::trim(value);
     if (typed)
         value = Remove_Quotes(value);
     return value;

@@ -1,5 +1,6 @@
 #include "frmMainWindow.h"
 
+#include "failures.h"
 #include "qt_text.h"
 #include "sub_Commun_exit.h"
 #include "sub_Commun_text.h"
@@ -34,14 +35,6 @@ constexpr int px(int twips)
 
 // The buttons' faces: the images are the implementer's; words stand in.
 const char *const kFaces[] = {"?", "Home", "<", "Search", "Cars", "", "", "", "Print", "", "", "Quit"};
-
-void Guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &) {
-    }
-}
 
 // A window made on its first showing.
 class FirstShowWindow : public ModalWindow {

@@ -1,5 +1,6 @@
 #include "frmSearchWindow.h"
 
+#include "failures.h"
 #include "qt_text.h"
 #include "sub_Commun_text.h"
 #include "webengine_browser.h"
@@ -19,14 +20,6 @@ namespace {
 constexpr int px(int twips)
 {
     return twips / 15;
-}
-
-void Guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &) {
-    }
 }
 
 } // namespace
