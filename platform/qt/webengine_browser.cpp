@@ -193,9 +193,11 @@ std::string WebEngineBrowser::reportedUrl(const QUrl &url)
 
 QUrl WebEngineBrowser::toQUrl(const std::string &pathOrUrl)
 {
+    // In the form the engine reports it: "dir/../x" as "x", so that the
+    // navigation is known for the load it belongs to.
     if (urlForPath(pathOrUrl) == pathOrUrl)
-        return QUrl(toQString(pathOrUrl));
-    return QUrl::fromLocalFile(toQString(pathOrUrl));
+        return QUrl(toQString(pathOrUrl)).adjusted(QUrl::NormalizePathSegments);
+    return QUrl::fromLocalFile(toQString(pathOrUrl)).adjusted(QUrl::NormalizePathSegments);
 }
 
 void WebEngineBrowser::navigate(const std::string &pathOrUrl)
@@ -220,10 +222,12 @@ bool WebEngineBrowser::navigateFrame(const std::string &pathOrUrl, const std::st
                                "w.location.href=u;return true;})(%1,%2,%3)")
                                .arg(jsText(frameName), jsString(url.toString(QUrl::FullyEncoded)))
                                .arg(serial);
-    m_frameLoads[frameName] = FrameLoad{reportedUrl(url), frameName, serial, false};
+    // Loads asked for one after the other keep their own entries: the engine
+    // may report the first after the second was asked for.
+    m_frameLoads.push_back(FrameLoad{reportedUrl(url), frameName, serial, false});
     const auto result = runScript(script);
     if (!result || !result->toBool()) {
-        m_frameLoads.erase(frameName);
+        dropFrameLoad(serial);
         return false;
     }
     return true;
@@ -252,7 +256,7 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
     event.isMainFrame = isMainFrame;
 
     bool programLoad = false;
-    FrameLoad *frameLoad = nullptr;
+    int frameSerial = 0;
     if (isMainFrame) {
         auto it = std::find(m_expected.begin(), m_expected.end(), event.url);
         if (it == m_expected.end() && type == QWebEnginePage::NavigationTypeTyped && !m_expected.empty())
@@ -266,9 +270,10 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
             programLoad = true;
         }
     } else {
-        frameLoad = frameLoadFor(event.url, type == QWebEnginePage::NavigationTypeRedirect);
-        if (frameLoad)
-            event.targetFrameName = frameLoad->frameName;
+        if (const FrameLoad *load = frameLoadFor(event.url, type == QWebEnginePage::NavigationTypeRedirect)) {
+            event.targetFrameName = load->frameName;
+            frameSerial = load->serial;
+        }
     }
     qCDebug(lcBrowser) << "navigation" << url << type << isMainFrame << programLoad;
 
@@ -276,10 +281,9 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
     const std::string frameName = event.targetFrameName;
     if (m_handler)
         m_handler(event);
-    if (!frameName.empty()) {
-        const auto it = m_frameLoads.find(frameName);
-        frameLoad = it == m_frameLoads.end() ? nullptr : &it->second;
-    }
+    const auto found = std::find_if(m_frameLoads.begin(), m_frameLoads.end(),
+                                    [&](const FrameLoad &load) { return frameSerial && load.serial == frameSerial; });
+    FrameLoad *frameLoad = found == m_frameLoads.end() ? nullptr : &*found;
 
     if (event.cancel) {
         if (isMainFrame) {
@@ -288,7 +292,7 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
                 m_cancelled.pop_front();
         }
         if (frameLoad)
-            m_frameLoads.erase(frameName);
+            dropFrameLoad(frameSerial);
         return false;
     }
     if (isMainFrame) {
@@ -315,19 +319,22 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
 // whose address differs from it only in case.
 WebEngineBrowser::FrameLoad *WebEngineBrowser::frameLoadFor(const std::string &url, bool redirect)
 {
-    for (auto &entry : m_frameLoads) {
-        FrameLoad &load = entry.second;
+    for (FrameLoad &load : m_frameLoads) {
         if (!load.accepted && load.url == url)
             return &load;
     }
     if (!redirect)
         return nullptr;
-    for (auto &entry : m_frameLoads) {
-        FrameLoad &load = entry.second;
+    for (FrameLoad &load : m_frameLoads) {
         if (load.accepted && sameNameIgnoringCase(load.url, url))
             return &load;
     }
     return nullptr;
+}
+
+void WebEngineBrowser::dropFrameLoad(int serial)
+{
+    std::erase_if(m_frameLoads, [serial](const FrameLoad &load) { return load.serial == serial; });
 }
 
 void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
@@ -364,17 +371,16 @@ void WebEngineBrowser::refreshFrameLoads()
 {
     if (m_frameLoads.empty())
         return;
-    const auto done = runScript(QStringLiteral("JSON.stringify(window.__orvaFrameDone||{})"));
+    const auto done = runScript(QStringLiteral("window.__orvaFrameDone||{}"));
     if (!done)
         return;
-    const QString json = done->toString();
-    for (auto it = m_frameLoads.begin(); it != m_frameLoads.end();) {
-        const QString mark = QStringLiteral("%1:%2").arg(jsText(it->first)).arg(it->second.serial);
-        if (json.contains(mark))
-            it = m_frameLoads.erase(it);
-        else
-            ++it;
-    }
+    // The serial of the last load each frame finished; it ends the loads asked
+    // for that frame before it too.
+    const QVariantMap finished = done->toMap();
+    std::erase_if(m_frameLoads, [&](const FrameLoad &load) {
+        const auto it = finished.constFind(toQString(load.frameName));
+        return it != finished.constEnd() && it->toInt() >= load.serial;
+    });
 }
 
 int WebEngineBrowser::readyState()

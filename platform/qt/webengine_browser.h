@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
@@ -89,6 +90,7 @@ private:
     };
 
     FrameLoad *frameLoadFor(const std::string &url, bool redirect);
+    void dropFrameLoad(int serial);
 
     QPointer<QWebEngineView> m_view;
     WebEnginePage *m_page = nullptr;
@@ -100,7 +102,7 @@ private:
     int m_backTarget = 0;               // history index the last Back goes to
     bool m_loadInFlight = false;        // an accepted load of the whole view not yet finished
     std::deque<std::string> m_cancelled; // cancelled addresses whose engine events are ignored
-    std::map<std::string, FrameLoad> m_frameLoads; // by frame name
+    std::vector<FrameLoad> m_frameLoads; // in the order asked for
     int m_frameSerial = 0;
 
     std::map<int, BoundClick> m_clicks;

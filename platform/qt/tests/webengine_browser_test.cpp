@@ -352,6 +352,43 @@ TEST_F(WebEngineBrowserTest, ReadyStateEndsWithoutWaitingOutALimit)
     }
 }
 
+TEST_F(WebEngineBrowserTest, FrameLoadsAskedInARowEachKeepTheirFrame)
+{
+    // As after a search: the handler cancels the next load of the frame, and
+    // the window asks for two loads of it one after the other, the first by a
+    // path through "..".
+    page("right.htm", "<html><body>right</body></html>");
+    page("first.htm", "<html><body><input id=\"p2\" value=\"first\"></body></html>");
+    const std::string first = (m_dir / "sub" / ".." / "first.htm").string();
+    const std::string second = page("second.htm", "<html><body><input id=\"p2\" value=\"second\"></body></html>");
+    const std::string main =
+        page("main.htm", "<html><frameset cols=\"*\"><frame name=\"droite\" src=\"right.htm\"></frameset></html>");
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        load(main);
+        m_events.clear();
+        bool cancelNext = true;
+        m_decide = [&](BeforeNavigate &event) {
+            if (cancelNext && event.targetFrameName == "droite") {
+                cancelNext = false;
+                event.cancel = true;
+            }
+        };
+        ASSERT_TRUE(m_browser->navigateFrame(first, "droite"));
+        ASSERT_TRUE(m_browser->navigateFrame(second, "droite"));
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(waitReady());
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_EQ(m_browser->elementValue("p2", "droite"), "second");
+        for (const BeforeNavigate &event : m_events) {
+            SCOPED_TRACE(event.url);
+            EXPECT_EQ(event.targetFrameName, "droite");
+        }
+        m_decide = nullptr;
+    }
+}
+
 TEST_F(WebEngineBrowserTest, RedirectedFrameLoadKeepsItsFrame)
 {
     page("right.htm", "<html><body>right</body></html>");
