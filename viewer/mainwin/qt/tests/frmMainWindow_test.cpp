@@ -389,8 +389,12 @@ protected:
         button->trigger();
     }
 
+    // Once what was checked is painted.
     void shot(const std::string &name)
     {
+        inSearch(QStringLiteral("window.__painted=false;requestAnimationFrame(function(){"
+                                "requestAnimationFrame(function(){window.__painted=true;});});"));
+        waitUntil([&] { return inSearch(QStringLiteral("window.__painted===true")).toBool(); }, 5000);
         QCoreApplication::processEvents();
         m_search->grab().save(QString::fromStdString((m_artifacts / ("search-" + name + ".png")).string()));
     }
