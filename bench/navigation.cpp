@@ -8,13 +8,13 @@
 #include "folders.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
+#include "wait_until.h"
 #include "webengine_browser.h"
 #include "webengine_setup.h"
 #include "xvfb.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -33,6 +33,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Short event slices, so that the waits add little to the times measured.
+bool waitUntil(const std::function<bool()> &done, int ms = 30000)
+{
+    return testsupport::waitUntil(done, ms, 5);
+}
+
 using Clock = std::chrono::steady_clock;
 
 int repetitions()
@@ -40,18 +46,6 @@ int repetitions()
     const char *text = std::getenv("ORVA_BENCH_REPS");
     const int n = text ? std::atoi(text) : 0;
     return n > 0 ? n : 21;
-}
-
-bool waitUntil(const std::function<bool()> &done, int ms = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 [[noreturn]] void fail(const char *what)

@@ -1,10 +1,13 @@
 // A drawing page's header and part list (Build_Page_Header then
-// Build_Part_List, as the page window builds them) on the page with the most
-// lines, against bare prepared SQLite statements reading the same rows, in
-// the same run.
+// Build_Part_List, as the page window builds them) against the floor of its
+// reads: bare prepared SQLite statements reading the page's rows once and
+// the rows its texts come from, in the same run. On the first long-run page
+// (the ratio), the catalogue's longest page, and the first page again on the
+// catalogue a tenth of the size ($ORVA_BENCH_SMALL_DISC, when set).
 //
 //   bench_page_composition [DISC]   DISC defaults to $ORVA_BENCH_DISC (the
 //                                   folder that sample/make-disc wrote).
+#include "Sub_Bdd.h"
 #include "bench_support.h"
 #include "frmPage_lines.h"
 #include "sub_Declare.h"
@@ -12,6 +15,7 @@
 #include "sub_Routines_pagecode.h"
 
 #include "database.h"
+#include "files.h"
 
 #include <sqlite3.h>
 
@@ -28,7 +32,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRepetitions = 15;
+// ORVA_BENCH_REPS overrides the number of timed runs (for profiling).
+int repetitions()
+{
+    const char *text = std::getenv("ORVA_BENCH_REPS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 15;
+}
 
 double seconds(const std::chrono::steady_clock::time_point &start)
 {
@@ -39,7 +49,12 @@ double seconds(const std::chrono::steady_clock::time_point &start)
 // with every column read.
 class Bare {
 public:
-    explicit Bare(const fs::path &path) : m_db(bench::openBare(path)) {}
+    // With the settings the layer gives a read-only catalogue, so that the
+    // ratio measures the layer's and the page's own work.
+    explicit Bare(const fs::path &path) : m_db(bench::openBare(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX))
+    {
+        sqlite3_exec(m_db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    }
     ~Bare()
     {
         for (auto *s : m_statements)
@@ -90,15 +105,20 @@ struct PageRows {
     long long grp = 0;
 };
 
-PageRows largestPage(Bare &lang)
+// The rows of the page of code, or of the page with the most lines when code
+// is empty.
+PageRows pageRows(Bare &lang, std::string code)
 {
     PageRows page;
-    sqlite3_stmt *s = lang.prepare("SELECT NUMPAGE, COUNT(*) FROM T_PG GROUP BY NUMPAGE ORDER BY 2 DESC LIMIT 1");
-    if (sqlite3_step(s) != SQLITE_ROW) {
-        std::fprintf(stderr, "no page in T_PG\n");
-        std::exit(1);
+    if (code.empty()) {
+        sqlite3_stmt *s = lang.prepare("SELECT NUMPAGE, COUNT(*) FROM T_PG GROUP BY NUMPAGE ORDER BY 2 DESC LIMIT 1");
+        if (sqlite3_step(s) != SQLITE_ROW) {
+            std::fprintf(stderr, "no page in T_PG\n");
+            std::exit(1);
+        }
+        code = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
     }
-    page.code = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+    page.code = code;
     sqlite3_stmt *l = lang.prepare("SELECT NUMPR, CODMAT, CODCOUL, NUMLIGNE FROM T_PG WHERE NUMPAGE=?");
     sqlite3_bind_text(l, 1, page.code.c_str(), -1, SQLITE_TRANSIENT);
     std::set<std::string> seen;
@@ -113,19 +133,26 @@ PageRows largestPage(Bare &lang)
         page.colours.push_back(text(2));
         page.lines.push_back(sqlite3_column_int64(l, 3));
     }
+    if (page.lines.empty()) {
+        std::fprintf(stderr, "no page %s in T_PG\n", page.code.c_str());
+        std::exit(1);
+    }
     return page;
 }
 
-} // namespace
+struct Figure {
+    std::string code;
+    std::size_t lines = 0;
+    std::size_t parts = 0;
+    std::uintmax_t bytes = 0;
+    double ours = 0; // ms
+    double bare = 0; // ms
+};
 
-int main(int argc, char **argv)
+// The page of code (the longest when empty) of the catalogue at root, built
+// by the routines and read bare, alternately.
+Figure measure(const fs::path &root, const std::string &code)
 {
-    const char *discEnv = argc > 1 ? argv[1] : std::getenv("ORVA_BENCH_DISC");
-    if (!discEnv) {
-        std::fprintf(stderr, "usage: bench_page_composition DISC (or set ORVA_BENCH_DISC)\n");
-        return 2;
-    }
-    const fs::path root = discEnv;
     const fs::path data = root / "disc" / "DATA";
     const char *tempEnv = std::getenv("TEMP");
     const fs::path work = fs::path(tempEnv ? tempEnv : "/tmp") / "bench_page_composition";
@@ -134,14 +161,15 @@ int main(int argc, char **argv)
 
     Bare bareAll(data / "ORVA_ALL.MDB");
     Bare bareLang(data / "FR" / "ORVA_FR.MDB");
-    const PageRows page = largestPage(bareLang);
+    const PageRows page = pageRows(bareLang, code);
 
     auto &d = sub_Declare;
     d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
     d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
     d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
-    d.HtmlDir = data.string();
-    d.TempDir = work.string();
+    Sub_Bdd::Keep_Scratch_Tables_In_Memory(d.DbWork); // as the viewer opens it
+    d.HtmlDir = platform::textFromPath(data);
+    d.TempDir = platform::textFromPath(work);
     d.TailleX = "472";
     d.TailleY = "558";
     d.DEBUT = "Debut";
@@ -156,9 +184,9 @@ int main(int argc, char **argv)
     d.Position.Language = "FR";
     sub_Routines::Parse_Page_Code(page.code);
 
-    // The same rows read bare: label rows, page facts, observations, lines,
-    // and for each line and part the lookups and rows its texts come from.
-    sub_Routines::Parse_Page_Code(page.code);
+    // The floor: label rows, page facts, observations, the page's lines read
+    // once by the page's index (the line observations are among them), and
+    // for each line and part the lookups and rows its texts come from.
     const std::string smod = d.Position.SMOD;
     const std::string grp = d.Position.GRP;
     const std::string sgrp = d.Position.SGRP;
@@ -176,8 +204,6 @@ int main(int argc, char **argv)
     sqlite3_stmt *qMat = bareLang.prepare("SELECT LIB FROM T_MAT WHERE CODMAT=? LIMIT 1");
     sqlite3_stmt *qCoul = bareLang.prepare("SELECT LIB FROM T_COUL WHERE CODCOUL=? LIMIT 1");
     sqlite3_stmt *qFac = bareLang.prepare("SELECT ATT FROM T_FAC WHERE NUMPAGE=? AND NUMLIGNE=? LIMIT 1");
-    sqlite3_stmt *qLineObs =
-        bareLang.prepare("SELECT NUMPR, RANG, OBSLIG FROM T_PG WHERE NUMPAGE=? AND NUMPR=? ORDER BY RANG");
     auto bareRun = [&] {
         std::size_t n = 0;
         n += Bare::run(qLib, {page.code});
@@ -198,7 +224,6 @@ int main(int argc, char **argv)
             n += Bare::run(qRepg, {pr});
             n += Bare::run(qFais, {pr, compact});
             n += Bare::run(qFour, {pr});
-            n += Bare::run(qLineObs, {page.code, pr});
         }
         return n;
     };
@@ -206,13 +231,13 @@ int main(int argc, char **argv)
     std::size_t sink = 0;
     std::vector<double> ours;
     std::vector<double> bare;
-    std::size_t pageBytes = 0;
-    for (int r = 0; r < kRepetitions + 1; ++r) {
+    Figure f;
+    for (int r = 0; r < repetitions() + 1; ++r) {
         auto start = std::chrono::steady_clock::now();
         sink += sub_Page::Build_Page_Header().size();
         const std::string list = sub_Page::Build_Part_List();
         const double t = seconds(start);
-        pageBytes = fs::file_size(list);
+        f.bytes = fs::file_size(list);
         start = std::chrono::steady_clock::now();
         sink += bareRun();
         const double b = seconds(start);
@@ -221,11 +246,47 @@ int main(int argc, char **argv)
             bare.push_back(b);
         }
     }
-    std::printf("page %s: %zu lines, %zu parts, part list %zu bytes\n", page.code.c_str(), page.lines.size(),
-                page.parts.size(), pageBytes);
-    std::printf("header + part list: %8.2f ms\n", bench::median(ours) * 1e3);
-    std::printf("bare queries:       %8.2f ms\n", bench::median(bare) * 1e3);
-    std::printf("(checksum %zu)\n", sink);
-    std::printf("ratio: %.2f\n", bench::median(ours) / bench::median(bare));
+    if (sink == 0)
+        std::printf("(nothing read)\n");
+    d.DbWork.reset();
+    d.DbLang.reset();
+    d.DbAll.reset();
+    f.code = page.code;
+    f.lines = page.lines.size();
+    f.parts = page.parts.size();
+    f.ours = bench::median(ours) * 1e3;
+    f.bare = bench::median(bare) * 1e3;
+    return f;
+}
+
+void print(const char *what, const Figure &f)
+{
+    std::printf("%s, page %s: %zu lines, %zu parts, part list %ju bytes\n", what, f.code.c_str(), f.lines, f.parts,
+                f.bytes);
+    std::printf("  header + part list: %8.2f ms   floor: %8.2f ms   ratio %.2f\n", f.ours, f.bare, f.ours / f.bare);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const char *discEnv = argc > 1 ? argv[1] : std::getenv("ORVA_BENCH_DISC");
+    if (!discEnv) {
+        std::fprintf(stderr, "usage: bench_page_composition DISC (or set ORVA_BENCH_DISC)\n");
+        return 2;
+    }
+    // The first page of the first long-run sub-model, the same in catalogues
+    // of every size.
+    const std::string typical = "L000 1 1A0001";
+    const Figure page = measure(discEnv, typical);
+    print("large catalogue", page);
+    const Figure longest = measure(discEnv, {});
+    print("large catalogue, its longest page", longest);
+    if (const char *small = std::getenv("ORVA_BENCH_SMALL_DISC"); small && fs::exists(small)) {
+        const Figure same = measure(small, typical);
+        print("catalogue a tenth of the size", same);
+        std::printf("the same page, large against small catalogue: %.2f\n", page.ours / same.ours);
+    }
+    std::printf("ratio: %.2f\n", page.ours / page.bare);
     return 0;
 }

@@ -15,7 +15,6 @@ function(orva_module name)
     if(ARG_QT)
       set_target_properties(${name} PROPERTIES AUTOMOC ON)
     endif()
-    orva_text_rules(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
@@ -27,10 +26,9 @@ function(orva_module name)
   endif()
 endfunction()
 
-# Our text is cp1252 bytes: no implicit char* <-> QString conversion.
-function(orva_text_rules target)
-  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING)
-endfunction()
+# Our text is cp1252 bytes: no implicit char* <-> QString conversion, on every
+# target of the tree (libraries, programs, tests, benchmarks and their moc code).
+add_compile_definitions(QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING)
 
 # orva_add_test(NAME SOURCES ... LIBS ... [LABEL unit|e2e])
 function(orva_add_test name)
@@ -45,11 +43,11 @@ function(orva_add_test name)
   if(support_sources)
     target_sources(${name} PRIVATE ${support_sources})
   endif()
-  set(test_home ${CMAKE_BINARY_DIR}/testhome/${name})
+  set(test_home "${ORVA_ODD_FOLDER}/testhome/${name}")
   set(test_env
     LANG=C.UTF-8 LC_ALL=C.UTF-8
-    ORVA_WINDIR=${test_home}/windir ORVA_INSTALL_DIR=${test_home}/install TEMP=${test_home}/temp
-    ORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR} ORVA_STAGE_DIR=${ORVA_STAGE_DIR} ORVA_BINARY_DIR=${CMAKE_BINARY_DIR})
+    "ORVA_WINDIR=${test_home}/windir" "ORVA_INSTALL_DIR=${test_home}/install" "TEMP=${test_home}/temp" "TMPDIR=${test_home}/temp"
+    "ORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "ORVA_STAGE_DIR=${ORVA_STAGE_DIR}" "ORVA_BINARY_DIR=${CMAKE_BINARY_DIR}")
   # The discovery script cannot carry a list inside ENVIRONMENT, so the test
   # programs are started through env with their variables.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${test_env}")

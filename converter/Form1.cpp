@@ -6,9 +6,20 @@
 
 #include "end.h"
 #include "files.h"
+#include "folders.h"
+#include "twips.h"
 #include "vbstring.h"
 
+#include <algorithm>
 #include <ctime>
+#include <cstdlib>
+#include <unistd.h>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <system_error>
 
 namespace brimsel {
@@ -20,7 +31,6 @@ const char *const kDefaultSize = "400x473";
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kBottomGapTwips = 500;
 constexpr int kEventPasses = 50;
 constexpr std::size_t kFailuresShown = 20;
@@ -55,7 +65,7 @@ Form1::Form1(brimsel::Form1Controls controls, brimsel::Form1Services services)
 
 void Form1::Form_Load()
 {
-    const int gap = brimsel::kBottomGapTwips / brimsel::kTwipsPerPixel;
+    const int gap = platform::twipsToPixels(brimsel::kBottomGapTwips);
     c.window.moveTo(0, c.window.screenHeight() - c.window.windowHeight() - gap);
     BaseCaption = c.caption.caption();
     if (!s.commandLine.empty())
@@ -98,10 +108,14 @@ void Form1::cmdDoList_Click()
 void Form1::findfilesapi(std::string &DirPath, std::string &FileSpec)
 {
     DirPath = Module1::Add_Backslash(platform::trim(DirPath));
+    // The folder as found on disk, typed in whatever case: the converter gets
+    // the names as they are.
+    if (const auto found = platform::resolveCaseBlind(platform::pathFromText(DirPath)))
+        DirPath = Module1::Add_Backslash(platform::textFromPath(*found));
     const fs::path folder = platform::pathFromText(DirPath);
     // A folder met again through a symbolic link would make the walk endless.
     std::error_code ec;
-    const fs::path real = fs::canonical(platform::resolveCaseBlind(folder).value_or(folder), ec);
+    const fs::path real = fs::canonical(folder, ec);
     if (ec || !m_walked.insert(real).second)
         return;
     const std::vector<std::string> folders = platform::listFolder(folder, FileSpec, platform::EntryKind::Folders);
@@ -112,6 +126,52 @@ void Form1::findfilesapi(std::string &DirPath, std::string &FileSpec)
     for (const std::string &name : platform::listFolder(folder, FileSpec, platform::EntryKind::Files))
         c.lstfiles.addItem(DirPath + platform::textFromPath(name));
 }
+
+// One listed file on its way: what was decided before the converter, or the
+// converter's run under way.
+struct Form1::Conversion {
+    std::string source;
+    std::string outputKey; // the output path in lower case; empty when none
+    fs::path output;
+    fs::path partial;
+    std::optional<ConvertOutcome> decided;
+    std::string reason; // why it failed, when decided so
+    std::future<brimsel::ConverterRun> run;
+    std::unique_ptr<platform::LiteralFileNames> names; // outlives the run
+};
+
+namespace {
+
+unsigned conversionsAtOnce(unsigned asked)
+{
+    return asked > 0 ? asked : std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The converter, hidden, with the limit of Run_And_Wait; its error output
+// goes through a file of its own in the temporary folder.
+brimsel::ConverterRun runHidden(const fs::path &program, const std::vector<std::string> &args)
+{
+    std::error_code ec;
+    fs::create_directories(platform::tempBase(), ec);
+    std::string name = (platform::tempBase() / "brimsel-XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    if (fd >= 0)
+        ::close(fd);
+    platform::RunOptions options;
+    options.hidden = true;
+    options.limit = sub_Commun::kRunLimit;
+    if (fd >= 0)
+        options.errorFile = name;
+    brimsel::ConverterRun run{platform::runAndWait(program, args, options), {}};
+    if (fd >= 0) {
+        std::ifstream in(name, std::ios::binary);
+        run.messages.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        fs::remove(name, ec);
+    }
+    return run;
+}
+
+} // namespace
 
 void Form1::cmdGo_Click()
 {
@@ -134,12 +194,17 @@ void Form1::cmdGo_Click()
     m_converter = Module1::Converter_Program();
 
     const int n = c.lstfiles.count();
+    const std::size_t atOnce = conversionsAtOnce(s.conversionsAtOnce);
+    std::deque<Conversion> ahead; // started, in listing order, not yet reached
+    int next = 0;                 // the first file not yet started
     const auto start = s.clock.now();
     c.Timer1.setEnabled(true);
     for (int i = 0; i < n; ++i) {
         c.caption.setCaption(BaseCaption + Module1::Progress_Text(i, n));
         c.lstfiles.select(i);
-        Convert_File(c.lstfiles.item(i), c.txtDirDest.text());
+        Start_Ahead(ahead, next, atOnce);
+        Finish_Convert(ahead.front());
+        ahead.pop_front();
         for (int pass = 0; pass < brimsel::kEventPasses; ++pass)
             c.window.doEvents();
         const int k = i + 1;
@@ -148,6 +213,8 @@ void Form1::cmdGo_Click()
         if (StopRequested)
             break;
     }
+    for (Conversion &job : ahead)
+        Discard(job);
     c.Timer1.setEnabled(false);
     c.cmdDoList.setEnabled(true);
     c.cmdGo.setEnabled(true);
@@ -156,64 +223,116 @@ void Form1::cmdGo_Click()
     Report_Failures();
 }
 
+void Form1::Start_Ahead(std::deque<Conversion> &ahead, int &next, std::size_t atOnce)
+{
+    // A file whose output is that of one under way waits for it, so that it
+    // is skipped or converted again as it would be one at a time.
+    while (next < c.lstfiles.count() && ahead.size() < atOnce) {
+        const std::string source = c.lstfiles.item(next);
+        const std::string key = Output_Key(source, c.txtDirDest.text());
+        if (!key.empty() &&
+            std::any_of(ahead.begin(), ahead.end(), [&](const Conversion &job) { return job.outputKey == key; }))
+            return;
+        ahead.push_back(Start_Convert(source, c.txtDirDest.text()));
+        ++next;
+    }
+}
+
 ConvertOutcome Form1::Fail(const std::string &source, const std::string &reason)
 {
     Failures.push_back(source + " : " + reason);
     return ConvertOutcome::Failed;
 }
 
-ConvertOutcome Form1::Convert_File(const std::string &source, const std::string &destRoot)
+std::string Form1::Output_Key(const std::string &source, const std::string &destRoot)
 {
     Module1::OutputPlace place;
+    return Module1::Output_Place(source, destRoot, place) ? platform::lcase(place.file) : std::string();
+}
+
+Form1::Conversion Form1::Start_Convert(const std::string &source, const std::string &destRoot)
+{
+    Conversion job;
+    job.source = source;
+    job.outputKey = Output_Key(source, destRoot);
+    const auto decide = [&job](ConvertOutcome outcome, std::string reason = {}) {
+        job.decided = outcome;
+        job.reason = std::move(reason);
+        return std::move(job);
+    };
+    Module1::OutputPlace place;
     if (!Module1::Output_Place(source, destRoot, place))
-        return Fail(source, "nom trop court pour former le nom du dessin");
-    if (sub_Commun::File_Exists(place.file) && !c.chkReplace.checked())
-        return ConvertOutcome::Skipped;
+        return decide(ConvertOutcome::Failed, "nom trop court pour former le nom du dessin");
+    if (sub_Commun::File_Exists(place.file) && !c.chkReplace.ticked())
+        return decide(ConvertOutcome::Skipped);
 
     // Absolute, so that a relative destination gets every folder it lacks.
     std::error_code ec;
     const fs::path folder = fs::absolute(platform::pathFromText(place.folder), ec);
     if (sub_Commun::MakeSubDir(platform::textFromPath(folder)) != 0)
-        return Fail(source, "dossier non cr\xe9\xe9 : " + sub_Declare.LastErrText);
+        return decide(ConvertOutcome::Failed, "dossier non cr\xe9\xe9 : " + sub_Declare.LastErrText);
 
     // The converter writes beside the output under a hidden name, renamed when
-    // it succeeds: a stopped or failed run leaves no partial picture behind.
-    const fs::path output = platform::resolveForWrite(platform::pathFromText(place.file));
-    const fs::path partial = output.parent_path() / ("." + output.filename().string() + ".part");
+    // the run reaches the file: a stopped or failed run leaves no partial
+    // picture behind, and pictures appear in listing order.
+    job.output = platform::resolveForWrite(platform::pathFromText(place.file));
+    job.partial = job.output.parent_path() / ("." + job.output.filename().string() + ".part");
+    job.names = std::make_unique<platform::LiteralFileNames>();
     const std::vector<std::string> args =
-        Module1::Convert_Args(platform::pathFromText(source), c.txtSize.text(), partial);
-    platform::RunResult result;
-    if (s.runConverter) {
-        result = s.runConverter(m_converter, args);
-    } else {
-        std::vector<std::string> textArgs;
-        for (const std::string &arg : args)
-            textArgs.push_back(platform::textFromPath(arg));
-        result = sub_Commun::Run_And_Wait(platform::textFromPath(m_converter), textArgs);
+        Module1::Convert_Args(platform::pathFromText(source), c.txtSize.text(), job.partial, *job.names);
+    const brimsel::ConverterRunner run = s.runConverter ? s.runConverter : runHidden;
+    try {
+        job.run = std::async(std::launch::async, run, m_converter, args);
+    } catch (const std::system_error &) {
+        // No thread to be had: the conversion runs when the run reaches it.
+        job.run = std::async(std::launch::deferred, run, m_converter, args);
     }
-    const bool written = result.status == platform::RunStatus::Exited && result.exitCode == 0 &&
-                         fs::is_regular_file(partial, ec);
+    return job;
+}
+
+void Form1::Discard(Conversion &job)
+{
+    if (!job.run.valid())
+        return;
+    job.run.wait();
+    std::error_code ec;
+    fs::remove(job.partial, ec);
+}
+
+ConvertOutcome Form1::Finish_Convert(Conversion &job)
+{
+    if (job.decided)
+        return *job.decided == ConvertOutcome::Failed ? Fail(job.source, job.reason) : *job.decided;
+    const brimsel::ConverterRun run = job.run.get();
+    job.names->commit();
+    const platform::RunResult &result = run.result;
+    const std::string damage = Module1::Damage_Warning(run.messages);
+    std::error_code ec;
+    const bool written = result.status == platform::RunStatus::Exited && result.exitCode == 0 && damage.empty() &&
+                         fs::is_regular_file(job.partial, ec);
     if (written) {
-        fs::rename(partial, output, ec);
+        fs::rename(job.partial, job.output, ec);
         if (!ec)
             return ConvertOutcome::Converted;
     }
-    fs::remove(partial, ec);
+    fs::remove(job.partial, ec);
     switch (result.status) {
     case platform::RunStatus::NotFound:
-        return Fail(source, "programme convert introuvable");
+        return Fail(job.source, "programme convert introuvable");
     case platform::RunStatus::Failed:
-        return Fail(source, "convert n'a pas pu \xeatre lanc\xe9");
+        return Fail(job.source, "convert n'a pas pu \xeatre lanc\xe9");
     case platform::RunStatus::TimedOut:
-        return Fail(source, "convert arr\xeat\xe9 apr\xe8s 10 secondes");
+        return Fail(job.source, "convert arr\xeat\xe9 apr\xe8s 10 secondes");
     case platform::RunStatus::Signaled:
-        return Fail(source, "convert arr\xeat\xe9 par le signal " + std::to_string(result.signal));
+        return Fail(job.source, "convert arr\xeat\xe9 par le signal " + std::to_string(result.signal));
     case platform::RunStatus::Exited:
         break;
     }
     if (result.exitCode != 0)
-        return Fail(source, "convert a \xe9" "chou\xe9 (code " + std::to_string(result.exitCode) + ")");
-    return Fail(source, "image GIF non \xe9" "crite");
+        return Fail(job.source, "convert a \xe9" "chou\xe9 (code " + std::to_string(result.exitCode) + ")");
+    if (!damage.empty())
+        return Fail(job.source, "image endommag\xe9" "e : " + damage);
+    return Fail(job.source, "image GIF non \xe9" "crite");
 }
 
 void Form1::Report_Failures()

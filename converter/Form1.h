@@ -1,9 +1,11 @@
 #pragma once
 
+#include "controls.h"
 #include "process.h"
 #include "ui.h"
 
 #include <chrono>
+#include <deque>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,38 +15,11 @@
 
 namespace brimsel {
 
-class TextBoxControl {
-public:
-    virtual ~TextBoxControl() = default;
-    virtual std::string text() const = 0;
-    virtual void setText(const std::string &text) = 0;
-};
-
-class LabelControl {
-public:
-    virtual ~LabelControl() = default;
-    virtual std::string text() const = 0;
-    virtual void setText(const std::string &text) = 0;
-    // Paints the label now, without waiting for the event loop.
-    virtual void refresh() = 0;
-};
-
-class ButtonControl {
-public:
-    virtual ~ButtonControl() = default;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
-    virtual bool visible() const = 0;
-    virtual void setVisible(bool visible) = 0;
-    // Stacks the button over its overlapping siblings.
-    virtual void bringToFront() = 0;
-};
-
-class CheckBoxControl {
-public:
-    virtual ~CheckBoxControl() = default;
-    virtual bool checked() const = 0;
-};
+using orva::ButtonControl;
+using orva::CheckBoxControl;
+using orva::LabelControl;
+using orva::TextBoxControl;
+using orva::TimerControl;
 
 class ListBoxControl {
 public:
@@ -61,23 +36,12 @@ public:
     virtual void setVisible(bool visible) = 0;
 };
 
-// A repeating timer; its ticks call Form1::Timer1_Timer while enabled.
-class TimerControl {
-public:
-    virtual ~TimerControl() = default;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
-};
-
 // The window itself, in pixels.
-class WindowHost {
+class WindowHost : public virtual orva::EventPump {
 public:
-    virtual ~WindowHost() = default;
     virtual int screenHeight() const = 0;
     virtual int windowHeight() const = 0;
     virtual void moveTo(int left, int top) = 0;
-    // Handles the window events that are pending.
-    virtual void doEvents() = 0;
 };
 
 // The clocks the window reads.
@@ -115,17 +79,27 @@ struct Form1Controls {
     WindowHost &window;
 };
 
-// Runs the converter hidden and waits for it at most the limit.
-using ConverterRunner = std::function<platform::RunResult(const std::filesystem::path &program,
-                                                          const std::vector<std::string> &args)>;
+// One run of the converter: how it ended and what it wrote to its error output.
+struct ConverterRun {
+    ConverterRun(platform::RunResult run = {}, std::string text = {}) : result(run), messages(std::move(text)) {}
+    platform::RunResult result;
+    std::string messages;
+};
+
+// Runs the converter hidden and waits for it at most the limit. Called from
+// worker threads, several at once.
+using ConverterRunner = std::function<ConverterRun(const std::filesystem::path &program,
+                                                   const std::vector<std::string> &args)>;
 
 struct Form1Services {
     const Clock &clock;
     // The program's arguments joined by blanks (empty: none).
     std::string commandLine;
-    // Empty: the converter found by Module1::Converter_Program, run through
-    // sub_Commun::Run_And_Wait.
+    // Empty: the converter found by Module1::Converter_Program, run hidden
+    // with the limit of sub_Commun::Run_And_Wait.
     ConverterRunner runConverter;
+    // How many conversions run at once; 0: as many as the machine has cores.
+    unsigned conversionsAtOnce = 0;
 };
 
 // What Convert_File did with one file.
@@ -165,7 +139,20 @@ public:
     std::vector<std::string> Failures;
 
 private:
-    brimsel::ConvertOutcome Convert_File(const std::string &source, const std::string &destRoot);
+    struct Conversion;
+
+    // Convert_File in two halves: Start_Convert decides on the window's thread
+    // and starts the converter on a worker; Finish_Convert, once the run has
+    // reached the file, waits for it and puts the picture in place.
+    Conversion Start_Convert(const std::string &source, const std::string &destRoot);
+    // Starts the listed files from next on while fewer than atOnce are ahead
+    // of the run (started, not yet reached).
+    void Start_Ahead(std::deque<Conversion> &ahead, int &next, std::size_t atOnce);
+    // The output of source under destRoot in lower case; empty when none.
+    static std::string Output_Key(const std::string &source, const std::string &destRoot);
+    brimsel::ConvertOutcome Finish_Convert(Conversion &job);
+    // Waits for a conversion the run will not reach and removes its output.
+    static void Discard(Conversion &job);
     brimsel::ConvertOutcome Fail(const std::string &source, const std::string &reason);
     void Report_Failures();
     void Add_Backslashes();

@@ -2,6 +2,7 @@
 
 #include "sub_Commun_text.h"
 
+#include "cp1252.h"
 #include "files.h"
 #include "folders.h"
 #include "vbnum.h"
@@ -58,11 +59,13 @@ std::string Add_Backslash(const std::string &path)
 
 bool Output_Place(const std::string &source, const std::string &root, OutputPlace &place)
 {
+    // A letter outside cp1252 is one character of the name (cp1252.h).
     const std::string name = Get_FileName(source);
-    if (name.size() <= 4)
+    const std::size_t length = platform::nameLength(name);
+    if (length <= 4)
         return false;
-    const std::string group = platform::left(name, 3);
-    const std::string base = name.substr(0, name.size() - 4);
+    const std::string group(platform::namePrefix(name, 3));
+    const std::string base(platform::namePrefix(name, length - 4));
     place.folder = Add_Backslash(root) + group;
     place.file = place.folder + "/" + base + ".gif";
     return true;
@@ -86,12 +89,32 @@ fs::path Converter_Program()
     return "convert";
 }
 
-std::vector<std::string> Convert_Args(const fs::path &input, const std::string &size, const fs::path &output)
+std::vector<std::string> Convert_Args(const fs::path &input, const std::string &size, const fs::path &output,
+                                      platform::LiteralFileNames &names)
 {
-    // Absolute paths, so that no name is read as an option ("-..."), a list
-    // file ("@...") or a format prefix ("png:...").
-    return {fs::absolute(input).string(), "-geometry", platform::trim(size) + ">", "-colors", "16",
-            "gif:" + fs::absolute(output).string()};
+    return {names.input(input), "-geometry", platform::trim(size) + ">", "-colors", "16",
+            "gif:" + names.output(output)};
+}
+
+std::string Damage_Warning(const std::string &messages)
+{
+    static const char *const damage[] = {"premature", "corrupt", "truncat", "unexpected end", "bad code",
+                                         "read error", "damaged", "insufficient image data", "not enough data",
+                                         "bogus"};
+    std::string rest = messages;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line = platform::trim(line);
+        rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
+        const std::string lower = platform::lcase(line);
+        for (const char *word : damage)
+            if (lower.find(word) != std::string::npos)
+                return platform::utf8ToCp1252(line);
+    }
+    return {};
 }
 
 std::string Progress_Text(std::int64_t i, std::int64_t n)

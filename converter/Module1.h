@@ -1,5 +1,7 @@
 #pragma once
 
+#include "literal_names.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -37,9 +39,16 @@ bool Valid_Size(const std::string &size);
 std::filesystem::path Converter_Program();
 
 // The converter's arguments: input first, then the shrink-only size limit and
-// the colour limit, then the output written as GIF whatever its name.
+// the colour limit, then the output written as GIF whatever its name. Both
+// names are read as literal files (names must outlive the run and commit
+// the output after it).
 std::vector<std::string> Convert_Args(const std::filesystem::path &input, const std::string &size,
-                                      const std::filesystem::path &output);
+                                      const std::filesystem::path &output, platform::LiteralFileNames &names);
+
+// The first line of the converter's error output that says its input is
+// damaged (cut short, corrupt, unreadable data); empty when none does. Other
+// warnings, such as tags the reader does not know, do not count.
+std::string Damage_Warning(const std::string &messages);
 
 // i of n as a percentage with two integer and two decimal digits, between
 // parentheses: " (33.33%)". A half hundredth rounds up.

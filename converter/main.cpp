@@ -12,7 +12,7 @@ int main(int argc, char **argv)
     // The destination folder; blanks that split it into several arguments are put back.
     std::string commandLine;
     for (int i = 1; i < argc; ++i)
-        commandLine += (i > 1 ? " " : "") + platform::utf8ToCp1252(argv[i]);
+        commandLine += (i > 1 ? " " : "") + platform::nameToCp1252(argv[i]);
     brimsel::SystemClock clock;
     brimsel::Form1Window window(clock, commandLine);
     window.show();

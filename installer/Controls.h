@@ -1,49 +1,14 @@
 #pragma once
 
+#include "controls.h"
+
 #include <cstdint>
 #include <string>
 
-// The installer windows' controls as their logic sees them. Texts are cp1252.
-// The Qt window implements them; tests use fakes.
+// The installer windows' controls as their logic sees them, beside the shared
+// ones of controls.h. Texts are cp1252. The Qt window implements them; tests
+// use fakes.
 namespace installer {
-
-class Button {
-public:
-    virtual ~Button() = default;
-    virtual void setCaption(const std::string &text) = 0;
-    virtual void setToolTip(const std::string &text) = 0;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
-};
-
-// A check box, or an option button (ticked means selected).
-class CheckBox {
-public:
-    virtual ~CheckBox() = default;
-    virtual std::string caption() const = 0;
-    virtual void setCaption(const std::string &text) = 0;
-    virtual bool ticked() const = 0;
-    virtual void setTicked(bool ticked) = 0;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
-};
-
-class Label {
-public:
-    virtual ~Label() = default;
-    virtual std::string caption() const = 0;
-    virtual void setCaption(const std::string &text) = 0;
-    virtual void setBold(bool bold) = 0;
-    // Paints the label now.
-    virtual void repaint() = 0;
-};
-
-class TextBox {
-public:
-    virtual ~TextBox() = default;
-    virtual std::string text() const = 0;
-    virtual void setText(const std::string &text) = 0;
-};
 
 class Frame {
 public:
@@ -63,28 +28,12 @@ public:
     virtual void setVisible(bool visible) = 0;
 };
 
-class Timer {
-public:
-    virtual ~Timer() = default;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
-};
-
 // The event loop the logic waits in: pending window events, the time of
 // day in whole seconds, and a pause.
-class EventLoop {
+class EventLoop : public virtual orva::EventPump {
 public:
-    virtual ~EventLoop() = default;
-    virtual void processEvents() = 0;
     virtual std::int64_t nowSeconds() = 0;
     virtual void sleepMilliseconds(int ms) = 0;
-};
-
-// A dialog shown modally; returns when it is closed.
-class ModalDialog {
-public:
-    virtual ~ModalDialog() = default;
-    virtual void showModal() = 0;
 };
 
 } // namespace installer

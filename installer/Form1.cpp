@@ -20,7 +20,7 @@ void Form1::Form_Load()
     DiscVersion = "9999";
     HtmlViewer4 = false;
     c.Timer1.setEnabled(false);
-    c.StatusFile.setCaption({});
+    c.StatusFile.setText({});
     Messages::LangCode = sub_Commun::Get_Default_Lang();
     Messages::Load_Messages();
     Apply_Texts();
@@ -63,17 +63,35 @@ void Form1::Frame3_DblClick()
 
 void Form1::cmdChangeLang_Click()
 {
-    s.languageDialog.showModal();
+    s.languageDialog.Show();
     Messages::Load_Messages();
     Apply_Texts();
     Check_Configuration();
 }
 
-void Form1::cmdQuit_Click()
+void installer::EndingLoop::doEvents()
 {
+    m_loop.doEvents();
+    if (m_ended)
+        throw ProgramEnded{};
+}
+
+void Form1::End_Program()
+{
+    m_ended = true;
     if (FileCopier)
         FileCopier->discardPartial();
     platform::endProcess(0);
+}
+
+void Form1::cmdQuit_Click()
+{
+    End_Program();
+}
+
+void Form1::Form_Unload()
+{
+    End_Program();
 }
 
 void Form1::Timer1_Timer()
@@ -81,7 +99,7 @@ void Form1::Timer1_Timer()
     if (!FileCopier)
         return;
     c.ProgressBar1.setValue(FileCopier->PercentREady());
-    c.StatusFile.setCaption(FileCopier->FileInCopy());
+    c.StatusFile.setText(FileCopier->FileInCopy());
 }
 
 void Form1::Apply_Texts()
@@ -104,6 +122,15 @@ void Form1::Uncheck_Launch()
 }
 
 void Form1::cmdInstall_Click()
+{
+    try {
+        Install_Sequence();
+    } catch (const installer::ProgramEnded &) {
+        // closed or quit during a copy or a wait: nothing more is done
+    }
+}
+
+void Form1::Install_Sequence()
 {
     using platform::MessageAnswer;
     using platform::MessageButtons;
@@ -141,21 +168,21 @@ void Form1::cmdInstall_Click()
     if (c.chkORVA.ticked()) {
         Copy_Application();
         if (CopyFailures.empty()) {
-            c.StatusFile.setCaption("Ok.");
+            c.StatusFile.setText("Ok.");
         } else {
             // What could not be copied is said, never shown as done.
             std::string text;
             for (const std::string &failure : CopyFailures)
                 text += (text.empty() ? "" : CR) + failure;
-            c.StatusFile.setCaption(CopyFailures.front());
+            c.StatusFile.setText(CopyFailures.front());
             platform::messageBox().show(text, MessageButtons::Ok, MessageIcon::Exclamation, Caption);
         }
-        c.StatusFile.repaint();
+        c.StatusFile.refresh();
     }
     c.cmdInstall.setEnabled(true);
     if (c.chkLaunch.ticked()) {
         platform::startDetached(platform::pathFromText(s.InstallFolder + "/Quarvel"), {});
-        Module::Wait_Seconds(1, s.loop);
+        Module::Wait_Seconds(1, m_loop);
         platform::endProcess(0);
     }
 }
@@ -164,15 +191,15 @@ void Form1::setupStarting()
 {
     c.pointer.setShape(platform::CursorShape::Wait);
     c.StatusFile.setBold(true);
-    c.StatusFile.setCaption(Messages::TxtPleaseWait);
-    c.StatusFile.repaint();
+    c.StatusFile.setText(Messages::TxtPleaseWait);
+    c.StatusFile.refresh();
 }
 
 void Form1::setupDone()
 {
     c.StatusFile.setBold(false);
-    c.StatusFile.setCaption("Ok.");
-    c.StatusFile.repaint();
+    c.StatusFile.setText("Ok.");
+    c.StatusFile.refresh();
     c.pointer.setShape(platform::CursorShape::Normal);
 }
 
@@ -182,7 +209,7 @@ void Form1::Show_Setup_Not_Found(const std::string &commandLine, const std::stri
                                 platform::MessageIcon::Exclamation, title);
 }
 
-bool Form1::runSetup(const installer::TextBox &box, const std::string &title, bool wait)
+bool Form1::runSetup(const orva::TextBoxControl &box, const std::string &title, bool wait)
 {
     const std::string commandLine = platform::trim(box.text());
     if (!sub_Commun::File_Exists(platform::trim(Module::Get_Program_Path(commandLine)))) {
@@ -200,7 +227,7 @@ void Form1::Install_Html_Viewer()
 {
     setupStarting();
     if (runSetup(c.txtIE, Messages::TxtHtmlViewer, false)) {
-        Module::Wait_Seconds(1, s.loop);
+        Module::Wait_Seconds(1, m_loop);
         platform::endProcess(0);
         return;
     }
@@ -211,7 +238,7 @@ void Form1::Install_Imaging()
 {
     setupStarting();
     if (runSetup(c.txtWANG, Messages::TxtImaging, true))
-        Module::Wait_Seconds(1, s.loop);
+        Module::Wait_Seconds(1, m_loop);
     setupDone();
 }
 
@@ -219,8 +246,8 @@ void Form1::Install_Data_Access()
 {
     setupStarting();
     if (runSetup(c.txtDAO1, Messages::TxtDataAccess + " (1)", true))
-        Module::Wait_Seconds(1, s.loop);
+        Module::Wait_Seconds(1, m_loop);
     if (runSetup(c.txtDAO2, Messages::TxtDataAccess + " (2)", false))
-        Module::Wait_Seconds(10, s.loop);
+        Module::Wait_Seconds(10, m_loop);
     setupDone();
 }

@@ -15,38 +15,60 @@
 // The installer window's controls, by the names its code uses.
 struct Form1Controls {
     platform::MouseCursor &pointer;
-    installer::Button &cmdChangeLang;
+    orva::ButtonControl &cmdChangeLang;
     installer::Frame &Frame1;
-    installer::TextBox &Text1;
+    orva::TextBoxControl &Text1;
     installer::Frame &Frame3;
-    installer::CheckBox &chkIE;
-    installer::CheckBox &chkWang;
-    installer::CheckBox &chkDAO;
-    installer::CheckBox &chkORVA;
-    installer::CheckBox &chkLaunch;
-    std::array<installer::CheckBox *, 2> optORVA;
+    orva::CheckBoxControl &chkIE;
+    orva::CheckBoxControl &chkWang;
+    orva::CheckBoxControl &chkDAO;
+    orva::CheckBoxControl &chkORVA;
+    orva::CheckBoxControl &chkLaunch;
+    std::array<orva::CheckBoxControl *, 2> optORVA;
     installer::Frame &frmPLUS;
-    installer::TextBox &txtWANG;
-    installer::TextBox &txtIE;
-    installer::TextBox &txtDAO1;
-    installer::TextBox &txtDAO2;
+    orva::TextBoxControl &txtWANG;
+    orva::TextBoxControl &txtIE;
+    orva::TextBoxControl &txtDAO1;
+    orva::TextBoxControl &txtDAO2;
     installer::ProgressBar &ProgressBar1;
     installer::ProgressBar &gaugeALL;
-    installer::Label &StatusFile;
-    installer::Button &cmdQuit;
-    installer::Button &cmdInstall;
-    installer::Timer &Timer1;
-    installer::Timer &tmrLaunch;
+    orva::LabelControl &StatusFile;
+    orva::ButtonControl &cmdQuit;
+    orva::ButtonControl &cmdInstall;
+    orva::TimerControl &Timer1;
+    orva::TimerControl &tmrLaunch;
 };
 
 // What the window works with beside its controls.
 struct Form1Services {
     MachineProbe &probe;
     installer::EventLoop &loop;
-    installer::ModalDialog &languageDialog; // Form2
+    orva::ModalWindow &languageDialog; // Form2
     std::string installerFolder;            // the folder GO runs from
     std::string InstallFolder;              // where the viewer is installed
 };
+
+namespace installer {
+
+// Thrown out of an event pass once the program has ended (closed or quit)
+// while a handler was running, so that nothing of the handler goes on.
+struct ProgramEnded {};
+
+// The window's event loop: after each pass, a program that has ended stops
+// the handler that was waiting.
+class EndingLoop : public EventLoop {
+public:
+    EndingLoop(EventLoop &loop, const bool &ended) : m_loop(loop), m_ended(ended) {}
+    void doEvents() override;
+    std::int64_t nowSeconds() override { return m_loop.nowSeconds(); }
+    void sleepMilliseconds(int ms) override { m_loop.sleepMilliseconds(ms); }
+
+private:
+    EventLoop &m_loop;
+    const bool &m_ended;
+};
+
+} // namespace installer
 
 // The installer window: machine probe, setup runs, copy of the viewer with
 // its edition, launch.
@@ -67,6 +89,8 @@ public:
     void cmdChangeLang_Click();
     void cmdInstall_Click();
     void cmdQuit_Click();
+    // The window is closed: the program ends as by Quit.
+    void Form_Unload();
     void Timer1_Timer();
 
     void Apply_Texts();
@@ -98,11 +122,16 @@ public:
     std::vector<std::string> CopyFailures;
 
 private:
+    void Install_Sequence();
+    // Ends the program at once: a copy under way loses its partial file.
+    void End_Program();
     void setupStarting();
     void setupDone();
     // Runs the setup of the box when its program exists; false when missing.
-    bool runSetup(const installer::TextBox &box, const std::string &title, bool wait);
+    bool runSetup(const orva::TextBoxControl &box, const std::string &title, bool wait);
 
     Form1Controls c;
     Form1Services s;
+    bool m_ended = false;
+    installer::EndingLoop m_loop{s.loop, m_ended};
 };

@@ -37,8 +37,8 @@ void Form1::Copy_Application()
     FileCopier = std::make_unique<FileCopyClass>();
     FileCopier->CacheSize = 32000;
     FileCopier->Tempo = 0;
-    FileCopier->processEvents = [this] { s.loop.processEvents(); };
-    FileCopier->waitSeconds = [this](std::uint8_t n) { Module::Wait_Seconds(n, s.loop); };
+    FileCopier->processEvents = [this] { m_loop.doEvents(); };
+    FileCopier->waitSeconds = [this](std::uint8_t n) { Module::Wait_Seconds(n, m_loop); };
     c.Timer1.setEnabled(true);
 
     const std::string from = withoutTrailingSlash(platform::normalizeSeparators(s.installerFolder));
@@ -58,7 +58,7 @@ void Form1::Copy_Application()
                 CopyFailures.push_back(failureText(destination, e));
             }
         }
-        s.loop.processEvents();
+        m_loop.doEvents();
         c.gaugeALL.setValue(100.0 * static_cast<double>(k) / static_cast<double>(count));
     }
 
@@ -87,7 +87,7 @@ void Form1::DirWalk(const std::string &sPattern, const std::string &CurrDir, std
         // A linked folder could lead back up the tree.
         if (fs::is_symlink(native / name))
             continue;
-        s.loop.processEvents();
+        m_loop.doEvents();
         DirWalk(sPattern, folder + platform::textFromPath(fs::path(name)), sFound);
     }
     const std::string path = withoutTrailingSlash(folder);

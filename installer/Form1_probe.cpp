@@ -64,7 +64,9 @@ void Form1::Check_Configuration()
     } else {
         OsInfo.emplace(*record);
         const std::string servicePack = OsInfo->CSDVersion();
-        text += OsInfo->Version() + (servicePack.empty() ? "" : " (" + servicePack + ")") + CRLF;
+        const std::string system = s.probe.systemName();
+        text += (system.empty() ? OsInfo->Version() + (servicePack.empty() ? "" : " (" + servicePack + ")") : system) +
+                CRLF;
         OsOk = true;
         c.optORVA[1]->setTicked(OsInfo->IsWinXP());
         c.optORVA[0]->setTicked(!OsInfo->IsWinXP());
@@ -160,9 +162,10 @@ void Form1::Check_Configuration()
 
     ImagingSetupName = imagingSetupName(Messages::LangCode);
     std::string root = Module::Get_Parent_Folder(s.installerFolder);
-    // From a root folder the parent is empty; the setups are then looked up
-    // beside the installer, never relative to the current folder.
-    if (root.empty())
+    // An installer at the root of a disc (its mount point, or "/") looks for
+    // the setups on that disc, never in the folder above it nor relative to
+    // the current folder.
+    if (root.empty() || Module::Is_Mount_Point(s.installerFolder))
         root = s.installerFolder.empty() || s.installerFolder.back() != '/' ? s.installerFolder + "/" : s.installerFolder;
     root += "Install/";
     c.txtWANG.setText(root + Messages::LangCode + "/" + ImagingSetupName);

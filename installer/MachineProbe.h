@@ -51,4 +51,8 @@ public:
     // The file's product version as major "." minor ("6.0", "5.50"); empty
     // when the file is missing or has no version; "N/A" when it cannot be read.
     virtual std::string fileVersion(ComponentFile file) = 0;
+
+    // The system as the configuration text names it, when the version record
+    // stands in for a system of another kind; empty: the record's own text.
+    virtual std::string systemName() { return {}; }
 };

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace Module {
@@ -18,13 +20,13 @@ void Wait_Seconds(std::int16_t n, installer::EventLoop &loop)
     const std::int64_t until = loop.nowSeconds() + n;
     while (until > loop.nowSeconds()) {
         loop.sleepMilliseconds(100);
-        loop.processEvents();
+        loop.doEvents();
     }
 }
 
 std::string Read_Ini_File(const std::string &section, const std::string &key, const std::string &file)
 {
-    return sub_Commun::Cut_At_Nul(platform::readProfileString(platform::pathFromText(file), section, key, {}, 144));
+    return sub_Commun::Cut_At_Nul(platform::readProfileString(platform::pathFromText(file), section, key));
 }
 
 std::string Get_Parent_Folder(const std::string &path)
@@ -38,10 +40,26 @@ std::string Get_Parent_Folder(const std::string &path)
 
 std::string Get_Program_Path(const std::string &commandLine)
 {
-    const std::size_t dot = commandLine.find('.');
-    if (dot == std::string::npos)
-        return platform::left(commandLine, 4);
-    return platform::left(commandLine, dot + 5);
+    // The extension's dot is the first one that no separator follows before
+    // the next blank: dots of folder names ("ORVA_3.0/", "first.last/") are
+    // passed over.
+    for (std::size_t dot = commandLine.find('.'); dot != std::string::npos; dot = commandLine.find('.', dot + 1)) {
+        const std::size_t blank = commandLine.find(' ', dot);
+        const std::string component = commandLine.substr(dot, blank == std::string::npos ? blank : blank - dot);
+        if (component.find_first_of("/\\") == std::string::npos)
+            return platform::left(commandLine, dot + 5);
+    }
+    return platform::left(commandLine, 4);
+}
+
+bool Is_Mount_Point(const std::string &folder)
+{
+    struct stat self {};
+    struct stat parent {};
+    const fs::path path = platform::pathFromText(folder);
+    if (::stat(path.c_str(), &self) != 0 || ::stat((path / "..").c_str(), &parent) != 0)
+        return false;
+    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
 }
 
 CommandLine splitCommandLine(const std::string &commandLine)
@@ -108,14 +126,6 @@ fs::path programPath(const std::string &program)
     return ec ? found : absolute;
 }
 
-std::vector<std::string> nativeArgs(const std::vector<std::string> &args)
-{
-    std::vector<std::string> native;
-    for (const std::string &arg : args)
-        native.push_back(platform::cp1252ToUtf8(arg));
-    return native;
-}
-
 } // namespace
 
 std::int32_t Run_And_Wait(const std::string &commandLine)
@@ -125,7 +135,7 @@ std::int32_t Run_And_Wait(const std::string &commandLine)
         return -1;
     platform::RunOptions options;
     options.hidden = false;
-    const platform::RunResult result = platform::runAndWait(programPath(command.program), nativeArgs(command.args), options);
+    const platform::RunResult result = platform::runAndWait(programPath(command.program), platform::nativeArgs(command.args), options);
     return result.status == platform::RunStatus::Exited ? result.exitCode : -1;
 }
 
@@ -134,7 +144,7 @@ bool Start(const std::string &commandLine)
     const Module::CommandLine command = Module::splitCommandLine(commandLine);
     if (command.program.empty())
         return false;
-    return platform::startDetached(programPath(command.program), nativeArgs(command.args));
+    return platform::startDetached(programPath(command.program), platform::nativeArgs(command.args));
 }
 
 } // namespace Exec

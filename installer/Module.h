@@ -15,18 +15,24 @@ namespace Module {
 // n - 1 and n seconds.
 void Wait_Seconds(std::int16_t n, installer::EventLoop &loop);
 
-// The key's value in the profile file, at most 144 characters, cut at a NUL;
-// empty when missing.
+// The key's value in the profile file, whole whatever its length, cut at a
+// NUL; empty when missing.
 std::string Read_Ini_File(const std::string &section, const std::string &key, const std::string &file);
 
 // The trimmed path without one trailing separator, cut after its last
 // separator ("/cd/GO" and "/cd/GO/" give "/cd/"); empty without a separator.
 std::string Get_Parent_Folder(const std::string &path);
 
-// The program part of a command line: the text up to its first "." and the
-// four characters after it (the extension and, before arguments, the blank
-// after it); the first four characters of a text without ".".
+// The program part of a command line: the text up to the dot of the program's
+// extension and the four characters after it (the extension and, before
+// arguments, the blank after it); the first four characters of a text without
+// such a dot. The dot is the first one in the last component of the path, so
+// a dot in a folder name does not cut the path.
 std::string Get_Program_Path(const std::string &commandLine);
+
+// True when folder is the root of a mounted filesystem (a disc's mount
+// point, or "/").
+bool Is_Mount_Point(const std::string &folder);
 
 // A command line as a program and its arguments: the trimmed program part,
 // then the rest cut at blanks.

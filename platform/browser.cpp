@@ -1,5 +1,6 @@
 #include "browser.h"
 
+#include "files.h"
 #include "vbstring.h"
 
 #include <algorithm>
@@ -30,6 +31,16 @@ std::string urlForPath(const std::string &pathOrUrl)
     if (hasScheme(pathOrUrl))
         return pathOrUrl;
     return "file://" + pathOrUrl;
+}
+
+std::string normalUrl(const std::string &url)
+{
+    constexpr std::string_view kFile = "file://";
+    if (!url.starts_with(kFile) || isCommandUrl(url))
+        return url;
+    const auto tail = url.find_first_of("?#", kFile.size());
+    const std::string path = url.substr(kFile.size(), tail == std::string::npos ? std::string::npos : tail - kFile.size());
+    return std::string(kFile) + normalizePath(path) + (tail == std::string::npos ? std::string() : url.substr(tail));
 }
 
 bool isCommandUrl(std::string_view url)

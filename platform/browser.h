@@ -134,6 +134,11 @@ public:
 // "file://" + path; an address with a scheme stays as it is.
 std::string urlForPath(const std::string &pathOrUrl);
 
+// One spelling of an address in the reported form: a file address with its
+// path made normal ("." and ".." resolved, doubled separators dropped), as the
+// engine reports the loads it makes of it; any other address unchanged.
+std::string normalUrl(const std::string &url);
+
 // True for a command link: the upper-cased address holds "NAVIGATION:",
 // "KILL:" or "PG(".
 bool isCommandUrl(std::string_view url);

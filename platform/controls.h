@@ -4,9 +4,65 @@
 #include <functional>
 #include <string>
 
-// The control interfaces the viewer's windows share; Qt adapters bind them in
-// the programs, fakes in the tests.
+// The control interfaces the windows of the viewer and the tools share; Qt
+// adapters bind them in the programs (platform/qt/widgets/qt_controls.h), fakes
+// in the tests (tests/support/fake_controls.h). Texts are cp1252.
 namespace orva {
+
+// A push button.
+class ButtonControl {
+public:
+    virtual ~ButtonControl() = default;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual bool visible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual void setCaption(const std::string &text) = 0;
+    virtual void setToolTip(const std::string &text) = 0;
+    // Stacks the button over its overlapping siblings.
+    virtual void bringToFront() = 0;
+};
+
+// A check box, or an option button (ticked means selected).
+class CheckBoxControl {
+public:
+    virtual ~CheckBoxControl() = default;
+    virtual std::string caption() const = 0;
+    virtual void setCaption(const std::string &text) = 0;
+    virtual bool ticked() const = 0;
+    virtual void setTicked(bool ticked) = 0;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+};
+
+class LabelControl {
+public:
+    virtual ~LabelControl() = default;
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string &text) = 0;
+    virtual void setBold(bool bold) = 0;
+    // Paints the label now, without waiting for the event loop.
+    virtual void refresh() = 0;
+};
+
+// A one-line or many-line text box.
+class TextBoxControl {
+public:
+    virtual ~TextBoxControl() = default;
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string &text) = 0;
+};
+
+// A repeating timer: it ticks every interval while enabled. Changing the
+// interval of a running timer starts its count again.
+class TimerControl {
+public:
+    virtual ~TimerControl() = default;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual int interval() const = 0;
+    virtual void setInterval(int milliseconds) = 0;
+};
 
 // The toolbar tbMenu: buttons addressed by key, in their fixed order.
 class ToolbarControl {
@@ -24,12 +80,20 @@ public:
     virtual void setToolbarEnabled(bool enabled) = 0;
 };
 
-// A timer that ticks once after start, until stopped.
+// A timer that ticks once, its interval after start, unless stopped first.
 class OneShotTimer {
 public:
     virtual ~OneShotTimer() = default;
     virtual void start(std::chrono::milliseconds interval, std::function<void()> tick) = 0;
     virtual void stop() = 0;
+};
+
+// Handles the window events that are pending (clicks, ticks), then returns.
+// Interfaces that pump events too derive from it virtually.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void doEvents() = 0;
 };
 
 // The main window itself.
@@ -42,8 +106,8 @@ public:
     virtual void waitForEvents() = 0;
 };
 
-// Another window of the viewer, shown modal with the main window as owner.
-// Show returns when the window is unloaded or hidden.
+// Another window, shown modal over its owner (the viewer's main window, the
+// installer's window). Show returns when the window is unloaded or hidden.
 class ModalWindow {
 public:
     virtual ~ModalWindow() = default;

@@ -6,6 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <system_error>
@@ -136,32 +140,48 @@ void StmtDeleter::operator()(sqlite3_stmt *stmt) const
 
 // --- values ---------------------------------------------------------------
 
+namespace {
+
+// Text of the engine in cp1252: most catalogue texts are ASCII, the same in
+// both encodings.
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string_view valueText(sqlite3_value *v)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return {p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v))};
+}
+
+} // namespace
+
+// The column's value is read through one call on the statement; the value
+// calls that follow skip the statement's checks (an unprotected value, safe
+// since a connection serves one thread at a time).
 DbValue columnValue(sqlite3_stmt *stmt, int i)
 {
-    switch (sqlite3_column_type(stmt, i)) {
+    sqlite3_value *v = sqlite3_column_value(stmt, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return DbValue::null();
-    case SQLITE_INTEGER: return DbValue(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return DbValue(sqlite3_column_double(stmt, i));
+    case SQLITE_INTEGER: return DbValue(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return DbValue(sqlite3_value_double(v));
     default: {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-        auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
-        std::string_view text(p ? p : "", n);
-        // Most catalogue texts are ASCII, the same in both encodings.
-        if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-            return DbValue(text);
-        return DbValue(utf8ToCp1252(text));
+        const std::string_view text = valueText(v);
+        return isAscii(text) ? DbValue(text) : DbValue(utf8ToCp1252(text));
     }
     }
 }
 
 bool columnTextInto(sqlite3_stmt *stmt, int i, std::string &out)
 {
-    const int type = sqlite3_column_type(stmt, i);
+    sqlite3_value *v = sqlite3_column_value(stmt, i);
+    const int type = sqlite3_value_type(v);
     if (type != SQLITE_TEXT && type != SQLITE_BLOB)
         return false;
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-    std::string_view text(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    const std::string_view text = valueText(v);
+    if (isAscii(text))
         out.assign(text);
     else
         out = utf8ToCp1252(text);
@@ -205,6 +225,21 @@ bool Criterion::matches(const DbValue &candidate) const
     return false;
 }
 
+// Takes the exclusive lock of an opened file: a lock of the open file that
+// the system drops when the holder closes it or dies. Returns its descriptor;
+// throws kFileInUse when another holds it.
+static int lockExclusive(const std::filesystem::path &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(dberr::kCannotOpen, "Could not open " + quotedPath(path) + ".");
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        fail(dberr::kFileInUse, "Could not use " + quotedPath(path) + "; file already in use.");
+    }
+    return fd;
+}
+
 // --- connection -----------------------------------------------------------
 
 Database::Impl::~Impl()
@@ -220,10 +255,14 @@ void Database::Impl::checkOpen() const
 
 void Database::Impl::close()
 {
-    idle.clear();
+    statements.clear();
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
+    }
+    if (lockFd >= 0) {
+        ::close(lockFd);
+        lockFd = -1;
     }
 }
 
@@ -231,10 +270,13 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
 {
     checkOpen();
     StmtPtr stmt;
-    if (auto it = idle.find(sql); it != idle.end()) {
-        stmt = std::move(it->second);
-        idle.erase(it);
+    if (auto it = statements.find(sql); it != statements.end() && !it->second.idle.empty()) {
+        stmt = std::move(it->second.idle.back());
+        it->second.idle.pop_back();
     } else {
+        // A text prepared anew finds its column names anew.
+        if (it != statements.end())
+            it->second.columns.reset();
         std::string utf8 = cp1252ToUtf8(sql);
         sqlite3_stmt *raw = nullptr;
         const char *tail = nullptr;
@@ -263,7 +305,7 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
             rc = sqlite3_bind_double(stmt.get(), i + 1, v.real());
         } else if (v.isText()) {
             const std::string &text = v.text();
-            if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            if (isAscii(text)) {
                 rc = sqlite3_bind_text64(stmt.get(), i + 1, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
             } else {
                 std::string utf8 = cp1252ToUtf8(text);
@@ -285,9 +327,31 @@ void Database::Impl::release(std::string_view sql, StmtPtr stmt)
         return;
     sqlite3_reset(stmt.get());
     sqlite3_clear_bindings(stmt.get());
-    if (idle.size() >= kMaxIdleStatements)
-        idle.clear();
-    idle.emplace(std::string(sql), std::move(stmt));
+    auto it = statements.find(sql);
+    if (it == statements.end()) {
+        if (statements.size() >= kMaxIdleStatements)
+            statements.clear();
+        it = statements.emplace(std::string(sql), Slot{}).first;
+    }
+    // One idle statement a text is enough; a second one in use at the same
+    // time is finalized when given back.
+    if (it->second.idle.empty())
+        it->second.idle.push_back(std::move(stmt));
+}
+
+std::shared_ptr<const ColumnList> Database::Impl::columns(std::string_view sql, sqlite3_stmt *stmt)
+{
+    auto it = statements.find(sql);
+    if (it != statements.end() && it->second.columns &&
+        static_cast<int>(it->second.columns->names.size()) == sqlite3_column_count(stmt))
+        return it->second.columns;
+    auto list = std::make_shared<ColumnList>();
+    list->names = columnNames(stmt);
+    for (const std::string &n : list->names)
+        (list->layout += n) += '\n';
+    if (it != statements.end())
+        it->second.columns = list;
+    return list;
 }
 
 bool Database::Impl::step(sqlite3_stmt *stmt)
@@ -315,19 +379,22 @@ std::shared_ptr<Database> Database::open(const std::filesystem::path &path, Open
 {
     // A connection serves one thread at a time, so the engine's own mutexes
     // are not needed.
-    int flags = (mode == OpenMode::ExclusiveReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                SQLITE_OPEN_NOMUTEX;
+    const bool readOnly = mode != OpenMode::SharedWritable;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     ConnectionPtr conn = openConnection(path, flags);
-    if (mode == OpenMode::ExclusiveReadOnly) {
+    // Exclusive: a second process opening the same file is refused.
+    const int lockFd = mode == OpenMode::ExclusiveReadOnly ? lockExclusive(path) : -1;
+    if (readOnly) {
         // The catalogue does not change while it is open: keep the read lock
         // and the page cache across queries instead of checking the file
-        // again at each one. Other readers are not shut out.
+        // again at each one.
         sqlite3_exec(conn.get(), kReadOnlyPragmas, nullptr, nullptr, nullptr);
     }
     registerComparisonRules(conn.get());
     auto impl = std::make_shared<Impl>();
     impl->db = conn.release();
-    impl->readOnly = mode == OpenMode::ExclusiveReadOnly;
+    impl->readOnly = readOnly;
+    impl->lockFd = lockFd;
     return std::shared_ptr<Database>(new Database(std::move(impl), path));
 }
 
@@ -361,12 +428,18 @@ std::unique_ptr<Recordset> Database::openRecordset(std::string_view sql, const D
                                                    RecordsetType type)
 {
     m_impl->checkOpen();
+    // Rows without an order of their own come in stored order, not index order;
+    // a plain prefix Like under an order on its column becomes an index range.
+    const std::string ordered = inStoredOrder(sql);
+    const auto ranged = likePrefixRange(ordered, params);
+    const std::string_view text = ranged ? std::string_view(ranged->sql) : std::string_view(ordered);
+    const DbValues &values = ranged ? ranged->params : params;
     switch (type) {
-    case RecordsetType::ForwardOnly: return makeForwardOnly(m_impl, sql, params);
-    case RecordsetType::Dynaset: return makeDynaset(m_impl, sql, params);
+    case RecordsetType::ForwardOnly: return makeForwardOnly(m_impl, text, values);
+    case RecordsetType::Dynaset: return makeDynaset(m_impl, text, values);
     case RecordsetType::Snapshot: break;
     }
-    return makeSnapshot(m_impl, sql, params);
+    return makeSnapshot(m_impl, text, values);
 }
 
 // --- Workspace ------------------------------------------------------------

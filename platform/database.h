@@ -19,7 +19,9 @@
 // Comparison rules kept from the original engine:
 // - Every connection registers the collation LATIN1_NOCASE: text compared
 //   without regard to the case of ASCII and cp1252/Latin-1 letters (é = É,
-//   š = Š, ÿ = Ÿ), otherwise by character code. Schemas declare it on their
+//   š = Š, ÿ = Ÿ), otherwise by character code; the shorter text counts as
+//   padded with blanks, so trailing blanks never decide ("770199" equals
+//   "770199 "). Schemas declare it on their
 //   text columns ("NUMPAGE TEXT COLLATE LATIN1_NOCASE"), so that =, <, >,
 //   IN and ORDER BY on those columns ignore case. A database whose schema does
 //   not declare it opens all the same; its columns compare by character code
@@ -131,7 +133,10 @@ void registerComparisonRules(sqlite3 *db);
 bool likeMatch(std::string_view pattern, std::string_view text);
 
 enum class OpenMode {
-    ExclusiveReadOnly, // the file is opened read-only; nothing can be written
+    ExclusiveReadOnly, // the file is opened read-only; nothing can be written; while it is
+                       // open, no other process opens it so (kFileInUse); the lock goes
+                       // with the process
+    SharedReadOnly,    // read-only, other processes not shut out (readers of a shared copy)
     SharedWritable,    // read and write; the file must exist
 };
 
@@ -150,6 +155,8 @@ public:
     // Opens an existing file; throws DbError (kFileNotFound, kNotADatabase,
     // kFileInUse, kCannotOpen).
     static std::shared_ptr<Database> open(const std::filesystem::path &path, OpenMode mode);
+    // The system's text of a path is no path: it crosses with pathFromText.
+    static std::shared_ptr<Database> open(const std::string &text, OpenMode mode) = delete;
 
     ~Database();
     Database(const Database &) = delete;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,10 @@ int compareUtf8NoCase(std::string_view a, std::string_view b);
 bool likeUtf8(std::string_view pattern, std::string_view text);
 } // namespace dbtext
 
+// sql with "ORDER BY rowid" added when it is a query of one table that asks
+// for no order, groups and limits nothing; otherwise sql unchanged.
+std::string inStoredOrder(std::string_view sql);
+
 // The error of the connection's last failing call, with its number.
 DbError lastError(sqlite3 *db, int rc);
 [[noreturn]] void fail(int number, std::string text);
@@ -30,16 +35,28 @@ struct StmtDeleter {
 };
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
+// The column names of a statement, cp1252, and their layout text.
+struct ColumnList {
+    std::vector<std::string> names;
+    std::string layout;
+};
+
 // A connection and its idle prepared statements, keyed by query text. A
-// statement in use is taken out of the cache and given back when done.
+// statement in use is taken out of the cache and given back when done; the
+// texts stay, with the column names found once for each.
 struct Database::Impl {
     sqlite3 *db = nullptr;
     bool readOnly = false;
+    int lockFd = -1; // holds the exclusive lock of the file; -1: none
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, StmtPtr, TextHash, std::equal_to<>> idle;
+    struct Slot {
+        std::vector<StmtPtr> idle;
+        std::shared_ptr<const ColumnList> columns;
+    };
+    std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> statements;
 
     ~Impl();
     bool isOpen() const { return db != nullptr; }
@@ -52,6 +69,8 @@ struct Database::Impl {
     void release(std::string_view sql, StmtPtr stmt);
     // Steps stmt; true for a row, false when done; throws DbError.
     bool step(sqlite3_stmt *stmt);
+    // The column names of stmt, prepared from sql.
+    std::shared_ptr<const ColumnList> columns(std::string_view sql, sqlite3_stmt *stmt);
 };
 
 // The value of column i of stmt's current row.
@@ -66,22 +85,29 @@ std::vector<std::string> columnNames(sqlite3_stmt *stmt);
 // for in column order.
 class FieldNames {
 public:
-    FieldNames() = default;
-    explicit FieldNames(std::vector<std::string> names) : m_names(std::move(names))
-    {
-        for (const std::string &n : m_names)
-            (m_layout += n) += '\n';
-    }
-    const std::string &layout() const { return m_layout; }
-    int size() const { return static_cast<int>(m_names.size()); }
-    const std::string &name(int i) const { return m_names.at(static_cast<std::size_t>(i)); }
+    FieldNames() : m_list(std::make_shared<const ColumnList>()) {}
+    explicit FieldNames(std::shared_ptr<const ColumnList> list) : m_list(std::move(list)) {}
+    const std::string &layout() const { return m_list->layout; }
+    int size() const { return static_cast<int>(m_list->names.size()); }
+    const std::string &name(int i) const { return m_list->names.at(static_cast<std::size_t>(i)); }
     int find(std::string_view name) const;
 
 private:
-    std::vector<std::string> m_names;
-    std::string m_layout;
+    std::shared_ptr<const ColumnList> m_list;
     mutable int m_next = 0;
 };
+
+// A query text with its bound values.
+struct RewrittenQuery {
+    std::string sql;
+    DbValues params;
+};
+// When sql compares a column by "COLUMN Like ?" with a plain prefix pattern
+// ("ABC*") and is ordered by that column first, the same query with the
+// comparison narrowed to the index range of the texts that begin with the
+// prefix under LATIN1_NOCASE: the same rows in the same order. Otherwise
+// nullopt.
+std::optional<RewrittenQuery> likePrefixRange(std::string_view sql, const DbValues &params);
 
 std::unique_ptr<Recordset> makeSnapshot(std::shared_ptr<Database::Impl> impl, std::string_view sql,
                                         const DbValues &params);

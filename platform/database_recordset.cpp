@@ -58,10 +58,16 @@ public:
     void load(Database::Impl &impl, std::string_view sql, const DbValues &params, int skipColumns = 0)
     {
         StmtPtr stmt = impl.prepare(sql, params);
-        std::vector<std::string> names = columnNames(stmt.get());
-        m_width = static_cast<int>(names.size()) - skipColumns;
-        names.erase(names.begin(), names.begin() + skipColumns);
-        m_names = FieldNames(std::move(names));
+        std::shared_ptr<const ColumnList> columns = impl.columns(sql, stmt.get());
+        m_width = static_cast<int>(columns->names.size()) - skipColumns;
+        if (skipColumns > 0) {
+            auto shown = std::make_shared<ColumnList>();
+            shown->names.assign(columns->names.begin() + skipColumns, columns->names.end());
+            for (const std::string &n : shown->names)
+                (shown->layout += n) += '\n';
+            columns = std::move(shown);
+        }
+        m_names = FieldNames(std::move(columns));
         try {
             while (impl.step(stmt.get())) {
                 onRow(stmt.get());
@@ -133,6 +139,17 @@ public:
         return current(index);
     }
 
+    bool textInto(int index, std::string &out) const override
+    {
+        if (index < 0 || index >= fieldCount())
+            fieldNotFound(std::to_string(index));
+        const DbValue &value = current(index);
+        if (!value.isText())
+            return false;
+        out.assign(value.text());
+        return true;
+    }
+
     void close() override
     {
         m_open = false;
@@ -191,7 +208,7 @@ public:
         : m_impl(std::move(impl)), m_sql(sql)
     {
         m_stmt = m_impl->prepare(sql, params);
-        m_names = FieldNames(columnNames(m_stmt.get()));
+        m_names = FieldNames(m_impl->columns(sql, m_stmt.get()));
         try {
             m_onRow = m_impl->step(m_stmt.get());
         } catch (...) {
@@ -444,7 +461,7 @@ int FieldNames::find(std::string_view name) const
     int n = size();
     for (int k = 0; k < n; ++k) {
         int i = (m_next + k) % n;
-        if (sameNameNoCase(m_names[static_cast<std::size_t>(i)], name)) {
+        if (sameNameNoCase(m_list->names[static_cast<std::size_t>(i)], name)) {
             m_next = i + 1 < n ? i + 1 : 0;
             return i;
         }

@@ -80,9 +80,16 @@ int compareWith(Reader a, Reader b)
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
-    if (a.done() && b.done())
-        return 0;
-    return a.done() ? -1 : 1;
+    // The shorter text counts as padded with blanks: trailing blanks never
+    // decide, so "770199" equals "770199 ".
+    const int sign = a.done() ? -1 : 1;
+    Reader &rest = a.done() ? b : a;
+    while (!rest.done()) {
+        const char32_t c = foldCase(rest.next());
+        if (c != ' ')
+            return c > ' ' ? sign : -sign;
+    }
+    return 0;
 }
 
 // '*' any run, '?' one character, all else literal and case-blind. The last

@@ -77,7 +77,7 @@ void Log_Swallowed(std::string_view message, const std::source_location &where)
     qCDebug(category).noquote() << QString::fromUtf8(where.file_name()) + QLatin1Char(':') +
                                        QString::number(where.line()) + QStringLiteral(" in ") +
                                        QString::fromUtf8(where.function_name()) + QStringLiteral(": ") +
-                                       QString::fromStdString(platform::cp1252ToUtf8(message));
+                                       QString::fromStdString(platform::nameFromCp1252(message));
 }
 
 void Guarded(const std::function<void()> &action, std::source_location where)

@@ -192,7 +192,10 @@ bool wildcardMatch(std::string_view pattern, std::string_view name)
            matchFolded(std::u32string_view(p).substr(0, p.size() - 2), n);
 }
 
-std::vector<std::string> listFolder(const fs::path &folder, std::string_view pattern, EntryKind kind)
+namespace {
+
+// listFolder with a native pattern.
+std::vector<std::string> namesMatching(const fs::path &folder, std::string_view pattern, EntryKind kind)
 {
     const auto resolved = folder.empty() ? std::optional<fs::path>(fs::path()) : resolveCaseBlind(folder);
     if (!resolved)
@@ -200,6 +203,13 @@ std::vector<std::string> listFolder(const fs::path &folder, std::string_view pat
     return namesIn(*resolved, [&](const fs::directory_entry &entry, const std::string &name) {
         return !isHidden(name) && wildcardMatch(pattern, name) && kindMatches(entry, kind);
     });
+}
+
+} // namespace
+
+std::vector<std::string> listFolder(const fs::path &folder, std::string_view pattern, EntryKind kind)
+{
+    return namesMatching(folder, nameFromCp1252(pattern), kind);
 }
 
 std::vector<fs::path> findFiles(const fs::path &pathPattern)
@@ -220,7 +230,7 @@ std::vector<fs::path> findFiles(const fs::path &pathPattern)
     if (!resolved)
         return {};
     std::vector<fs::path> out;
-    for (const std::string &name : listFolder(*resolved, pattern, EntryKind::Files))
+    for (const std::string &name : namesMatching(*resolved, pattern, EntryKind::Files))
         out.push_back(*resolved / name);
     return out;
 }
@@ -232,14 +242,41 @@ std::string normalizeSeparators(std::string_view text)
     return out;
 }
 
+std::string normalizePath(std::string_view text)
+{
+    const std::string path = normalizeSeparators(text);
+    const bool absolute = path.starts_with('/');
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string out = absolute ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        out += (i ? "/" : "") + parts[i];
+    return out;
+}
+
 fs::path pathFromText(std::string_view cp1252Text)
 {
-    return fs::path(cp1252ToUtf8(normalizeSeparators(cp1252Text)));
+    return fs::path(nameFromCp1252(normalizeSeparators(cp1252Text)));
 }
 
 std::string textFromPath(const fs::path &path)
 {
-    return utf8ToCp1252(path.string());
+    return nameToCp1252(path.native());
 }
 
 bool isSafeComponent(std::string_view name)

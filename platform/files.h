@@ -38,8 +38,8 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 enum class EntryKind { Files, Folders, Any };
 
-// Names in folder (looked up case-blind) that match pattern, in case-blind
-// name order. Files are regular files (symbolic links followed); names starting
+// Native names in folder (looked up case-blind) that match pattern (the
+// system's text), in case-blind name order. Files are regular files (symbolic links followed); names starting
 // with '.' count as hidden and are never listed. Empty when the folder cannot
 // be read.
 std::vector<std::string> listFolder(const std::filesystem::path &folder, std::string_view pattern,
@@ -52,11 +52,18 @@ std::vector<std::filesystem::path> findFiles(const std::filesystem::path &pathPa
 
 // A path as written in settings or data, with every '\' turned into '/'.
 std::string normalizeSeparators(std::string_view text);
+// A path text with '\\' read as '/', "." and empty components dropped and
+// ".." taking away the component before it ("/a/./b//../c/" gives "/a/c"):
+// one spelling of each path, so that paths compare as text.
+std::string normalizePath(std::string_view text);
 
-// A native path from program text: cp1252 to UTF-8, '\' read as '/'.
+// The one crossing between paths and the system's text. A native path from
+// program text: cp1252 to UTF-8, the escapes of nameToCp1252 undone, '\' read
+// as '/'.
 std::filesystem::path pathFromText(std::string_view cp1252Text);
 
-// Program text (cp1252) from a native path.
+// Program text (cp1252) from a native path, without loss: letters outside
+// cp1252 are carried as the escapes of nameToCp1252 (cp1252.h).
 std::string textFromPath(const std::filesystem::path &path);
 
 // True when name is one non-empty path component that stays in its folder:

@@ -47,8 +47,9 @@ constexpr LocaleId localeIds[] = {
 std::uint16_t langIdFromLocale(std::string_view name)
 {
     name = name.substr(0, name.find_first_of(".@"));
+    // The C locale names no language: neutral, like an unknown one.
     if (name.empty() || name == "C" || name == "POSIX")
-        return langEnglishUS;
+        return 0;
     const auto underscore = name.find('_');
     const std::string language = lcase(name.substr(0, underscore));
     const std::string territory =

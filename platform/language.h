@@ -17,8 +17,7 @@ inline constexpr std::uint16_t langSpanishSpain = 0x0C0A;
 // The identifier of a POSIX locale name ("fr_CA.UTF-8@euro"): primary
 // language from the language code, sub-language from the territory (the
 // language's default sub-language when the territory is missing or unknown).
-// "C", "POSIX" and an empty name give English (United States); an unknown
-// language gives 0 (neutral).
+// "C", "POSIX", an empty name and an unknown language give 0 (neutral).
 std::uint16_t langIdFromLocale(std::string_view localeName);
 
 // langIdFromLocale of the first non-empty of LC_ALL, LC_MESSAGES, LANG.

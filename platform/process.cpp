@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "cp1252.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -22,6 +24,7 @@ namespace {
 struct SpawnSetup {
     fs::path workingDir;
     bool silentOutput = true; // stdout and stderr on /dev/null too
+    fs::path errorFile;       // with silentOutput: stderr into this file instead
     short flags = 0;          // POSIX_SPAWN_SETPGROUP or POSIX_SPAWN_SETSID
 };
 
@@ -45,7 +48,10 @@ std::pair<int, pid_t> spawn(const fs::path &program, const std::vector<std::stri
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (setup.silentOutput) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (setup.errorFile.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, setup.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     if (!setup.workingDir.empty())
@@ -128,9 +134,19 @@ bool waitForEnd(pid_t pid, Clock::time_point deadline)
 
 } // namespace
 
+std::vector<std::string> nativeArgs(const std::vector<std::string> &textArgs)
+{
+    std::vector<std::string> native;
+    native.reserve(textArgs.size());
+    for (const std::string &arg : textArgs)
+        native.push_back(nameFromCp1252(arg));
+    return native;
+}
+
 RunResult runAndWait(const fs::path &program, const std::vector<std::string> &args, const RunOptions &options)
 {
-    const auto [error, pid] = spawn(program, args, {options.workingDir, options.hidden, POSIX_SPAWN_SETPGROUP});
+    const auto [error, pid] = spawn(program, args,
+                                    {options.workingDir, options.hidden, options.errorFile, POSIX_SPAWN_SETPGROUP});
     if (error != 0)
         return failure(error);
     int status = 0;
@@ -149,7 +165,7 @@ RunResult runAndWait(const fs::path &program, const std::vector<std::string> &ar
 
 bool startDetached(const fs::path &program, const std::vector<std::string> &args, const fs::path &workingDir)
 {
-    const auto [error, pid] = spawn(program, args, {workingDir, false, POSIX_SPAWN_SETSID});
+    const auto [error, pid] = spawn(program, args, {workingDir, false, {}, POSIX_SPAWN_SETSID});
     if (error != 0)
         return false;
     try {

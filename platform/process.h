@@ -29,7 +29,12 @@ struct RunOptions {
     std::filesystem::path workingDir;           // empty: the caller's
     bool hidden = true;                         // stdin, stdout, stderr on /dev/null
     std::optional<std::chrono::milliseconds> limit; // none: wait as long as it runs
+    std::filesystem::path errorFile;            // hidden only: stderr into this file (replaced)
 };
+
+// Arguments held as the system's text (cp1252, with the name escapes of
+// cp1252.h) as the native arguments that a started program gets.
+std::vector<std::string> nativeArgs(const std::vector<std::string> &textArgs);
 
 // Runs program with args (args excludes the program itself) and waits for it.
 // A program without '/' is looked up on PATH. The child gets its own process

@@ -69,7 +69,7 @@ bool Form1::Start_Import()
     m_c.cmdSTOP.setEnabled(true);
     m_prpx = std::make_unique<clsStavrix>();
     m_prpx->PercentChange = [this](std::uint8_t percent) { myPRPX_PercentChange(percent); };
-    m_prpx->DoEvents = m_c.doEvents;
+    m_prpx->DoEvents = [this] { m_c.events.doEvents(); };
     m_db = Open_DB_Work();
     if (!m_db)
         return false;

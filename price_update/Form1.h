@@ -4,6 +4,7 @@
 #include "clsStavrix.h"
 #include "sgGauge.h"
 
+#include "controls.h"
 #include "database.h"
 #include "ui.h"
 
@@ -19,27 +20,6 @@
 // toolkit window implements them and forwards its events.
 namespace orva {
 
-// A push button.
-class ButtonControl {
-public:
-    virtual ~ButtonControl() = default;
-    virtual bool visible() const = 0;
-    virtual void setVisible(bool visible) = 0;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
-};
-
-// A repeating timer; its ticks reach Form1::tmrLoad_Timer. Changing the
-// interval of a running timer starts its count again.
-class TimerControl {
-public:
-    virtual ~TimerControl() = default;
-    virtual bool enabled() const = 0;
-    virtual void setEnabled(bool enabled) = 0;
-    virtual int interval() const = 0;
-    virtual void setInterval(int milliseconds) = 0;
-};
-
 struct Form1Controls {
     ButtonControl &cmdGO;
     ButtonControl &cmdSTOP;
@@ -47,7 +27,7 @@ struct Form1Controls {
     platform::WindowCaption &caption;
     sgGauge &sgGauge1;
     // Processes the window system's pending messages.
-    std::function<void()> doEvents;
+    EventPump &events;
     // The time now; empty: the steady clock.
     std::function<std::chrono::steady_clock::time_point()> now = {};
 };

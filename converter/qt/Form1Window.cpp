@@ -1,6 +1,7 @@
 #include "Form1Window.h"
 
 #include "qt_text.h"
+#include "qt_twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,59 +19,13 @@ namespace brimsel {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
 // A place given in twips (left, top, width, height).
 void place(QWidget *widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                        height / kTwipsPerPixel);
+    widget->setGeometry(platform::twipsRect(left, top, width, height));
 }
 
 } // namespace
-
-class QtTextBox : public TextBoxControl {
-public:
-    explicit QtTextBox(QLineEdit *edit) : m_edit(edit) {}
-    std::string text() const override { return platform::fromQString(m_edit->text()); }
-    void setText(const std::string &text) override { m_edit->setText(platform::toQString(text)); }
-
-private:
-    QLineEdit *m_edit;
-};
-
-class QtLabel : public LabelControl {
-public:
-    explicit QtLabel(QLabel *label) : m_label(label) {}
-    std::string text() const override { return platform::fromQString(m_label->text()); }
-    void setText(const std::string &text) override { m_label->setText(platform::toQString(text)); }
-    void refresh() override { m_label->repaint(); }
-
-private:
-    QLabel *m_label;
-};
-
-class QtButton : public ButtonControl {
-public:
-    explicit QtButton(QPushButton *button) : m_button(button) {}
-    bool enabled() const override { return m_button->isEnabled(); }
-    void setEnabled(bool enabled) override { m_button->setEnabled(enabled); }
-    bool visible() const override { return !m_button->isHidden(); }
-    void setVisible(bool visible) override { m_button->setVisible(visible); }
-    void bringToFront() override { m_button->raise(); }
-
-private:
-    QPushButton *m_button;
-};
-
-class QtCheckBox : public CheckBoxControl {
-public:
-    explicit QtCheckBox(QCheckBox *box) : m_box(box) {}
-    bool checked() const override { return m_box->isChecked(); }
-
-private:
-    QCheckBox *m_box;
-};
 
 class QtListBox : public ListBoxControl {
 public:
@@ -79,7 +34,7 @@ public:
     std::string item(int index) const override
     {
         const QListWidgetItem *entry = m_list->item(index);
-        return entry ? platform::fromQString(entry->text()) : std::string();
+        return entry ? platform::nameFromQString(entry->text()) : std::string();
     }
     void addItem(const std::string &text) override { m_list->addItem(platform::toQString(text)); }
     void insertItem(int index, const std::string &text) override
@@ -101,27 +56,13 @@ private:
     QListWidget *m_list;
 };
 
-class QtTimer : public TimerControl {
-public:
-    explicit QtTimer(std::function<void()> tick)
-    {
-        m_timer.setInterval(1000);
-        QObject::connect(&m_timer, &QTimer::timeout, std::move(tick));
-    }
-    bool enabled() const override { return m_timer.isActive(); }
-    void setEnabled(bool enabled) override { enabled ? m_timer.start() : m_timer.stop(); }
-
-private:
-    QTimer m_timer;
-};
-
 Form1Window::Form1Window(const Clock &clock, const std::string &commandLine, ConverterRunner runConverter)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(platform::toQString(kCaption));
-    setFixedSize(4680 / kTwipsPerPixel, 3705 / kTwipsPerPixel);
+    setFixedSize(platform::twipsToPixels(4680), platform::twipsToPixels(3705));
 
     auto *source = new QLineEdit(platform::toQString(kDefaultSource), this);
     source->setObjectName(QStringLiteral("txtDirSource"));
@@ -163,22 +104,23 @@ Form1Window::Form1Window(const Clock &clock, const std::string &commandLine, Con
     place(stop, 2760, 1920, 1815, 1695);
     stop->hide();
 
-    m_source = std::make_unique<QtTextBox>(source);
-    m_dest = std::make_unique<QtTextBox>(dest);
-    m_size = std::make_unique<QtTextBox>(size);
-    m_time = std::make_unique<QtLabel>(time);
+    m_source = std::make_unique<platform::QtTextBox>(source);
+    m_dest = std::make_unique<platform::QtTextBox>(dest);
+    m_size = std::make_unique<platform::QtTextBox>(size);
+    m_time = std::make_unique<platform::QtLabel>(time);
     m_dirs = std::make_unique<QtListBox>(dirs);
     m_files = std::make_unique<QtListBox>(files);
-    m_replace = std::make_unique<QtCheckBox>(replace);
-    m_list = std::make_unique<QtButton>(list);
-    m_go = std::make_unique<QtButton>(go);
-    m_quit = std::make_unique<QtButton>(quit);
-    m_stop = std::make_unique<QtButton>(stop);
-    m_timer = std::make_unique<QtTimer>([this] { m_form->Timer1_Timer(); });
+    m_replace = std::make_unique<platform::QtCheckBox>(replace);
+    m_list = std::make_unique<platform::QtButton>(list);
+    m_go = std::make_unique<platform::QtButton>(go);
+    m_quit = std::make_unique<platform::QtButton>(quit);
+    m_stop = std::make_unique<platform::QtButton>(stop);
+    m_ticks.setInterval(1000);
+    connect(&m_ticks, &QTimer::timeout, this, [this] { m_form->Timer1_Timer(); });
 
     platform::setMessageBox(&m_messageBox);
     Form1Controls controls{*m_source, *m_dest,  *m_time, *m_dirs, *m_replace, *m_size, *m_files, *m_list,
-                           *m_go,     *m_quit,  *m_stop, *m_timer, m_caption, m_pointer, *this};
+                           *m_go,     *m_quit,  *m_stop, m_timer, m_caption, m_pointer, *this};
     m_form = std::make_unique<Form1>(controls, Form1Services{clock, commandLine, std::move(runConverter)});
 
     connect(list, &QPushButton::clicked, this, [this] { m_form->cmdDoList_Click(); });

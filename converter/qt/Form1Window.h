@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Form1.h"
+#include "qt_controls.h"
 #include "qt_ui.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -16,12 +18,7 @@ class QPushButton;
 
 namespace brimsel {
 
-class QtTextBox;
-class QtLabel;
-class QtButton;
-class QtCheckBox;
 class QtListBox;
-class QtTimer;
 
 // The converter's window on Qt: fixed size, no minimise or maximise box, kept
 // out of the task bar; Form1's logic runs on its controls.
@@ -47,12 +44,13 @@ protected:
 private:
     void runGo();
 
-    std::unique_ptr<QtTextBox> m_source, m_dest, m_size;
-    std::unique_ptr<QtLabel> m_time;
+    std::unique_ptr<platform::QtTextBox> m_source, m_dest, m_size;
+    std::unique_ptr<platform::QtLabel> m_time;
     std::unique_ptr<QtListBox> m_dirs, m_files;
-    std::unique_ptr<QtCheckBox> m_replace;
-    std::unique_ptr<QtButton> m_list, m_go, m_quit, m_stop;
-    std::unique_ptr<QtTimer> m_timer;
+    std::unique_ptr<platform::QtCheckBox> m_replace;
+    std::unique_ptr<platform::QtButton> m_list, m_go, m_quit, m_stop;
+    QTimer m_ticks;
+    platform::QtTimer m_timer{m_ticks};
     platform::QtWindowCaption m_caption{*this};
     platform::QtWindowCursor m_pointer{*this};
     platform::QtMessageBox m_messageBox;

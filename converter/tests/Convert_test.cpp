@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "files.h"
 
 #include "form1_fakes.h"
 
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -45,6 +48,63 @@ std::set<std::string> filesUnder(const fs::path &folder)
     return files;
 }
 
+std::uint32_t le(const std::string &bytes, std::size_t at, int width)
+{
+    std::uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+    return value;
+}
+
+void putLe(std::string &bytes, std::uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes += static_cast<char>(value >> (8 * i) & 0xff);
+}
+
+// The drawing of a little-endian TIFF of one strip, rewritten with its
+// directory first and its strip cut to half, the strip's length saying so: the
+// file reads as a whole picture whose data ends early, as a drawing cut short
+// in a copy does.
+std::string cutShort(const std::string &tiff)
+{
+    const std::uint32_t directory = le(tiff, 4, 4);
+    const std::uint32_t count = le(tiff, directory, 2);
+    struct Entry {
+        std::uint32_t tag, type, count, value;
+    };
+    std::vector<Entry> kept;
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t at = directory + 2 + 12 * i;
+        const Entry e{le(tiff, at, 2), le(tiff, at + 2, 2), le(tiff, at + 4, 4), le(tiff, at + 8, 4)};
+        if (e.tag == 273)
+            offset = e.value;
+        else if (e.tag == 279)
+            length = e.value;
+        if (e.count == 1 && (e.type == 3 || e.type == 4))
+            kept.push_back(e);
+    }
+    const std::string strip = tiff.substr(offset, length / 2);
+    const std::uint32_t data = 8 + 2 + 12 * static_cast<std::uint32_t>(kept.size()) + 4;
+    std::string out = "II*";
+    out += '\0';
+    putLe(out, 8, 4);
+    putLe(out, static_cast<std::uint32_t>(kept.size()), 2);
+    for (const Entry &e : kept) {
+        putLe(out, e.tag, 2);
+        putLe(out, e.type, 2);
+        putLe(out, 1, 4);
+        const std::uint32_t value = e.tag == 273 ? data : e.tag == 279 ? static_cast<std::uint32_t>(strip.size()) : e.value;
+        putLe(out, value, e.type == 3 ? 2 : 4);
+        if (e.type == 3)
+            putLe(out, 0, 2);
+    }
+    putLe(out, 0, 4);
+    return out + strip;
+}
+
 // A source tree of real TIFF drawings, one of them damaged, converted by the
 // real converter into a fresh destination.
 class RealConversion : public testing::Test {
@@ -56,16 +116,24 @@ protected:
         drawing("B76/B7654321.tif", "100x50", "gradient:white-black");
         drawing("deep/er/C5600001.TIF", "300x1000", "plasma:");
         testsupport::writeFile(m_dir / "src/A12/A1299999.TIF", std::string("II*\0\x08\0\0\0garbage", 16));
+        drawing("whole/D4400001.TIF", "800x600", "plasma:", {"-monochrome", "-define", "tiff:rows-per-strip=600",
+                                                            "-compress", "Group4"});
+        testsupport::writeFile(m_dir / "src/D44/D4400001.TIF",
+                               cutShort(testsupport::readFile(m_dir / "src/whole/D4400001.TIF")));
+        fs::remove_all(m_dir / "src/whole");
     }
 
-    void drawing(const std::string &relative, const std::string &size, const std::string &picture)
+    void drawing(const std::string &relative, const std::string &size, const std::string &picture,
+                 const std::vector<std::string> &options = {})
     {
         const fs::path file = m_dir / "src" / relative;
         fs::create_directories(file.parent_path());
-        platform::RunOptions options;
-        options.limit = std::chrono::seconds(60);
-        const platform::RunResult made =
-            platform::runAndWait("convert", {"-size", size, picture, "tiff:" + file.string()}, options);
+        platform::RunOptions limit;
+        limit.limit = std::chrono::seconds(60);
+        std::vector<std::string> args = {"-size", size, picture};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("tiff:" + file.string());
+        const platform::RunResult made = platform::runAndWait("convert", args, limit);
         ASSERT_EQ(made.status, platform::RunStatus::Exited);
         ASSERT_EQ(made.exitCode, 0) << "convert could not make " << relative;
     }
@@ -75,11 +143,11 @@ protected:
 
 TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
 {
-    brimseltest::Form1Fixture f({}, brimseltest::Converter::Real);
-    f.txtDirSource.value = (m_dir / "src").string();
-    f.txtDirDest.value = (m_dir / "out").string();
+    brimseltest::Form1Fixture f({}, brimseltest::Converter::Real, 0);
+    f.txtDirSource.value = platform::textFromPath(m_dir / "src");
+    f.txtDirDest.value = platform::textFromPath(m_dir / "out");
     f.form.cmdDoList_Click();
-    ASSERT_EQ(f.lstfiles.items.size(), 4u);
+    ASSERT_EQ(f.lstfiles.items.size(), 5u);
     f.form.cmdGo_Click();
 
     struct Expected {
@@ -109,10 +177,15 @@ TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
         expectedEverything.insert("out/" + file);
     EXPECT_EQ(everything, expectedEverything);
 
-    ASSERT_EQ(f.form.Failures.size(), 1u);
-    EXPECT_EQ(f.form.Failures[0], (m_dir / "src/A12/A1299999.TIF").string() + " : convert a \xe9" "chou\xe9 (code 1)");
+    // The drawing cut short converts with exit status 0 and a warning: it is
+    // reported, and no picture with a blank half is kept.
+    ASSERT_EQ(f.form.Failures.size(), 2u);
+    EXPECT_EQ(f.form.Failures[0], platform::textFromPath(m_dir / "src/A12/A1299999.TIF") + " : convert a \xe9" "chou\xe9 (code 1)");
+    EXPECT_EQ(f.form.Failures[1].rfind(platform::textFromPath(m_dir / "src/D44/D4400001.TIF") + " : image endommag\xe9" "e : ", 0), 0u)
+        << f.form.Failures[1];
+    EXPECT_NE(f.form.Failures[1].find("Premature"), std::string::npos) << f.form.Failures[1];
     ASSERT_EQ(f.ui.messageBox.shown.size(), 1u);
-    EXPECT_EQ(f.ui.messageBox.shown[0].text.rfind("Fichiers non convertis : 1\r", 0), 0u);
+    EXPECT_EQ(f.ui.messageBox.shown[0].text.rfind("Fichiers non convertis : 2\r", 0), 0u);
 }
 
 // The staged sample disc's drawings folder: loose drawings under their
@@ -122,8 +195,8 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
     const fs::path drawings = testsupport::stageDir() / "disc/DATA/Dessins";
     ASSERT_TRUE(fs::is_directory(drawings)) << "no staged sample disc at " << drawings;
     const fs::path out = testsupport::freshDir("brimsel-sample") / "out";
-    brimseltest::Form1Fixture f(out.string(), brimseltest::Converter::Real);
-    f.txtDirSource.value = drawings.string();
+    brimseltest::Form1Fixture f(platform::textFromPath(out), brimseltest::Converter::Real, 0);
+    f.txtDirSource.value = platform::textFromPath(drawings);
     f.form.cmdDoList_Click();
     f.form.cmdGo_Click();
 
@@ -132,7 +205,7 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
     for (const auto &entry : fs::recursive_directory_iterator(drawings)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() == ".zip")
-            archives.insert(entry.path().string());
+            archives.insert(platform::textFromPath(entry.path()));
         else if (entry.is_regular_file())
             expected.insert(name.substr(0, 3) + "/" + name.substr(0, name.size() - 4) + ".gif");
     }
@@ -155,3 +228,55 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
 }
 
 } // namespace
+
+// Names holding the converter's own syntax (frames, patterns, frame numbers,
+// options, list files) and letters outside cp1252 reach the real converter as
+// literal files: each drawing gives its own picture in the group of its name,
+// and nothing else is written.
+TEST(LiteralNames, EveryDrawingConvertsAloneWhateverItsName)
+{
+    const fs::path dir = testsupport::freshDir("brimsel-names");
+    const struct {
+        const char *source;
+        const char *gif;
+    } drawings[] = {
+        {"Q12[0].TIF", "Q12/Q12[0].gif"},   {"Q13*.TIF", "Q13/Q13*.gif"},     {"Q13a.TIF", "Q13/Q13a.gif"},
+        {"Q14%d.TIF", "Q14/Q14%d.gif"},     {"-Q15.TIF", "-Q1/-Q15.gif"},     {"Q16?.TIF", "Q16/Q16?.gif"},
+        {"Q17{a,b}.TIF", "Q17/Q17{a,b}.gif"}, {"Q18@x.TIF", "Q18/Q18@x.gif"},
+        {"\xC5\x81" "1500001.TIF", "\xC5\x81" "15/\xC5\x81" "1500001.gif"},
+        {"\xC5\x9A" "1500001.TIF", "\xC5\x9A" "15/\xC5\x9A" "1500001.gif"},
+    };
+    int width = 20;
+    std::set<std::string> expected;
+    for (const auto &row : drawings) {
+        // Made under a plain name and renamed: the converter would read the name.
+        platform::RunOptions options;
+        options.limit = std::chrono::seconds(60);
+        const std::string size = std::to_string(width) + "x20";
+        const fs::path plain = dir / "plain.tif";
+        ASSERT_EQ(platform::runAndWait("convert", {"-size", size, "xc:red", "tiff:" + plain.native()}, options).exitCode, 0);
+        fs::create_directories(dir / "src");
+        fs::rename(plain, dir / "src" / row.source);
+        expected.insert(row.gif);
+        width += 10;
+    }
+    brimseltest::Form1Fixture f({}, brimseltest::Converter::Real, 0);
+    f.txtDirSource.value = platform::textFromPath(dir / "src");
+    f.txtDirDest.value = platform::textFromPath(dir / "out");
+    f.form.cmdDoList_Click();
+    ASSERT_EQ(f.lstfiles.items.size(), std::size(drawings));
+    f.form.cmdGo_Click();
+
+    for (const std::string &failure : f.form.Failures)
+        ADD_FAILURE() << failure;
+    EXPECT_EQ(filesUnder(dir / "out"), expected);
+    width = 20;
+    for (const auto &row : drawings) {
+        SCOPED_TRACE(row.source);
+        const GifHeader gif = readGifHeader(dir / "out" / row.gif);
+        EXPECT_TRUE(gif.valid);
+        EXPECT_EQ(gif.width, width); // its own drawing, not a pattern's first or widest match
+        EXPECT_TRUE(fs::exists(dir / "src" / row.source));
+        width += 10;
+    }
+}

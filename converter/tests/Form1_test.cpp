@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "files.h"
 
 #include "form1_fakes.h"
 
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 
 namespace fs = std::filesystem;
 using brimseltest::Form1Fixture;
@@ -17,13 +21,13 @@ namespace {
 
 std::string text(const fs::path &path)
 {
-    return path.string();
+    return platform::textFromPath(path);
 }
 
 // A converter that writes its output file and exits 0.
 platform::RunResult writesOutput(const std::vector<std::string> &args)
 {
-    testsupport::writeFile(args.back().substr(4), "GIF89a");
+    testsupport::writeFile(fs::path(args.back().substr(4)), "GIF89a");
     return {platform::RunStatus::Exited, 0, 0};
 }
 
@@ -132,12 +136,21 @@ TEST_F(Listing, FolderLinkedBackIsWalkedOnce)
     EXPECT_EQ(std::count(f.lstfiles.items.begin(), f.lstfiles.items.end(), text(m_src) + "/r1.tif"), 1);
 }
 
-TEST_F(Listing, FolderNamesAreFoundWithoutRegardToCase)
+TEST_F(Listing, FolderTypedInAnotherCaseListsTheNamesAsOnDisk)
 {
     Form1Fixture f;
-    f.txtDirSource.value = text(m_src) + "/a";
+    f.txtDirSource.value = text(m_dir) + "/SRC/a";
     f.form.cmdDoList_Click();
-    EXPECT_EQ(f.lstfiles.items.size(), 3u);
+    const std::string a = text(m_src) + "/A/";
+    const std::vector<std::string> expected = {a + "a1.tif", a + "a2", a + "C/c1.tif"};
+    EXPECT_EQ(f.lstfiles.items, expected);
+
+    f.txtDirDest.value = text(m_dir / "out");
+    f.converter = writesOutput;
+    f.form.cmdGo_Click();
+    ASSERT_EQ(f.calls.size(), 2u);
+    EXPECT_EQ(f.calls[0].args.front(), platform::pathFromText(a + "a1.tif").native());
+    EXPECT_EQ(f.calls[1].args.front(), platform::pathFromText(a + "C/c1.tif").native());
 }
 
 // A listed run into a fresh destination, with a converter scripted by the test.
@@ -179,7 +192,7 @@ TEST_F(Run, EachFileGoesToTheGroupOfItsNameWithTheConverterArguments)
     f.form.cmdGo_Click();
     ASSERT_EQ(f.calls.size(), 3u);
     const std::vector<std::string> first = {"/src/A12/A1234567.TIF", "-geometry", "400x473>", "-colors", "16",
-                                            "gif:" + text(out("A12/.A1234567.gif.part"))};
+                                            "gif:" + out("A12/.A1234567.gif.part").native()};
     EXPECT_EQ(f.calls[0].args, first);
     EXPECT_EQ(f.calls[0].program, fs::path("convert"));
     EXPECT_TRUE(fs::is_regular_file(out("A12/A1234567.gif")));
@@ -196,7 +209,7 @@ TEST_F(Run, ControlsDuringAndAfter)
     f.cmdGo.on = true;
     bool duringRun = false;
     f.window.onEvents = [&] {
-        duringRun = !f.cmdDoList.on && !f.cmdGo.on && f.cmdSTOP.shown && f.cmdSTOP.on && f.Timer1.on &&
+        duringRun = !f.cmdDoList.on && !f.cmdGo.on && f.cmdSTOP.shown && f.cmdSTOP.on && f.Timer1.active &&
                     f.form.Running();
     };
     f.form.cmdGo_Click();
@@ -205,7 +218,7 @@ TEST_F(Run, ControlsDuringAndAfter)
     EXPECT_TRUE(f.cmdDoList.on);
     EXPECT_TRUE(f.cmdGo.on);
     EXPECT_FALSE(f.cmdSTOP.shown);
-    EXPECT_FALSE(f.Timer1.on);
+    EXPECT_FALSE(f.Timer1.active);
     EXPECT_FALSE(f.form.Running());
     EXPECT_EQ(f.lstfiles.items.size(), 3u);
 }
@@ -221,7 +234,7 @@ TEST_F(Run, ExistingOutputIsConvertedAgainOnlyWhenTicked)
     fs::rename(out("B76/B7654321.gif"), out("B76/B7654321.GIF"));
     f.form.cmdGo_Click();
     EXPECT_TRUE(f.calls.empty());
-    f.chkReplace.ticked = true;
+    f.chkReplace.isTicked = true;
     f.form.cmdGo_Click();
     EXPECT_EQ(f.calls.size(), 3u);
     EXPECT_TRUE(fs::exists(out("B76/B7654321.GIF")));
@@ -247,7 +260,7 @@ TEST_F(Run, StopEndsTheRunAfterTheFileUnderWayAndItsEstimate)
     EXPECT_TRUE(f.cmdGo.on);
     // GO again starts a whole new run.
     f.window.onEvents = nullptr;
-    f.chkReplace.ticked = true;
+    f.chkReplace.isTicked = true;
     f.form.cmdGo_Click();
     EXPECT_FALSE(f.form.StopRequested);
     EXPECT_EQ(f.calls.size(), 4u);
@@ -278,11 +291,11 @@ TEST_F(Run, FailuresAreSkippedKeptOutAndReportedAtTheEnd)
     f.converter = [&](const std::vector<std::string> &args) -> platform::RunResult {
         const std::string input = args.front();
         if (input.find("B7654321") != std::string::npos) {
-            testsupport::writeFile(args.back().substr(4), "GIF8"); // a partial picture
+            testsupport::writeFile(fs::path(args.back().substr(4)), "GIF8"); // a partial picture
             return {platform::RunStatus::Exited, 1, 0};
         }
         if (input.find("C0800001") != std::string::npos) {
-            testsupport::writeFile(args.back().substr(4), "GIF8");
+            testsupport::writeFile(fs::path(args.back().substr(4)), "GIF8");
             return {platform::RunStatus::TimedOut, -1, 0};
         }
         if (input.find("D0100001") != std::string::npos)
@@ -314,9 +327,9 @@ TEST_F(Run, FailuresAreSkippedKeptOutAndReportedAtTheEnd)
 TEST_F(Run, FailedConversionKeepsThePreviousPicture)
 {
     testsupport::writeFile(out("A12/A1234567.gif"), "old picture");
-    f.chkReplace.ticked = true;
+    f.chkReplace.isTicked = true;
     f.converter = [](const std::vector<std::string> &args) -> platform::RunResult {
-        testsupport::writeFile(args.back().substr(4), "GIF8");
+        testsupport::writeFile(fs::path(args.back().substr(4)), "GIF8");
         return {platform::RunStatus::Signaled, -1, 9};
     };
     f.form.cmdGo_Click();
@@ -375,6 +388,136 @@ TEST(Quit, EndsTheProgram)
     testsupport::EndRecorder end;
     EXPECT_THROW(f.form.cmdQuit_Click(), testsupport::ProcessEnded);
     EXPECT_EQ(end.codes, std::vector<int>{0});
+}
+
+// Runs several conversions at once: each waits until `width` of them are under
+// way (or a second has passed), so that they overlap.
+class Overlapping {
+public:
+    explicit Overlapping(int width) : m_width(width) {}
+    brimsel::ConverterRun operator()(const std::vector<std::string> &args,
+                                     const std::function<brimsel::ConverterRun()> &result)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        peak = std::max(peak, ++m_running);
+        m_changed.notify_all();
+        m_changed.wait_for(lock, 1s, [&] { return m_running >= m_width; });
+        lock.unlock();
+        brimsel::ConverterRun run = result ? result() : writesOutput(args);
+        lock.lock();
+        --m_running;
+        return run;
+    }
+    int peak = 0;
+
+private:
+    const int m_width;
+    int m_running = 0;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+};
+
+// Eight files, four conversions at once.
+class RunAtOnce : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::freshDir("brimsel-atonce");
+        f.txtDirDest.value = text(m_dir / "out");
+        for (int i = 0; i < 8; ++i)
+            f.lstfiles.items.push_back("/src/A12/A12000" + std::to_string(i) + "0.TIF");
+    }
+    fs::path out(int i) const { return m_dir / "out/A12" / ("A12000" + std::to_string(i) + "0.gif"); }
+    // The files of the destination's group; hidden ones (output under way) too
+    // when asked.
+    std::set<std::string> pictures(bool hidden = false) const
+    {
+        std::set<std::string> names;
+        if (fs::is_directory(m_dir / "out/A12"))
+            for (const auto &entry : fs::directory_iterator(m_dir / "out/A12"))
+                if (hidden || entry.path().filename().string()[0] != '.')
+                    names.insert(entry.path().filename().string());
+        return names;
+    }
+    fs::path m_dir;
+    Form1Fixture f{{}, brimseltest::Converter::Scripted, 4};
+};
+
+TEST_F(RunAtOnce, PicturesCaptionsAndFailuresComeInListingOrder)
+{
+    Overlapping overlap(4);
+    f.converter = [&](const std::vector<std::string> &args) {
+        // The second and the last file fail; the last one ends first.
+        const bool second = args.front().find("A1200010") != std::string::npos;
+        const bool last = args.front().find("A1200070") != std::string::npos;
+        return overlap(args, [&]() -> brimsel::ConverterRun {
+            if (last)
+                return {{platform::RunStatus::Exited, 2, 0}};
+            if (second)
+                return {{platform::RunStatus::Exited, 0, 0}, "convert: Premature EOF at line 3 of strip 0.\n"};
+            return writesOutput(args);
+        });
+    };
+    std::vector<std::string> captions;
+    std::vector<std::size_t> shown; // pictures present at the first event pass after each file
+    f.window.onEvents = [&] {
+        if (f.window.passes % 50 != 1)
+            return;
+        captions.push_back(f.caption.caption());
+        shown.push_back(pictures().size());
+    };
+    f.form.cmdGo_Click();
+
+    EXPECT_EQ(overlap.peak, 4);
+    EXPECT_EQ(f.calls.size(), 8u);
+    const std::vector<std::size_t> expectedShown = {1, 1, 2, 3, 4, 5, 6, 6};
+    EXPECT_EQ(shown, expectedShown);
+    ASSERT_EQ(captions.size(), 8u);
+    EXPECT_EQ(captions[1], "QIV - Dessins TIFF (12.50%)");
+    EXPECT_EQ(captions[7], "QIV - Dessins TIFF (87.50%)");
+    const std::vector<int> selected = {0, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(f.lstfiles.selected, selected);
+    const std::vector<std::string> failures = {
+        "/src/A12/A1200010.TIF : image endommag\xe9" "e : convert: Premature EOF at line 3 of strip 0.",
+        "/src/A12/A1200070.TIF : convert a \xe9" "chou\xe9 (code 2)"};
+    EXPECT_EQ(f.form.Failures, failures);
+    EXPECT_EQ(pictures(true).size(), 6u);
+}
+
+TEST_F(RunAtOnce, StopDropsTheFilesStartedAheadWithTheirOutput)
+{
+    Overlapping overlap(4);
+    f.converter = [&](const std::vector<std::string> &args) { return overlap(args, {}); };
+    f.window.onEvents = [&] {
+        if (f.cmdSTOP.on)
+            f.form.cmdSTOP_Click();
+    };
+    f.form.cmdGo_Click();
+    EXPECT_EQ(f.window.passes, 50);
+    EXPECT_EQ(overlap.peak, 4);
+    EXPECT_EQ(pictures(true), std::set<std::string>{"A1200000.gif"});
+    EXPECT_TRUE(f.form.Failures.empty());
+    EXPECT_FALSE(f.cmdSTOP.shown);
+}
+
+TEST_F(RunAtOnce, FileWithTheOutputOfOneUnderWayWaitsForIt)
+{
+    f.lstfiles.items = {"/src/A12/A1200000.TIF", "/src/other/a1200000.tif", "/src/A12/A1200010.TIF"};
+    struct Case {
+        bool replace;
+        std::size_t calls;
+    };
+    for (const Case &row : {Case{false, 2}, Case{true, 3}}) {
+        SCOPED_TRACE(row.replace);
+        fs::remove_all(m_dir / "out");
+        f.calls.clear();
+        f.chkReplace.isTicked = row.replace;
+        f.converter = writesOutput;
+        f.form.cmdGo_Click();
+        ASSERT_EQ(f.calls.size(), row.calls);
+        EXPECT_TRUE(f.form.Failures.empty());
+        EXPECT_EQ(pictures(true), (std::set<std::string>{"A1200000.gif", "A1200010.gif"}));
+    }
 }
 
 } // namespace

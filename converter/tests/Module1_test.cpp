@@ -66,6 +66,10 @@ TEST(OutputPlace, GroupFromTheNameBaseWithoutExtension)
         {"five characters", "/src/ABCDE", "/out/", "/out/ABC", "/out/ABC/A.gif"},
         {"backslash source", "V:\\dessins\\C08\\C0812345.TIF", "K:\\EXPORT\\", "K:\\EXPORT\\C08",
          "K:\\EXPORT\\C08/C0812345.gif"},
+        // Letters outside cp1252 (as their escapes) count as one character each.
+        {"letters outside cp1252", "/src/\x81" "000141\x81" "00015A" "1\x81" "000105.TIF", "/out/",
+         "/out/\x81" "000141\x81" "00015A" "1",
+         "/out/\x81" "000141\x81" "00015A" "1/\x81" "000141\x81" "00015A" "1\x81" "000105.gif"},
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -78,7 +82,7 @@ TEST(OutputPlace, GroupFromTheNameBaseWithoutExtension)
 
 TEST(OutputPlace, NameTooShortGivesNone)
 {
-    for (const std::string source : {"/src/ABCD", "/src/abc", "/src/"}) {
+    for (const std::string source : {"/src/ABCD", "/src/abc", "/src/", "/src/\x81" "000141\x81" "00015A.g"}) {
         SCOPED_TRACE(source);
         Module1::OutputPlace place;
         EXPECT_FALSE(Module1::Output_Place(source, "/out/", place));
@@ -104,16 +108,46 @@ TEST(ConvertArgs, InputFirstThenLimitsThenGifOutput)
 {
     const std::vector<std::string> expected = {"/src/A12/A1234567.TIF", "-geometry", "400x473>", "-colors", "16",
                                                "gif:/out/A12/.A1234567.gif.part"};
-    EXPECT_EQ(Module1::Convert_Args("/src/A12/A1234567.TIF", "  400x473 ", "/out/A12/.A1234567.gif.part"),
+    platform::LiteralFileNames names;
+    EXPECT_EQ(Module1::Convert_Args("/src/A12/A1234567.TIF", "  400x473 ", "/out/A12/.A1234567.gif.part", names),
               expected);
 }
 
 TEST(ConvertArgs, RelativeNamesBecomeAbsolute)
 {
     // A name beginning with '-' or '@' must not reach the converter as an option or a list file.
-    const std::vector<std::string> args = Module1::Convert_Args("-help.tif", "400x473", "@out.gif");
+    platform::LiteralFileNames names;
+    const std::vector<std::string> args = Module1::Convert_Args("-help.tif", "400x473", "out.gif", names);
     EXPECT_EQ(args.front(), (fs::current_path() / "-help.tif").string());
-    EXPECT_EQ(args.back(), "gif:" + (fs::current_path() / "@out.gif").string());
+    EXPECT_EQ(args.back(), "gif:" + (fs::current_path() / "out.gif").native());
+}
+
+TEST(DamageWarning, OnlyWarningsOfDamagedInputCount)
+{
+    struct Case {
+        const char *messages;
+        const char *damage;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"convert: Unknown field with tag 33723 (0x837b) encountered. `TIFFReadDirectory' @ warning/tiff.c/TIFFWarnings/981.\n",
+         ""},
+        {"convert: Unknown field with tag 292 encountered.\n"
+         "convert: Premature EOF at line 268 of strip 0 (x 58). `Fax4Decode' @ warning/tiff.c/TIFFWarnings/981.\n"
+         "convert: Premature EOL at line 268 of strip 0.\n",
+         "convert: Premature EOF at line 268 of strip 0 (x 58). `Fax4Decode' @ warning/tiff.c/TIFFWarnings/981."},
+        {"convert: LZWDecode: Not enough data at scanline 12 (short 400 bytes).", "convert: LZWDecode: Not enough data at scanline 12 (short 400 bytes)."},
+        {"convert: Read error at scanline 4; got 0 bytes, expected 2000.\r\n", "convert: Read error at scanline 4; got 0 bytes, expected 2000."},
+        {"convert: corrupt image `a.tif'\n", "convert: corrupt image `a.tif'"},
+        {"convert: insufficient image data in file `a.tif' @ error/tiff.c/ReadTIFFImage.\n",
+         "convert: insufficient image data in file `a.tif' @ error/tiff.c/ReadTIFFImage."},
+        {"convert: Bogus \"StripByteCounts\" field, ignoring and calculating from imagelength.\n",
+         "convert: Bogus \"StripByteCounts\" field, ignoring and calculating from imagelength."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.messages);
+        EXPECT_EQ(Module1::Damage_Warning(c.messages), c.damage);
+    }
 }
 
 TEST(ProgressText, TwoIntegerAndTwoDecimalDigits)

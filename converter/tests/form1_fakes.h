@@ -2,57 +2,24 @@
 
 #include "Form1.h"
 
+#include "fake_controls.h"
 #include "fake_ui.h"
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 // Stand-ins for the converter window's controls and clock.
 namespace brimseltest {
 
-class FakeTextBox : public brimsel::TextBoxControl {
-public:
-    explicit FakeTextBox(std::string text = {}) : value(std::move(text)) {}
-    std::string text() const override { return value; }
-    void setText(const std::string &text) override { value = text; }
-    std::string value;
-};
-
-class FakeLabel : public brimsel::LabelControl {
-public:
-    std::string text() const override { return value; }
-    void setText(const std::string &text) override { value = text; }
-    void refresh() override
-    {
-        painted.push_back(value);
-        if (onRefresh)
-            onRefresh();
-    }
-    std::string value;
-    std::vector<std::string> painted; // the text at each immediate repaint
-    std::function<void()> onRefresh;
-};
-
-class FakeButton : public brimsel::ButtonControl {
-public:
-    explicit FakeButton(bool enabled = true, bool visible = true) : on(enabled), shown(visible) {}
-    bool enabled() const override { return on; }
-    void setEnabled(bool enabled) override { on = enabled; }
-    bool visible() const override { return shown; }
-    void setVisible(bool visible) override { shown = visible; }
-    void bringToFront() override { ++raised; }
-    bool on;
-    bool shown;
-    int raised = 0;
-};
-
-class FakeCheckBox : public brimsel::CheckBoxControl {
-public:
-    bool checked() const override { return ticked; }
-    bool ticked = false;
-};
+using testsupport::FakeButton;
+using testsupport::FakeCheckBox;
+using testsupport::FakeEventPump;
+using testsupport::FakeLabel;
+using testsupport::FakeTextBox;
+using testsupport::FakeTimer;
 
 class FakeListBox : public brimsel::ListBoxControl {
 public:
@@ -70,15 +37,8 @@ public:
     bool shown = true;
 };
 
-class FakeTimer : public brimsel::TimerControl {
-public:
-    bool enabled() const override { return on; }
-    void setEnabled(bool enabled) override { on = enabled; }
-    bool on = false;
-};
-
 // A 768-pixel screen; each event pass runs onEvents (clicks, ticks) when set.
-class FakeWindow : public brimsel::WindowHost {
+class FakeWindow : public brimsel::WindowHost, public FakeEventPump {
 public:
     int screenHeight() const override { return 768; }
     int windowHeight() const override { return 247; }
@@ -87,16 +47,8 @@ public:
         left = l;
         top = t;
     }
-    void doEvents() override
-    {
-        ++passes;
-        if (onEvents)
-            onEvents();
-    }
     int left = -1;
     int top = -1;
-    int passes = 0;
-    std::function<void()> onEvents;
 };
 
 class FakeClock : public brimsel::Clock {
@@ -115,14 +67,15 @@ struct ConverterCall {
 
 enum class Converter { Scripted, Real };
 
-// A window on fake controls, with a converter run by the test or the real one.
+// A window on fake controls, with a converter run by the test or the real one,
+// atOnce conversions at a time (0: as many as the machine has cores).
 class Form1Fixture {
 public:
-    explicit Form1Fixture(std::string commandLine = {}, Converter kind = Converter::Scripted)
+    explicit Form1Fixture(std::string commandLine = {}, Converter kind = Converter::Scripted, unsigned atOnce = 1)
         : form(brimsel::Form1Controls{txtDirSource, txtDirDest, lblTime, lstdirs, chkReplace, txtSize, lstfiles,
                                       cmdDoList, cmdGo, cmdQuit, cmdSTOP, Timer1, caption, pointer, window},
                brimsel::Form1Services{clock, std::move(commandLine),
-                                      kind == Converter::Real ? brimsel::ConverterRunner() : scripted()})
+                                      kind == Converter::Real ? brimsel::ConverterRunner() : scripted(), atOnce})
     {
         form.Form_Load();
     }
@@ -131,7 +84,7 @@ public:
     FakeTextBox txtDirDest{brimsel::kDefaultDest};
     FakeLabel lblTime;
     FakeListBox lstdirs;
-    FakeCheckBox chkReplace;
+    FakeCheckBox chkReplace{false};
     FakeTextBox txtSize{brimsel::kDefaultSize};
     FakeListBox lstfiles;
     FakeButton cmdDoList;
@@ -144,17 +97,22 @@ public:
     FakeWindow window;
     FakeClock clock;
     testsupport::ScopedFakeUi ui;
-    std::vector<ConverterCall> calls;
+    std::vector<ConverterCall> calls; // in the order the runs started
     // What the converter does with its arguments; unset: it cannot be started.
-    std::function<platform::RunResult(const std::vector<std::string> &args)> converter;
+    // With several conversions at once it runs on several threads.
+    std::function<brimsel::ConverterRun(const std::vector<std::string> &args)> converter;
     Form1 form;
 
 private:
+    std::mutex m_callsLock;
     brimsel::ConverterRunner scripted()
     {
         return [this](const std::filesystem::path &program, const std::vector<std::string> &args) {
-            calls.push_back({program, args});
-            return converter ? converter(args) : platform::RunResult{};
+            {
+                const std::lock_guard<std::mutex> lock(m_callsLock);
+                calls.push_back({program, args});
+            }
+            return converter ? converter(args) : brimsel::ConverterRun();
         };
     }
 };

@@ -20,10 +20,10 @@ class QTimer;
 namespace installer {
 
 // The language dialog Form2 as a Qt dialog, shown modally over its owner.
-class Form2Dialog : public ModalDialog {
+class Form2Dialog : public orva::ModalWindow {
 public:
     explicit Form2Dialog(QWidget *owner) : m_owner(owner) {}
-    void showModal() override;
+    void Show() override;
 
 private:
     QWidget *m_owner;
@@ -42,6 +42,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 
 private:
     struct Widgets;

@@ -11,6 +11,7 @@
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <fstream>
+#include <vector>
 #include <sqlite3.h>
 #include <sys/utsname.h>
 
@@ -25,9 +26,11 @@ std::string majorMinor(const char *version)
     return std::to_string(number.majorVersion()) + "." + std::to_string(number.minorVersion());
 }
 
-std::string prettyName()
+std::string prettyName(const fs::path &osRelease)
 {
-    for (const char *file : {"/etc/os-release", "/usr/lib/os-release"}) {
+    const std::vector<fs::path> files =
+        osRelease.empty() ? std::vector<fs::path>{"/etc/os-release", "/usr/lib/os-release"} : std::vector{osRelease};
+    for (const fs::path &file : files) {
         std::ifstream in(file);
         std::string line;
         while (std::getline(in, line)) {
@@ -49,22 +52,31 @@ bool hasTiffPlugin()
 
 } // namespace
 
-LinuxProbe::LinuxProbe(fs::path installFolder) : m_installFolder(std::move(installFolder)) {}
+LinuxProbe::LinuxProbe(fs::path installFolder, std::string kernelRelease, fs::path osRelease)
+    : m_installFolder(std::move(installFolder)), m_kernelRelease(std::move(kernelRelease)),
+      m_osRelease(std::move(osRelease))
+{
+    utsname names{};
+    if (m_kernelRelease.empty() && uname(&names) == 0)
+        m_kernelRelease = names.release;
+}
 
 std::optional<OsVersionRecord> LinuxProbe::osVersion()
 {
-    utsname names{};
-    if (uname(&names) != 0)
-        return std::nullopt;
-    const QVersionNumber release = QVersionNumber::fromString(QString::fromLatin1(names.release));
     OsVersionRecord record;
-    record.dwMajorVersion = static_cast<std::uint32_t>(release.majorVersion());
-    record.dwMinorVersion = static_cast<std::uint32_t>(release.minorVersion());
-    record.dwBuildNumber = static_cast<std::uint32_t>(release.microVersion());
+    record.dwMajorVersion = 5;
+    record.dwMinorVersion = 0;
+    record.dwBuildNumber = 2195;
     record.dwPlatformId = 2;
-    record.szCSDVersion = prettyName();
     record.wProductType = 1;
     return record;
+}
+
+std::string LinuxProbe::systemName()
+{
+    const std::string kernel = "Linux " + platform::utf8ToCp1252(m_kernelRelease);
+    const std::string distribution = prettyName(m_osRelease);
+    return distribution.empty() ? kernel : distribution + ", " + kernel;
 }
 
 std::int32_t LinuxProbe::processorType()

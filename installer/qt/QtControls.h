@@ -1,72 +1,20 @@
 #pragma once
 
 #include "Controls.h"
+#include "qt_controls.h"
 
 #include <string>
 
-class QAbstractButton;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
-class QTimer;
 class QWidget;
 
 // Qt widgets behind the installer's control interfaces. Texts cross over
 // from cp1252 here.
 namespace installer {
 
-class QtButton : public Button {
-public:
-    explicit QtButton(QPushButton *button) : m_button(button) {}
-    void setCaption(const std::string &text) override;
-    void setToolTip(const std::string &text) override;
-    bool enabled() const override;
-    void setEnabled(bool enabled) override;
-
-private:
-    QPushButton *m_button;
-};
-
-class QtCheckBox : public CheckBox {
-public:
-    explicit QtCheckBox(QAbstractButton *box) : m_box(box) {}
-    std::string caption() const override;
-    void setCaption(const std::string &text) override;
-    bool ticked() const override;
-    void setTicked(bool ticked) override;
-    bool enabled() const override;
-    void setEnabled(bool enabled) override;
-
-private:
-    QAbstractButton *m_box;
-};
-
-class QtLabel : public Label {
-public:
-    explicit QtLabel(QLabel *label) : m_label(label) {}
-    std::string caption() const override;
-    void setCaption(const std::string &text) override;
-    void setBold(bool bold) override;
-    void repaint() override;
-
-private:
-    QLabel *m_label;
-};
-
-class QtLineBox : public TextBox {
-public:
-    explicit QtLineBox(QLineEdit *edit) : m_edit(edit) {}
-    std::string text() const override;
-    void setText(const std::string &text) override;
-
-private:
-    QLineEdit *m_edit;
-};
-
-class QtTextArea : public TextBox {
+class QtTextArea : public orva::TextBoxControl {
 public:
     explicit QtTextArea(QPlainTextEdit *edit) : m_edit(edit) {}
     std::string text() const override;
@@ -100,19 +48,9 @@ private:
     double m_value = 0;
 };
 
-class QtTimer : public Timer {
-public:
-    explicit QtTimer(QTimer *timer) : m_timer(timer) {}
-    bool enabled() const override;
-    void setEnabled(bool enabled) override;
-
-private:
-    QTimer *m_timer;
-};
-
 class QtEventLoop : public EventLoop {
 public:
-    void processEvents() override;
+    void doEvents() override;
     std::int64_t nowSeconds() override;
     void sleepMilliseconds(int ms) override;
 };

@@ -1,4 +1,5 @@
 #include "FileCopyClass.h"
+#include "files.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ struct FileCopyFixture : ::testing::Test {
         for (std::size_t i = 0; i < length; ++i)
             bytes[i] = static_cast<char>('a' + i % 23);
         writeFile(dir / "src.bin", bytes);
-        copier.Copy((dir / "src.bin").string(), (dir / name).string());
+        copier.Copy(platform::textFromPath(dir / "src.bin"), platform::textFromPath(dir / name));
         return bytes;
     }
 
@@ -92,8 +93,8 @@ TEST_F(FileCopyFixture, ExistingDestinationIsReplacedWhole)
 
 TEST_F(FileCopyFixture, MissingSourceOnlyNamesTheFile)
 {
-    const std::string missing = (dir / "nothing.bin").string();
-    copier.Copy(missing, (dir / "out/nothing.bin").string());
+    const std::string missing = platform::textFromPath(dir / "nothing.bin");
+    copier.Copy(missing, platform::textFromPath(dir / "out/nothing.bin"));
     EXPECT_EQ(copier.FileInCopy(), missing);
     EXPECT_FALSE(fs::exists(dir / "out"));
 }
@@ -104,7 +105,7 @@ TEST_F(FileCopyFixture, FailureMidwayLeavesTheEarlierFileAndNoPartOne)
     writeFile(dir / "src.bin", std::string(200000, 'n'));
     // The source shrinks under the copy: the next read fails.
     copier.processEvents = [this] { fs::resize_file(dir / "src.bin", 1000); };
-    EXPECT_THROW(copier.Copy((dir / "src.bin").string(), (dir / "out/file.bin").string()), fs::filesystem_error);
+    EXPECT_THROW(copier.Copy(platform::textFromPath(dir / "src.bin"), platform::textFromPath(dir / "out/file.bin")), fs::filesystem_error);
     EXPECT_EQ(readFile(dir / "out/file.bin"), "earlier");
     EXPECT_TRUE(leftovers(dir / "out").empty());
 }
@@ -120,7 +121,7 @@ TEST_F(FileCopyFixture, AbandonedCopyCanBeDiscarded)
             copier.discardPartial();
         }
     };
-    EXPECT_THROW(copier.Copy((dir / "src.bin").string(), (dir / "out/file.bin").string()), fs::filesystem_error);
+    EXPECT_THROW(copier.Copy(platform::textFromPath(dir / "src.bin"), platform::textFromPath(dir / "out/file.bin")), fs::filesystem_error);
     EXPECT_EQ(during.size(), 1u);
     EXPECT_FALSE(fs::exists(dir / "out/file.bin"));
     EXPECT_TRUE(leftovers(dir / "out").empty());
@@ -130,13 +131,13 @@ TEST_F(FileCopyFixture, ProgramStaysExecutable)
 {
     writeFile(dir / "prog", "#!/bin/sh\n");
     fs::permissions(dir / "prog", fs::perms::owner_all);
-    copier.Copy((dir / "prog").string(), (dir / "out/prog").string());
+    copier.Copy(platform::textFromPath(dir / "prog"), platform::textFromPath(dir / "out/prog"));
     EXPECT_NE(fs::status(dir / "out/prog").permissions() & fs::perms::owner_exec, fs::perms::none);
 }
 
 TEST_F(FileCopyFixture, MakeSubDirCreatesEachFolderOfThePath)
 {
-    copier.MakeSubDir((dir / "a/b/c/").string());
+    copier.MakeSubDir(platform::textFromPath(dir / "a/b/c/"));
     EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
     copier.MakeSubDir("/");
     copier.MakeSubDir("");

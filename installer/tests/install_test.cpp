@@ -1,4 +1,6 @@
 #include "Messages.h"
+#include "env_support.h"
+#include "files.h"
 #include "fake_end.h"
 #include "installer_fakes.h"
 #include "test_paths.h"
@@ -40,6 +42,8 @@ struct InstallFixture : ::testing::Test {
     fs::path install = root / "install";
     fs::path log = root / "setup.log";
     std::unique_ptr<FakeForm1> w;
+    // The cases read the English messages.
+    ScopedEnv english{"LC_ALL", "en_GB.UTF-8"};
 
     void SetUp() override
     {
@@ -64,7 +68,7 @@ struct InstallFixture : ::testing::Test {
         testsupport::writeFile(go / ".hidden", "not copied");
         setenv("ORVA_SETUP_LOG", log.c_str(), 1);
         w.reset();
-        w = std::make_unique<FakeForm1>(go.string(), install.string());
+        w = std::make_unique<FakeForm1>(platform::textFromPath(go), platform::textFromPath(install));
         w->probe.os = osRecord(2, 5, 0, 2195);
     }
 
@@ -150,11 +154,23 @@ TEST_F(InstallFixture, StandardEditionKeepsTheDiscsViewer)
     EXPECT_FALSE(fs::exists(install / "Quarvel VoVU"));
 }
 
+TEST_F(InstallFixture, NamesWithLettersOutsideCp1252AreCopied)
+{
+    const fs::path odd = fs::path("HtDocs/Images") / "\xC5\x81\xC3\xB3" "d\xC5\xBA [1] \xCE\xA9.gif";
+    testsupport::writeFile(go / odd, "GIF89a odd");
+    allPresentButTheViewer();
+    w->start();
+    EndRecorder end;
+    EXPECT_THROW(w->form.cmdInstall_Click(), ProcessEnded);
+    EXPECT_EQ(readFile(install / odd), "GIF89a odd");
+    EXPECT_EQ(w->StatusFile.painted.back(), "Ok.");
+}
+
 TEST_F(InstallFixture, WalkListsSubFoldersFirstAndLeavesHiddenFiles)
 {
     std::vector<std::string> found;
-    w->form.DirWalk("", go.string(), found);
-    const std::string g = go.string();
+    w->form.DirWalk("", platform::textFromPath(go), found);
+    const std::string g = platform::textFromPath(go);
     EXPECT_EQ(found, (std::vector<std::string>{g + "/HtDocs/Images/a.gif", g + "/HtDocs/index.htm", g + "/infobulles.ini",
                                                g + "/local.zip", g + "/ORVA.INI", g + "/ORVA_WORK.MDB", g + "/Quarvel",
                                                g + "/Quarvel XP"}));
@@ -167,7 +183,7 @@ TEST_F(InstallFixture, WalkListsSubFoldersFirstAndLeavesHiddenFiles)
     EXPECT_EQ(w->gaugeALL.values, expected);
     EXPECT_TRUE(w->gaugeALL.isVisible);
     EXPECT_EQ(w->ProgressBar1.current, 100);
-    EXPECT_FALSE(w->Timer1.isEnabled);
+    EXPECT_FALSE(w->Timer1.active);
     EXPECT_FALSE(w->form.FileCopier);
 }
 
@@ -179,15 +195,15 @@ TEST_F(InstallFixture, CopyFailureIsReportedNotShownAsDone)
     testsupport::writeFile(install / "ORVA.INI" / "in-the-way", "x");
     w->form.cmdInstall_Click();
     ASSERT_EQ(w->form.CopyFailures.size(), 1u);
-    EXPECT_EQ(w->form.CopyFailures[0].rfind((install / "ORVA.INI").string() + " : ", 0), 0u);
+    EXPECT_EQ(w->form.CopyFailures[0].rfind(platform::textFromPath(install / "ORVA.INI") + " : ", 0), 0u);
     ASSERT_EQ(w->ui.messageBox.shown.size(), 1u);
     EXPECT_EQ(w->ui.messageBox.shown[0].text, w->form.CopyFailures[0]);
     EXPECT_EQ(w->ui.messageBox.shown[0].icon, platform::MessageIcon::Exclamation);
-    EXPECT_NE(w->StatusFile.text, "Ok.");
+    EXPECT_NE(w->StatusFile.value, "Ok.");
     EXPECT_EQ(readFile(install / "local.zip"), readFile(go / "local.zip"));
     for (const auto &entry : fs::directory_iterator(install))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-    EXPECT_TRUE(w->cmdInstall.isEnabled);
+    EXPECT_TRUE(w->cmdInstall.on);
 }
 
 TEST_F(InstallFixture, QuitDuringTheCopyLeavesNoPartialFile)
@@ -195,7 +211,7 @@ TEST_F(InstallFixture, QuitDuringTheCopyLeavesNoPartialFile)
     testsupport::writeFile(go / "big.bin", std::string(300000, 'b'));
     // Quit is clicked while the large file is being copied.
     w->loop.onEvents = [&] {
-        if (w->form.FileCopier && w->form.FileCopier->FileInCopy() == (go / "big.bin").string())
+        if (w->form.FileCopier && w->form.FileCopier->FileInCopy() == platform::textFromPath(go / "big.bin"))
             w->form.cmdQuit_Click();
     };
     EndRecorder end;
@@ -204,6 +220,25 @@ TEST_F(InstallFixture, QuitDuringTheCopyLeavesNoPartialFile)
     EXPECT_FALSE(fs::exists(install / "big.bin"));
     for (const auto &entry : fs::recursive_directory_iterator(install))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+TEST_F(InstallFixture, ClosingWhileASetupIsWaitedForEndsTheSequence)
+{
+    // The imaging setup runs; the window is closed in the wait after it.
+    w->probe.versions = {{CF::HtmlViewer, "6.0"}};
+    w->start();
+    w->chkLaunch.isTicked = true;
+    ASSERT_TRUE(w->chkWang.isTicked && w->chkDAO.isTicked && w->chkORVA.isTicked);
+    w->loop.onEvents = [&] {
+        if (w->loop.passes == 1)
+            w->form.Form_Unload();
+    };
+    EndRecorder end(false);
+    w->form.cmdInstall_Click();
+    EXPECT_EQ(end.codes, std::vector<int>{0});
+    EXPECT_EQ(w->loop.passes, 1);
+    EXPECT_EQ(logLines(1), (std::vector<std::string>{"setup.exe "}));
+    EXPECT_FALSE(fs::exists(install));
 }
 
 TEST_F(InstallFixture, HtmlViewerFourAsksThreeTimesThenEndsAfterItsSetup)
@@ -249,7 +284,7 @@ TEST_F(InstallFixture, ANegativeAnswerInstallsNothing)
             w->ui.messageBox.setNextAnswer(answer);
         w->form.cmdInstall_Click();
         EXPECT_EQ(w->ui.messageBox.shown.size(), c.boxes);
-        EXPECT_TRUE(w->cmdInstall.isEnabled);
+        EXPECT_TRUE(w->cmdInstall.on);
         EXPECT_FALSE(fs::exists(install));
         EXPECT_TRUE(logLines().empty());
     }
@@ -267,31 +302,47 @@ TEST_F(InstallFixture, SetupsRunFromTheDiscInOrder)
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{Messages::TxtCloseOtherApplications}));
     EXPECT_EQ(logLines(3), (std::vector<std::string>{"setup.exe ", "setup.exe /QT", "setup.exe /Q"}));
     EXPECT_EQ(w->loop.sleptMs / 1000, 1 + 1 + 10);
-    EXPECT_EQ(w->StatusFile.text, "Ok.");
+    EXPECT_EQ(w->StatusFile.value, "Ok.");
     EXPECT_FALSE(w->StatusFile.bold);
     EXPECT_NE(std::find(w->StatusFile.painted.begin(), w->StatusFile.painted.end(), Messages::TxtPleaseWait),
               w->StatusFile.painted.end());
     EXPECT_EQ(w->cursor.shape(), platform::CursorShape::Normal);
     EXPECT_FALSE(fs::exists(install));
-    EXPECT_TRUE(w->cmdInstall.isEnabled);
+    EXPECT_TRUE(w->cmdInstall.on);
+}
+
+TEST_F(InstallFixture, SetupsAreFoundOnADiscWhosePathHoldsDots)
+{
+    const fs::path dotted = root / "first.last/ORVA_3.0";
+    fs::create_directories(dotted.parent_path());
+    fs::rename(disc, dotted);
+    FakeForm1 f{platform::textFromPath(dotted / "GO"), platform::textFromPath(install)};
+    f.probe.os = osRecord(2, 5, 0, 2195);
+    f.probe.versions = {{CF::HtmlViewer, "6.0"}, {CF::Viewer, "3.0.3"}};
+    f.start();
+    EXPECT_EQ(f.txtDAO1.value, platform::textFromPath(dotted / "Install/DAO1/setup.exe /QT"));
+    f.form.cmdInstall_Click();
+    ASSERT_EQ(f.ui.messageBox.shown.size(), 1u) << f.ui.messageBox.shown.back().text;
+    EXPECT_EQ(f.ui.messageBox.shown[0].text, Messages::TxtCloseOtherApplications);
+    EXPECT_EQ(logLines(3), (std::vector<std::string>{"setup.exe ", "setup.exe /QT", "setup.exe /Q"}));
 }
 
 TEST_F(InstallFixture, MissingSetupsAreNamedAndTheSequenceGoesOn)
 {
     w->probe.versions = {{CF::HtmlViewer, "6.0"}, {CF::ImagingControl, "2.5"}, {CF::Viewer, "3.0.3"}};
     w->start();
-    w->txtDAO1.value = (disc / "Install/CD.1/setup.exe /QT").string();
-    w->txtDAO2.value = "  " + (disc / "Install/none/setup.exe /Q").string() + " ";
+    w->txtDAO1.value = platform::textFromPath(disc / "Install/CD.1/setup.exe /QT");
+    w->txtDAO2.value = "  " + platform::textFromPath(disc / "Install/none/setup.exe /Q") + " ";
     w->form.Install_Data_Access();
     const std::string CR = "\r";
     ASSERT_EQ(w->ui.messageBox.shown.size(), 2u);
     EXPECT_EQ(w->ui.messageBox.shown[0].text, Messages::TxtSetupNotFound + CR + CR + w->txtDAO1.value);
     EXPECT_EQ(w->ui.messageBox.shown[0].title, Messages::TxtDataAccess + " (1)");
     EXPECT_EQ(w->ui.messageBox.shown[1].text,
-              Messages::TxtSetupNotFound + CR + CR + (disc / "Install/none/setup.exe /Q").string());
+              Messages::TxtSetupNotFound + CR + CR + platform::textFromPath(disc / "Install/none/setup.exe /Q"));
     EXPECT_EQ(w->ui.messageBox.shown[1].title, Messages::TxtDataAccess + " (2)");
     EXPECT_EQ(w->ui.messageBox.shown[1].icon, platform::MessageIcon::Exclamation);
-    EXPECT_EQ(w->StatusFile.text, "Ok.");
+    EXPECT_EQ(w->StatusFile.value, "Ok.");
     EXPECT_TRUE(logLines().empty());
     EXPECT_EQ(w->loop.sleptMs, 0);
 }
@@ -334,11 +385,11 @@ TEST_F(InstallFixture, LoadTakesTheSystemLanguage)
     EXPECT_EQ(w->cmdInstall.caption, "Starten");
     EXPECT_EQ(w->Frame1.caption, "Ihre Konfiguration :");
     EXPECT_EQ(w->cmdChangeLang.toolTip, "Sprachenwahl");
-    EXPECT_EQ(w->StatusFile.text, "");
+    EXPECT_EQ(w->StatusFile.value, "");
     EXPECT_EQ(w->form.DiscVersion, "9999");
-    EXPECT_TRUE(w->tmrLaunch.isEnabled);
+    EXPECT_TRUE(w->tmrLaunch.active);
     w->form.tmrLaunch_Timer();
-    EXPECT_FALSE(w->tmrLaunch.isEnabled);
+    EXPECT_FALSE(w->tmrLaunch.active);
 }
 
 TEST_F(InstallFixture, LanguageChangeReprobesInTheNewLanguage)
@@ -352,7 +403,7 @@ TEST_F(InstallFixture, LanguageChangeReprobesInTheNewLanguage)
     EXPECT_EQ(w->form2.shown, 1);
     EXPECT_EQ(w->chkIE.text, "Visualizador HTML (aconsejado)");
     EXPECT_EQ(w->cmdQuit.caption, "Salir");
-    EXPECT_EQ(w->txtWANG.value, (disc / "Install/ES/Imaging/Instalar.exe").string());
+    EXPECT_EQ(w->txtWANG.value, platform::textFromPath(disc / "Install/ES/Imaging/Instalar.exe"));
     EXPECT_NE(w->Text1.value.find("Visualizador HTML v4.72\r\n"), std::string::npos);
     EXPECT_TRUE(w->optORVA0.isTicked) << "the edition follows the system again";
 
@@ -368,7 +419,7 @@ TEST_F(InstallFixture, TimerShowsTheCopiersProgress)
     bool seen = false;
     w->loop.onEvents = [&] {
         w->form.Timer1_Timer();
-        if (w->ProgressBar1.current > 0 && w->StatusFile.text == (go / "big.bin").string())
+        if (w->ProgressBar1.current > 0 && w->StatusFile.value == platform::textFromPath(go / "big.bin"))
             seen = true;
     };
     w->form.Copy_Application();

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "Form1.h"
 #include "MachineProbe.h"
+#include "fake_controls.h"
 #include "fake_ui.h"
 
 #include <functional>
@@ -13,47 +14,11 @@
 // Stand-ins for the installer window's controls, event loop and machine.
 namespace installertest {
 
-class FakeButton : public installer::Button {
-public:
-    void setCaption(const std::string &text) override { caption = text; }
-    void setToolTip(const std::string &text) override { toolTip = text; }
-    bool enabled() const override { return isEnabled; }
-    void setEnabled(bool enabled) override { isEnabled = enabled; }
-    std::string caption, toolTip;
-    bool isEnabled = true;
-};
-
-class FakeCheckBox : public installer::CheckBox {
-public:
-    explicit FakeCheckBox(bool ticked = true) : isTicked(ticked) {}
-    std::string caption() const override { return text; }
-    void setCaption(const std::string &value) override { text = value; }
-    bool ticked() const override { return isTicked; }
-    void setTicked(bool ticked) override { isTicked = ticked; }
-    bool enabled() const override { return isEnabled; }
-    void setEnabled(bool enabled) override { isEnabled = enabled; }
-    std::string text;
-    bool isTicked;
-    bool isEnabled = true;
-};
-
-class FakeLabel : public installer::Label {
-public:
-    std::string caption() const override { return text; }
-    void setCaption(const std::string &value) override { text = value; }
-    void setBold(bool value) override { bold = value; }
-    void repaint() override { painted.push_back(text); }
-    std::string text = "StatusFile";
-    bool bold = false;
-    std::vector<std::string> painted;
-};
-
-class FakeTextBox : public installer::TextBox {
-public:
-    std::string text() const override { return value; }
-    void setText(const std::string &text) override { value = text; }
-    std::string value;
-};
+using testsupport::FakeButton;
+using testsupport::FakeCheckBox;
+using testsupport::FakeLabel;
+using testsupport::FakeTextBox;
+using testsupport::FakeTimer;
 
 class FakeFrame : public installer::Frame {
 public:
@@ -80,34 +45,19 @@ public:
     std::vector<double> values;
 };
 
-class FakeTimer : public installer::Timer {
-public:
-    bool enabled() const override { return isEnabled; }
-    void setEnabled(bool enabled) override { isEnabled = enabled; }
-    bool isEnabled = false;
-};
-
-// A clock that moves only when the logic sleeps; each processEvents runs
+// A clock that moves only when the logic sleeps; each doEvents runs
 // the hook, which stands for the user's clicks.
-class FakeEventLoop : public installer::EventLoop {
+class FakeEventLoop : public installer::EventLoop, public testsupport::FakeEventPump {
 public:
-    void processEvents() override
-    {
-        ++passes;
-        if (onEvents)
-            onEvents();
-    }
     std::int64_t nowSeconds() override { return start + sleptMs / 1000; }
     void sleepMilliseconds(int ms) override { sleptMs += ms; }
     std::int64_t start = 1'000'000;
     std::int64_t sleptMs = 0;
-    int passes = 0;
-    std::function<void()> onEvents;
 };
 
-class FakeDialog : public installer::ModalDialog {
+class FakeDialog : public orva::ModalWindow {
 public:
-    void showModal() override
+    void Show() override
     {
         ++shown;
         if (onShow)
@@ -154,7 +104,7 @@ struct FakeForm1 {
                              gaugeALL, StatusFile, cmdQuit, cmdInstall, Timer1, tmrLaunch},
                Form1Services{probe, loop, form2, std::move(installerFolder), std::move(installFolder)})
     {
-        cmdInstall.isEnabled = false;
+        cmdInstall.on = false;
     }
 
     // Loads the window and lets its launch timer fire.
@@ -171,7 +121,7 @@ struct FakeForm1 {
     FakeTextBox Text1, txtWANG, txtIE, txtDAO1, txtDAO2;
     FakeCheckBox chkIE, chkWang, chkDAO, chkORVA, chkLaunch, optORVA0{true}, optORVA1{false};
     FakeProgressBar ProgressBar1, gaugeALL;
-    FakeLabel StatusFile;
+    FakeLabel StatusFile{"StatusFile"};
     FakeTimer Timer1, tmrLaunch;
     FakeProbe probe;
     FakeEventLoop loop;

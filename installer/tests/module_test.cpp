@@ -1,5 +1,6 @@
 #include "FileCopyClass.h"
 #include "Module.h"
+#include "files.h"
 #include "installer_fakes.h"
 #include "sub_Commun_text.h"
 #include "test_paths.h"
@@ -8,18 +9,35 @@
 
 namespace {
 
-TEST(GetProgramPath, TakesTheTextUpToTheFirstDotAndFourMore)
+TEST(GetProgramPath, TakesTheTextUpToTheExtensionOfTheLastComponentAndFourMore)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"/cd/Install/FR/ie5/ie5setup.exe /Q", "/cd/Install/FR/ie5/ie5setup.exe "},
         {"/cd/Install/DAO1/setup.exe", "/cd/Install/DAO1/setup.exe"},
-        {"/cd/CD.1/setup.exe", "/cd/CD.1/se"},
+        // Dots in folder names do not cut the path.
+        {"/cd/CD.1/setup.exe", "/cd/CD.1/setup.exe"},
+        {"/media/ORVA_3.0/Install/DAO1/setup.exe /QT", "/media/ORVA_3.0/Install/DAO1/setup.exe "},
+        {"/home/first.last/disc/Install/DAO2/setup.exe /Q", "/home/first.last/disc/Install/DAO2/setup.exe "},
+        {"/media/ORVA 3.0/Install/DAO1/setup.exe /QT", "/media/ORVA 3.0/Install/DAO1/setup.exe "},
+        {"D:\\CD.1\\setup.exe /Q", "D:\\CD.1\\setup.exe "},
+        {"/cd/ORVA_3.0/Install/setup /Q", "/cd/"},
         {"abcdef", "abcd"},
         {"", ""},
     };
     for (const auto &[line, program] : cases) {
         SCOPED_TRACE(line);
         EXPECT_EQ(Module::Get_Program_Path(line), program);
+    }
+}
+
+TEST(IsMountPoint, RootsOfMountedFilesystemsOnly)
+{
+    const std::filesystem::path folder = testsupport::freshDir("mountpoint");
+    const std::pair<std::string, bool> cases[] = {
+        {"/", true}, {"/proc", true}, {"/proc/", true}, {platform::textFromPath(folder), false}, {platform::textFromPath(folder / "missing"), false}};
+    for (const auto &[path, mounted] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Module::Is_Mount_Point(path), mounted);
     }
 }
 
@@ -78,9 +96,12 @@ TEST(WaitSeconds, LastsBetweenNMinusOneAndNSecondsPumpingEvents)
 TEST(ReadIniFile, ReadsTheKeyOfTheFile)
 {
     const auto dir = testsupport::freshDir("readinifile");
-    testsupport::writeFile(dir / "ORVA.INI", "[System]\r\nVersion=3.0,3.0.3\r\n");
-    EXPECT_EQ(Module::Read_Ini_File("system", "VERSION", (dir / "orva.ini").string()), "3.0,3.0.3");
-    EXPECT_EQ(Module::Read_Ini_File("System", "Missing", (dir / "ORVA.INI").string()), "");
+    const std::string longPath = "/" + std::string(300, 'p') + "/setup.exe /q";
+    testsupport::writeFile(dir / "ORVA.INI", "[System]\r\nVersion=3.0,3.0.3\r\nSetup=" + longPath + "\r\n");
+    const std::string file = platform::textFromPath(dir / "orva.ini");
+    EXPECT_EQ(Module::Read_Ini_File("system", "VERSION", file), "3.0,3.0.3");
+    EXPECT_EQ(Module::Read_Ini_File("System", "Missing", file), "");
+    EXPECT_EQ(Module::Read_Ini_File("System", "Setup", file), longPath);
 }
 
 struct TokenCase {

@@ -1,4 +1,6 @@
 #include "Messages.h"
+#include "env_support.h"
+#include "files.h"
 #include "fake_end.h"
 #include "installer_fakes.h"
 #include "test_paths.h"
@@ -16,9 +18,11 @@ using testsupport::ProcessEnded;
 using CF = ComponentFile;
 
 struct ProbeFixture : ::testing::Test {
+    // The cases read the English messages.
+    ScopedEnv english{"LC_ALL", "en_GB.UTF-8"};
     std::filesystem::path disc = testsupport::freshDir("probe") / "disc";
-    std::string installer = (disc / "GO").string();
-    FakeForm1 w{installer, (disc.parent_path() / "install").string()};
+    std::string installer = platform::textFromPath(disc / "GO");
+    FakeForm1 w{installer, platform::textFromPath(disc.parent_path() / "install")};
 
     void SetUp() override { setDiscVersion("3.0,3.0.3"); }
 
@@ -98,7 +102,7 @@ TEST_F(ProbeFixture, EachMachineCase)
     };
     for (const MachineCase &c : cases) {
         SCOPED_TRACE(c.name);
-        FakeForm1 f{installer, (disc.parent_path() / "install").string()};
+        FakeForm1 f{installer, platform::textFromPath(disc.parent_path() / "install")};
         f.probe.os = c.os;
         f.probe.versions = c.files;
         f.start();
@@ -115,7 +119,7 @@ TEST_F(ProbeFixture, EachMachineCase)
         EXPECT_EQ(f.optORVA1.isTicked, c.xpEdition);
         EXPECT_EQ(f.optORVA0.isTicked, !c.xpEdition);
         EXPECT_EQ(f.chkLaunch.isTicked, c.launchTicked);
-        EXPECT_TRUE(f.cmdInstall.isEnabled);
+        EXPECT_TRUE(f.cmdInstall.on);
         EXPECT_TRUE(f.ui.messageBox.shown.empty());
     }
 }
@@ -175,7 +179,7 @@ TEST_F(ProbeFixture, InstalledViewerAgainstTheDiscs)
 TEST_F(ProbeFixture, CommandLinesFollowTheLanguage)
 {
     w.probe.os = osRecord(2, 5, 0, 2195);
-    const std::string root = (disc / "Install").string() + "/";
+    const std::string root = platform::textFromPath(disc / "Install") + "/";
     const std::pair<const char *, const char *> cases[] = {
         {"FR", "Imaging/Install.exe"}, {"ES", "Imaging/Instalar.exe"}, {"GB", "Imaging/setup.exe"},
         {"DE", "Imaging/setup.exe"},   {"IT", "Imaging/setup.exe"}};
@@ -191,13 +195,22 @@ TEST_F(ProbeFixture, CommandLinesFollowTheLanguage)
     }
 }
 
-TEST_F(ProbeFixture, InstallerAtTheRootLooksBesideItself)
+TEST_F(ProbeFixture, InstallerAtTheRootOfADiscLooksOnThatDisc)
 {
-    FakeForm1 f{"/", "/tmp/install"};
-    f.probe.os = osRecord(2, 5, 0, 2195);
-    Messages::LangCode = "GB";
-    f.form.Check_Configuration();
-    EXPECT_EQ(f.txtDAO1.value, "/Install/DAO1/setup.exe /QT");
+    // "/proc" stands for a disc's mount point such as /media/cdrom.
+    const std::pair<const char *, const char *> cases[] = {
+        {"/", "/Install/DAO1/setup.exe /QT"},
+        {"/proc", "/proc/Install/DAO1/setup.exe /QT"},
+        {"/proc/", "/proc/Install/DAO1/setup.exe /QT"},
+    };
+    for (const auto &[folder, line] : cases) {
+        SCOPED_TRACE(folder);
+        FakeForm1 f{folder, "/tmp/install"};
+        f.probe.os = osRecord(2, 5, 0, 2195);
+        Messages::LangCode = "GB";
+        f.form.Check_Configuration();
+        EXPECT_EQ(f.txtDAO1.value, line);
+    }
 }
 
 TEST_F(ProbeFixture, WrongSystemEndsTheProgram)
@@ -226,7 +239,7 @@ TEST_F(ProbeFixture, WrongSystemEndsTheProgram)
             EXPECT_EQ(f.ui.messageBox.shown[i].title, "GO");
         }
         EXPECT_EQ(f.ui.messageBox.shown.back().icon, platform::MessageIcon::Exclamation);
-        EXPECT_FALSE(f.cmdInstall.isEnabled);
+        EXPECT_FALSE(f.cmdInstall.on);
     }
 }
 

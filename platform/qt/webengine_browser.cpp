@@ -20,8 +20,11 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcBrowser, "orva.browser", QtWarningMsg)
 
@@ -66,8 +69,43 @@ public:
     }
 };
 
-// Pages on a disc name their files in any case: a file request whose path
-// does not exist goes to the file that differs from it only in case.
+// Addresses the interceptor below redirected to, not yet seen as a navigation
+// (requests of a page's resources are never seen: the oldest go).
+class CaseRedirects {
+public:
+    void add(const QUrl &url)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_urls.push_back(url);
+        if (m_urls.size() > 32)
+            m_urls.pop_front();
+    }
+    // True, and forgotten, when url is one of them.
+    bool take(const QUrl &url)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = std::find(m_urls.begin(), m_urls.end(), url);
+        if (it == m_urls.end())
+            return false;
+        m_urls.erase(it);
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<QUrl> m_urls;
+};
+
+CaseRedirects &caseRedirects()
+{
+    static CaseRedirects redirects;
+    return redirects;
+}
+
+// Pages on a disc name their files in any case, and the pages the programs
+// write carry letters outside cp1252 as escapes: a file request whose path does
+// not exist goes to the file that it names once the escapes are undone, looked
+// up case-blind.
 class FileRequestInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
@@ -76,16 +114,25 @@ public:
         const QUrl url = info.requestUrl();
         if (!url.isLocalFile())
             return;
-        const std::filesystem::path path(url.toLocalFile().toStdString());
+        const std::filesystem::path path = pathFromQString(url.toLocalFile());
         std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            // Never a folder's listing: the page of a file that cannot be
+            // found (a name longer than any file system allows).
+            QUrl missing = QUrl::fromLocalFile(url.toLocalFile() + QStringLiteral("/") + QString(300, u'_'));
+            caseRedirects().add(missing);
+            info.redirect(missing);
+            return;
+        }
         if (std::filesystem::exists(path, ec))
             return;
-        const auto found = resolveCaseBlind(path);
+        const auto found = resolveCaseBlind(pathFromText(textFromEngineFile(url.toLocalFile())));
         if (!found)
             return;
-        QUrl target = QUrl::fromLocalFile(QString::fromStdString(found->string()));
+        QUrl target = QUrl::fromLocalFile(qStringFromPath(*found));
         target.setQuery(url.query());
         target.setFragment(url.fragment());
+        caseRedirects().add(target);
         info.redirect(target);
     }
 };
@@ -181,7 +228,7 @@ WebEngineBrowser::~WebEngineBrowser()
 std::string WebEngineBrowser::reportedUrl(const QUrl &url)
 {
     if (url.isLocalFile()) {
-        std::string out = "file://" + fromQString(url.toLocalFile());
+        std::string out = "file://" + textFromEngineFile(url.toLocalFile());
         if (url.hasQuery())
             out += "?" + fromQString(url.query(QUrl::FullyDecoded));
         if (url.hasFragment())
@@ -251,6 +298,12 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
         return false;
     }
 
+    // A redirect of the interceptor (the file in its case on disk, a folder's
+    // page that cannot be found): part of a navigation the handler has
+    // already decided on.
+    if (type == QWebEnginePage::NavigationTypeRedirect && url.isLocalFile() && caseRedirects().take(url))
+        return true;
+
     BeforeNavigate event;
     event.url = reportedUrl(url);
     event.isMainFrame = isMainFrame;
@@ -270,7 +323,7 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
             programLoad = true;
         }
     } else {
-        if (const FrameLoad *load = frameLoadFor(event.url, type == QWebEnginePage::NavigationTypeRedirect)) {
+        if (const FrameLoad *load = frameLoadFor(event.url)) {
             event.targetFrameName = load->frameName;
             frameSerial = load->serial;
         }
@@ -308,25 +361,17 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
         std::erase(m_cancelled, event.url);
     } else if (frameLoad) {
         frameLoad->accepted = true;
-        frameLoad->url = event.url;
         dropClicks(frameName, false);
     }
     return true;
 }
 
-// The frame load that a frame navigation belongs to: one asked for at that
-// address, or, for the case-blind redirect of a file name, the accepted load
-// whose address differs from it only in case.
-WebEngineBrowser::FrameLoad *WebEngineBrowser::frameLoadFor(const std::string &url, bool redirect)
+// The frame load that a frame navigation belongs to: the first asked for at
+// that address and not yet seen.
+WebEngineBrowser::FrameLoad *WebEngineBrowser::frameLoadFor(const std::string &url)
 {
     for (FrameLoad &load : m_frameLoads) {
         if (!load.accepted && load.url == url)
-            return &load;
-    }
-    if (!redirect)
-        return nullptr;
-    for (FrameLoad &load : m_frameLoads) {
-        if (load.accepted && sameNameIgnoringCase(load.url, url))
             return &load;
     }
     return nullptr;

@@ -89,7 +89,7 @@ private:
         bool accepted = false;
     };
 
-    FrameLoad *frameLoadFor(const std::string &url, bool redirect);
+    FrameLoad *frameLoadFor(const std::string &url);
     void dropFrameLoad(int serial);
 
     QPointer<QWebEngineView> m_view;

@@ -6,6 +6,10 @@
 
 #include <initializer_list>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using platform::Criterion;
 using platform::Database;
 using platform::DbError;
@@ -280,4 +284,170 @@ TEST(TextRules, CompareAndLikeOnCp1252Text)
     EXPECT_FALSE(platform::likeMatch("a*b?c", "abc"));
     EXPECT_TRUE(platform::likeMatch("*", ""));
     EXPECT_FALSE(platform::likeMatch("?", ""));
+}
+
+TEST(DatabaseOrder, RowsWithoutOrderComeInStoredOrderWhateverIndexServes)
+{
+    // Stored order c, a, b, a; the index on K holds a, a, b, c.
+    auto path = makeDb("StoredOrder", {"CREATE TABLE S (K TEXT COLLATE LATIN1_NOCASE, V INTEGER)",
+                                       "CREATE INDEX S_K ON S (K)", "INSERT INTO S VALUES ('c', 1)",
+                                       "INSERT INTO S VALUES ('a', 2)", "INSERT INTO S VALUES ('b', 3)",
+                                       "INSERT INTO S VALUES ('a', 4)"});
+    auto db = Database::open(path, OpenMode::ExclusiveReadOnly);
+    struct Case {
+        const char *name;
+        const char *sql;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"RangeOverTheIndex", "SELECT K FROM S WHERE K >= 'a'", {"c", "a", "b", "a"}},
+        {"Distinct", "SELECT DISTINCT K FROM S WHERE K > ''", {"c", "a", "b"}},
+        {"Equality", "SELECT K FROM S WHERE K = 'A'", {"a", "a"}},
+        {"OwnOrderKept", "SELECT K FROM S WHERE K >= 'a' ORDER BY K DESC", {"c", "b", "a", "a"}},
+        {"QuotedOrderIsNoOrder", "SELECT K FROM S WHERE K <> 'ORDER' AND K >= 'a'", {"c", "a", "b", "a"}},
+        {"SubqueryOrderIsNoOrder", "SELECT K FROM S WHERE V IN (SELECT V FROM S ORDER BY V) AND K > ''",
+         {"c", "a", "b", "a"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto type : {RecordsetType::Snapshot, RecordsetType::ForwardOnly, RecordsetType::Dynaset}) {
+            if (type == RecordsetType::Dynaset && std::string_view(c.sql).find("DISTINCT") != std::string_view::npos)
+                continue;
+            auto rs = db->openRecordset(c.sql, {}, type);
+            EXPECT_EQ(texts(*rs, "K"), c.expected);
+        }
+    }
+    // The first row of a range lookup is the first stored one.
+    EXPECT_EQ(db->openRecordset("SELECT V FROM S WHERE K >= ?", {"a"})->field(0), DbValue(1));
+    // Queries of several tables or groups are left to the engine.
+    EXPECT_EQ(db->openRecordset("SELECT COUNT(*) FROM S, S AS T")->field(0), DbValue(16));
+    EXPECT_EQ(texts(*db->openRecordset("SELECT K FROM S GROUP BY K"), "K"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(DatabaseText, TrailingBlanksNeverDecide)
+{
+    // Short part numbers are stored unpadded and asked for padded to 7, and
+    // the other way round.
+    auto path = makeDb("TrailingBlanks", {"CREATE TABLE P (NUMPR TEXT COLLATE LATIN1_NOCASE, V INTEGER)",
+                                          "CREATE INDEX P_NUMPR ON P (NUMPR)", "INSERT INTO P VALUES ('770199', 1)",
+                                          "INSERT INTO P VALUES ('7701990', 2)", "INSERT INTO P VALUES ('AB  ', 3)",
+                                          "INSERT INTO P VALUES ('770199\t', 4)"});
+    auto db = Database::open(path, OpenMode::ExclusiveReadOnly);
+    struct Case {
+        const char *asked;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"770199 ", {"770199"}}, {"770199", {"770199"}}, {"ab", {"AB  "}},     {"AB     ", {"AB  "}},
+        {"77019", {}},           {" 770199", {}},        {"7701990", {"7701990"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked);
+        const Criterion crit{Criterion::Op::Equal, DbValue(c.asked)};
+        EXPECT_EQ(texts(*db->openRecordset("SELECT NUMPR FROM P WHERE NUMPR = ?", {c.asked}), "NUMPR"), c.expected);
+        EXPECT_EQ(texts(*db->openRecordset("SELECT NUMPR FROM P WHERE NUMPR IN (?, 'none')", {c.asked}), "NUMPR"),
+                  c.expected);
+        auto all = db->openRecordset("SELECT NUMPR FROM P");
+        EXPECT_EQ(all->findFirst("NUMPR", crit), !c.expected.empty());
+    }
+    // Padding counts as blanks in the order too: a tab sorts before them.
+    EXPECT_EQ(texts(*db->openRecordset("SELECT NUMPR FROM P WHERE NUMPR >= '77' ORDER BY NUMPR"), "NUMPR"),
+              (std::vector<std::string>{"770199\t", "770199", "7701990", "AB  "}));
+    EXPECT_EQ(platform::compareNoCase("770199", "770199   "), 0);
+    EXPECT_LT(platform::compareNoCase("770199", "7701990"), 0);
+    EXPECT_GT(platform::compareNoCase("770199", "770199\t"), 0);
+}
+
+namespace {
+
+// The error number another process gets when it opens path exclusively (0: opened).
+int numberInOtherProcess(const std::filesystem::path &path)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(errorNumber([&] { Database::open(path, OpenMode::ExclusiveReadOnly); }) == platform::dberr::kFileInUse
+                  ? 1
+                  : 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1 ? platform::dberr::kFileInUse : 0;
+}
+
+} // namespace
+
+TEST(DatabaseFile, ExclusiveOpeningShutsOutOtherProcessesUntilTheHolderEnds)
+{
+    auto path = makeDb("Exclusive", {"CREATE TABLE T (K TEXT)"});
+    auto db = Database::open(path, OpenMode::ExclusiveReadOnly);
+    EXPECT_EQ(numberInOtherProcess(path), platform::dberr::kFileInUse);
+    db->close();
+    EXPECT_EQ(numberInOtherProcess(path), 0);
+
+    // A holder that dies without closing leaves the file free.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        auto held = Database::open(path, OpenMode::ExclusiveReadOnly);
+        [[maybe_unused]] auto written = write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    char mark = 0;
+    ASSERT_EQ(read(ready[0], &mark, 1), 1);
+    EXPECT_EQ(numberInOtherProcess(path), platform::dberr::kFileInUse);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(numberInOtherProcess(path), 0);
+    EXPECT_TRUE(Database::open(path, OpenMode::ExclusiveReadOnly)->isOpen());
+}
+
+TEST(DatabaseFile, PlainPrefixLikeReadsTheIndexRangeWithTheSameRowsInTheSameOrder)
+{
+    // Keys in scattered stored order, duplicates and case variants among them;
+    // W has no collation of its own, so only the query's rules apply to it.
+    auto path = makeDb("LikePrefix", {"CREATE TABLE T (K TEXT COLLATE LATIN1_NOCASE, W TEXT, N INTEGER)",
+                                      "CREATE INDEX IX_K ON T (K)", "CREATE INDEX IX_W ON T (W)"});
+    {
+        auto w = Database::open(path, OpenMode::SharedWritable);
+        const char *keys[] = {"ab2",  "AB1",      "a",   "ab",   "Ab1",  "b",    "\xE9t\xE9", "\xC9T\xC9 2",
+                              "ab*x", "ab?",      "abz", "ab1",  "a%b",  "AC",   "aa",        "ab\xFF",
+                              "AB",   "ab\x9F",   "ab ", "\xC9", "abc",  "ab1",  "ab\x01", "ab \t",
+                              "ab\t",  "aa\xFF",   "ab\xFFx"};
+        int n = 0;
+        for (const char *k : keys)
+            w->execute("INSERT INTO T VALUES (?, ?, ?)", {k, k, ++n});
+        w->execute("INSERT INTO T VALUES (NULL, NULL, 99)");
+    }
+    auto db = Database::open(path, OpenMode::ExclusiveReadOnly);
+    auto rows = [&](const std::string &sql, const platform::DbValues &params) {
+        std::vector<std::string> out;
+        auto rs = db->openRecordset(sql, params);
+        for (; !rs->eof(); rs->moveNext())
+            out.push_back(rs->field(0).text() + "/" + std::to_string(rs->field(1).integer()));
+        return out;
+    };
+    struct Case {
+        const char *column;
+        const char *pattern;
+    };
+    for (const Case &c : {Case{"K", "ab*"}, Case{"K", "AB*"}, Case{"K", "Ab1*"}, Case{"K", "\xC9T\xC9*"},
+                          Case{"K", "\xE9*"}, Case{"K", "a%*"}, Case{"K", "ab *"}, Case{"K", "ab\xFF*"},
+                          Case{"W", "ab*"}, Case{"K", "zz*"}, Case{"K", "a\x01*"}, Case{"K", "aa\xFF*"}}) {
+        const std::string col = c.column;
+        const std::string ordered = "SELECT " + col + ", N FROM T WHERE N > ? AND " + col + " Like ? ORDER BY " + col;
+        // "Like ? || ''" is not a bound pattern alone: the engine filters every row.
+        const std::string filtered =
+            "SELECT " + col + ", N FROM T WHERE N > ? AND " + col + " Like ? || '' ORDER BY " + col;
+        EXPECT_EQ(rows(ordered, {0, c.pattern}), rows(filtered, {0, c.pattern})) << col << " " << c.pattern;
+        EXPECT_FALSE(rows(filtered, {0, c.pattern}).empty() && std::string(c.pattern) != "zz*" &&
+                     std::string(c.pattern) != "a\x01*")
+            << c.pattern;
+    }
+    // The ordered column's index serves the range.
+    auto plan = db->openRecordset("EXPLAIN QUERY PLAN SELECT K FROM T WHERE K Like ? ORDER BY K", {"ab*"});
+    EXPECT_NE(plan->field("detail").text().find("K>?"), std::string::npos) << plan->field("detail").text();
+    // Without ORDER BY the rows stay in stored order.
+    EXPECT_EQ(rows("SELECT K, N FROM T WHERE K Like ?", {"ab1*"}),
+              (std::vector<std::string>{"AB1/2", "Ab1/5", "ab1/12", "ab1/22"}));
 }

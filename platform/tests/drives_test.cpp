@@ -31,6 +31,22 @@ std::string descriptor(const std::string &volumeId)
     return d;
 }
 
+// A path as the kernel writes it in the mount table.
+std::string mountTableField(const fs::path &path)
+{
+    std::string out;
+    for (const char c : path.native()) {
+        switch (c) {
+        case ' ': out += "\\040"; break;
+        case '\t': out += "\\011"; break;
+        case '\n': out += "\\012"; break;
+        case '\\': out += "\\134"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(MountInfo, ParsesFieldsAndEscapes)
@@ -41,6 +57,9 @@ TEST(MountInfo, ParsesFieldsAndEscapes)
     EXPECT_EQ(entries[2].fsType, "iso9660");
     EXPECT_EQ(entries[2].source, "/dev/sr0");
     EXPECT_EQ(entries[1].fsType, "udf"); // optional fields of any number before "-"
+    const auto odd = parseMountInfo("44 22 7:1 / /mnt/a\\011b\\012c\\134d ro - udf /dev/loop1 ro\n");
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_EQ(odd[0].mountPoint, "/mnt/a\tb\nc\\d");
 }
 
 TEST(MountInfo, OpticalMountsInDeviceOrder)
@@ -72,8 +91,9 @@ TEST(VolumeLabel, OfMountedImageAndByLabelLink)
     testsupport::writeFile(other, std::string(16 * 2048, '\0') + descriptor("IGNORED"));
     fs::create_directories(dir / "by-label");
     fs::create_symlink(other, dir / "by-label" / "ORVA\\x20LINKED");
-    testsupport::writeFile(dir / "mountinfo", "50 1 7:0 / /mnt/disc ro - iso9660 " + image.string() +
-                                                  " ro\n51 1 7:1 / /mnt/other ro - udf " + other.string() + " ro\n");
+    testsupport::writeFile(dir / "mountinfo", "50 1 7:0 / /mnt/disc ro - iso9660 " + mountTableField(image) +
+                                                  " ro\n51 1 7:1 / /mnt/other ro - udf " + mountTableField(other) +
+                                                  " ro\n");
     LinuxDriveProbe probe(dir / "mountinfo", dir / "by-label");
 
     EXPECT_EQ(probe.volumeLabel("/mnt/disc"), "ORVA XP");

@@ -85,6 +85,17 @@ TEST_F(CaseBlindFiles, ListsOrdinaryFilesOnly)
     EXPECT_TRUE(listFolder(dir / "missing", "*.*").empty());
 }
 
+TEST(ListFolder, PatternIsTheSystemsText)
+{
+    const fs::path dir = testsupport::freshDir("ListFolderText");
+    testsupport::writeFile(dir / "\xC3\xA9t\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA.txt", "x"); // été Łódź.txt
+    testsupport::writeFile(dir / "ete.txt", "x");
+    const std::vector<std::string> found = {"\xC3\xA9t\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA.txt"};
+    EXPECT_EQ(listFolder(dir, "\xC9t\xC9*.txt"), found);                    // ÉTÉ in cp1252
+    EXPECT_EQ(listFolder(dir, "* \x81" "000141*"), found);                   // Ł as its escape
+    EXPECT_EQ(listFolder(dir, textFromPath(found.front())), found);
+}
+
 TEST_F(CaseBlindFiles, FindsFilesByPathPattern)
 {
     struct Case {
@@ -112,6 +123,23 @@ TEST(PathText, SeparatorsAndCodePage)
     EXPECT_EQ(normalizeSeparators("ORVA\\DATA\\x.mdb"), "ORVA/DATA/x.mdb");
     EXPECT_EQ(pathFromText("Donn\xE9" "es\\a.txt"), fs::path("Donn\xC3\xA9" "es/a.txt"));
     EXPECT_EQ(textFromPath(fs::path("Donn\xC3\xA9" "es/a.txt")), "Donn\xE9" "es/a.txt");
+    const fs::path lodz("/d/\xC5\x81\xC3\xB3" "d\xC5\xBA/\xCE\xA9.tif");
+    EXPECT_EQ(pathFromText(textFromPath(lodz)), lodz);
+}
+
+TEST(PathText, NormalPathHasOneSpelling)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/opt/orva/../disc", "/opt/disc"},      {"/opt/orva\\..\\disc\\", "/opt/disc"},
+        {"/a/./b//c", "/a/b/c"},                 {"/a/b/../../..", "/"},
+        {"/../x", "/x"},                         {"disc/../../x", "../x"},
+        {"", ""},                                {"/", "/"},
+        {"./DATA", "DATA"},                      {"/d/..\xE9t\xE9/..", "/d"},
+    };
+    for (const auto &[given, normal] : cases) {
+        SCOPED_TRACE(given);
+        EXPECT_EQ(normalizePath(given), normal);
+    }
 }
 
 TEST(SafeComponent, RefusesNamesLeavingTheirFolder)

@@ -18,8 +18,8 @@ TEST(LangId, FromLocaleName)
         {"de_CH", 0x0807},         {"de_AT@euro", 0x0C07},     {"it_IT", 0x0410},
         {"it_CH", 0x0810},         {"es_ES.UTF-8", 0x0C0A},    {"es_MX", 0x080A},
         {"es_US", 0x540A},         {"nl_NL.UTF-8", 0x0413},    {"pt_BR", 0x0416},
-        {"C", 0x0409},             {"C.UTF-8", 0x0409},        {"POSIX", 0x0409},
-        {"", 0x0409},              {"xx_YY", 0x0000},          {"FR_fr", 0x040C},
+        {"C", 0x0000},             {"C.UTF-8", 0x0000},        {"POSIX", 0x0000},
+        {"", 0x0000},              {"xx_YY", 0x0000},          {"FR_fr", 0x040C},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.locale);
@@ -37,7 +37,7 @@ TEST(LangId, FirstNonEmptyVariableWins)
         {"AllFirst", "de_DE", "it_IT", "fr_FR", 0x0407},
         {"EmptyAllSkipped", "", "it_IT", "fr_FR", 0x0410},
         {"LangLast", std::nullopt, std::nullopt, "es_ES", 0x0C0A},
-        {"NoneSet", std::nullopt, std::nullopt, std::nullopt, 0x0409},
+        {"NoneSet", std::nullopt, std::nullopt, std::nullopt, 0x0000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -119,6 +119,16 @@ TEST(RunAndWait, WorkingFolderAndHiddenOutput)
     EXPECT_EQ(runAndWait("true", {}, limited(10s, dir / "missing")).status, RunStatus::Failed);
 }
 
+TEST(RunAndWait, ErrorOutputGoesToItsFileWhenNamed)
+{
+    const fs::path dir = testsupport::freshDir("ProcessErrors");
+    RunOptions options = limited(10s, dir);
+    options.errorFile = dir / "errors";
+    testsupport::writeFile(options.errorFile, "an earlier run's text, longer than this one's\n");
+    ASSERT_EQ(runAndWait("sh", {"-c", "echo out; echo warned >&2"}, options).status, RunStatus::Exited);
+    EXPECT_EQ(testsupport::readFile(options.errorFile), "warned\n");
+}
+
 TEST(RunAndWait, KillsAndReapsAtTheLimit)
 {
     const fs::path dir = testsupport::freshDir("ProcessLimit");

@@ -2,6 +2,8 @@
 
 #include "sgGaugeWidget.h"
 
+#include "qt_twips.h"
+
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -11,13 +13,6 @@
 namespace orva {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
-}
 
 // A button picture on magenta, the colour that stays transparent.
 QPixmap picture(QSize size, bool go)
@@ -55,52 +50,24 @@ QPushButton *pictureButton(QWidget *parent, const QRect &place, bool go)
 
 } // namespace
 
-bool QtButton::visible() const
-{
-    return !m_button->isHidden();
-}
-
-void QtButton::setVisible(bool visible)
-{
-    m_button->setVisible(visible);
-}
-
-bool QtButton::enabled() const
-{
-    return m_button->isEnabled();
-}
-
-void QtButton::setEnabled(bool enabled)
-{
-    m_button->setEnabled(enabled);
-}
-
-void QtTimer::setEnabled(bool enabled)
-{
-    if (enabled)
-        m_timer.start();
-    else
-        m_timer.stop();
-}
-
 Form1Window::Form1Window()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    setFixedSize(twips(0, 0, 4695, 2535).size());
+    setFixedSize(platform::twipsRect(0, 0, 4695, 2535).size());
     m_gaugeModel.ReadProperties({{"Font", "MS Sans Serif,8.25"}}, sgGauge::StdFont{});
     m_gauge = new sgGaugeWidget(m_gaugeModel, this);
-    m_gauge->setGeometry(twips(0, 120, 4695, 495));
-    m_stop = pictureButton(this, twips(360, 720, 3975, 1695), false);
-    m_go = pictureButton(this, twips(1320, 1080, 2175, 1095), true);
+    m_gauge->setGeometry(platform::twipsRect(0, 120, 4695, 495));
+    m_stop = pictureButton(this, platform::twipsRect(360, 720, 3975, 1695), false);
+    m_go = pictureButton(this, platform::twipsRect(1320, 1080, 2175, 1095), true);
 
-    m_goControl = std::make_unique<QtButton>(m_go);
-    m_stopControl = std::make_unique<QtButton>(m_stop);
-    m_timerControl = std::make_unique<QtTimer>(m_timer);
+    m_goControl = std::make_unique<platform::QtButton>(m_go);
+    m_stopControl = std::make_unique<platform::QtButton>(m_stop);
+    m_timerControl = std::make_unique<platform::QtTimer>(m_timer);
     m_caption = std::make_unique<platform::QtWindowCaption>(*this);
     platform::setMessageBox(&m_messageBox);
     m_form = std::make_unique<Form1>(Form1Controls{*m_goControl, *m_stopControl, *m_timerControl, *m_caption,
-                                                   m_gaugeModel, [] { QCoreApplication::processEvents(); }});
+                                                   m_gaugeModel, m_events});
 
     connect(&m_timer, &QTimer::timeout, this, [this] { m_form->tmrLoad_Timer(); });
     connect(m_go, &QPushButton::clicked, this, [this] { m_form->cmdGO_Click(); });

@@ -3,6 +3,7 @@
 #include "Form1.h"
 #include "sgGauge.h"
 
+#include "qt_controls.h"
 #include "qt_ui.h"
 
 #include <QTimer>
@@ -15,30 +16,6 @@ class QPushButton;
 namespace orva {
 
 class sgGaugeWidget;
-
-class QtButton : public ButtonControl {
-public:
-    explicit QtButton(QPushButton *button) : m_button(button) {}
-    bool visible() const override;
-    void setVisible(bool visible) override;
-    bool enabled() const override;
-    void setEnabled(bool enabled) override;
-
-private:
-    QPushButton *m_button;
-};
-
-class QtTimer : public TimerControl {
-public:
-    explicit QtTimer(QTimer &timer) : m_timer(timer) {}
-    bool enabled() const override { return m_timer.isActive(); }
-    void setEnabled(bool enabled) override;
-    int interval() const override { return m_timer.interval(); }
-    void setInterval(int milliseconds) override { m_timer.setInterval(milliseconds); }
-
-private:
-    QTimer &m_timer;
-};
 
 // The window Form1 on Qt Widgets.
 class Form1Window : public QWidget {
@@ -60,11 +37,12 @@ private:
     QPushButton *m_stop = nullptr;
     QPushButton *m_go = nullptr;
     QTimer m_timer;
-    std::unique_ptr<QtButton> m_goControl;
-    std::unique_ptr<QtButton> m_stopControl;
-    std::unique_ptr<QtTimer> m_timerControl;
+    std::unique_ptr<platform::QtButton> m_goControl;
+    std::unique_ptr<platform::QtButton> m_stopControl;
+    std::unique_ptr<platform::QtTimer> m_timerControl;
     std::unique_ptr<platform::QtWindowCaption> m_caption;
     platform::QtMessageBox m_messageBox;
+    platform::QtEventPump m_events;
     std::unique_ptr<Form1> m_form;
 };
 

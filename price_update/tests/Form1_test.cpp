@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "price_fixture.h"
+#include "fake_controls.h"
 #include "fake_end.h"
 #include "fake_ui.h"
 #include "test_paths.h"
@@ -17,34 +18,12 @@
 
 using namespace orva;
 using namespace pricetest;
+using testsupport::FakeButton;
+using testsupport::FakeTimer;
 using testsupport::ProcessEnded;
 namespace fs = std::filesystem;
 
 namespace {
-
-class FakeButton : public ButtonControl {
-public:
-    bool visible() const override { return m_visible; }
-    void setVisible(bool visible) override { m_visible = visible; }
-    bool enabled() const override { return m_enabled; }
-    void setEnabled(bool enabled) override { m_enabled = enabled; }
-
-private:
-    bool m_visible = true;
-    bool m_enabled = true;
-};
-
-class FakeTimer : public TimerControl {
-public:
-    bool enabled() const override { return m_enabled; }
-    void setEnabled(bool enabled) override { m_enabled = enabled; }
-    int interval() const override { return m_interval; }
-    void setInterval(int milliseconds) override { m_interval = milliseconds; }
-
-private:
-    bool m_enabled = true;
-    int m_interval = 0;
-};
 
 // The window on fakes, its program folder a fresh one holding a work database.
 class Form1Test : public ::testing::Test {
@@ -56,7 +35,7 @@ protected:
         db = dir / "ORVA_WORK.MDB";
         makeWorkDb(db);
         platform::setProgramDir(dir);
-        form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, [this] { pump(); }});
+        form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, events});
     }
     void TearDown() override { platform::setProgramDir({}); }
 
@@ -85,7 +64,7 @@ protected:
     FakeTimer timer;
     testsupport::FakeCaption caption;
     sgGauge gauge;
-    std::function<void()> pump = [] {};
+    testsupport::FakeEventPump events;
     testsupport::ScopedFakeUi ui;
     testsupport::EndRecorder end;
     std::unique_ptr<Form1> form;
@@ -151,7 +130,7 @@ TEST_F(Form1Test, FiguresRepaintAtMostEveryIntervalAndTheLastAlways)
         std::vector<int> shown;
         gauge.Redraw = [&] { shown.push_back(gauge.Percent()); };
         caption.history.clear();
-        form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, [] {}, [&] {
+        form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, events, [&] {
                                                          const auto now = clock;
                                                          clock += std::chrono::milliseconds(c.msPerRecord);
                                                          return now;
@@ -172,7 +151,7 @@ TEST_F(Form1Test, FileWithNothingNewWaitsAndGoForcesIt)
     ASSERT_TRUE(ends([&] { form->tmrLoad_Timer(); }));
     exec(db, "DELETE FROM T_PRPX");
 
-    form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, [] {}});
+    form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, events});
     form->Form_Load();
     ASSERT_FALSE(ends([&] { form->tmrLoad_Timer(); }));
     expectWaiting();
@@ -190,7 +169,7 @@ TEST_F(Form1Test, StopEndsAfterTheRecordInProgress)
 {
     testsupport::writeFile(dir / "tarv0101.dat", records(20));
     form->Form_Load();
-    pump = [this] {
+    events.onEvents = [this] {
         EXPECT_TRUE(form->Form_QueryUnload()) << "no close while importing";
         form->cmdSTOP_Click();
         EXPECT_FALSE(stop.enabled());
@@ -231,7 +210,7 @@ TEST_F(Form1Test, FailuresShowTheirTextThenEnd)
         testsupport::writeFile(dir / "tarv0101.dat", records(2));
         ui.messageBox.shown.clear();
         end.codes.clear();
-        form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, [] {}});
+        form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, events});
         form->Form_Load();
         ASSERT_TRUE(ends([&] { form->tmrLoad_Timer(); }));
         ASSERT_EQ(ui.messageBox.shown.size(), 1u);

@@ -165,6 +165,7 @@ class Catalogue:
         by_code = {}
         for sm in self.submodels:
             lines_per_page = 63 if sm.smod.startswith("L") else None
+            first_page = True
             for grp, sgrp, snum, pages in self._layout(sm):
                 rubs = pages if isinstance(pages, list) else [f"{i + 1:03d}" for i in range(pages)]
                 sm.ranges.append((grp, sgrp, snum, rubs))
@@ -174,7 +175,11 @@ class Catalogue:
                         continue
                     page = Page(sm, grp, sgrp, rub, self._next_numimg(sm))
                     by_code[code] = page
-                    self._fill_page(page, lines_per_page)
+                    # one long page for the benchmarks, after the first
+                    # long-run sub-model (whose pages stay the same whatever N)
+                    long_page = sm.smod == "L001" and first_page
+                    first_page = False
+                    self._fill_page(page, 300 if long_page else lines_per_page)
                     self.pages.append(page)
         self.by_code = by_code
         # the mixed sub-model keeps one sub-group in its zip archive, the rest loose

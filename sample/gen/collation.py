@@ -1,6 +1,7 @@
 """The case-blind text order the programs register on every database
 connection (LATIN1_NOCASE): ASCII and Latin-1/cp1252 letters compared without
-regard to case, everything else by code point. Indexes on such columns must be
+regard to case, everything else by code point; the shorter text counts as
+padded with blanks, so trailing blanks never decide. Indexes on such columns must be
 built with the same order, so the generator and the check register it too."""
 
 NAME = "LATIN1_NOCASE"
@@ -16,6 +17,8 @@ def fold(text):
 
 def compare(a, b):
     fa, fb = fold(a), fold(b)
+    width = max(len(fa), len(fb))
+    fa, fb = fa.ljust(width), fb.ljust(width)
     return (fa > fb) - (fa < fb)
 
 

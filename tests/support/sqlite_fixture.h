@@ -10,5 +10,6 @@ namespace testsupport {
 
 // Creates (or replaces) the database file at path and runs each statement.
 void makeDatabase(const std::filesystem::path &path, const std::vector<std::string> &statements);
+void makeDatabase(const std::string &text, const std::vector<std::string> &statements) = delete;
 
 } // namespace testsupport

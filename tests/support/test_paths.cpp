@@ -1,5 +1,7 @@
 #include "test_paths.h"
 
+#include "vbstring.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -40,6 +42,45 @@ fs::path freshDir(const std::string &name)
     const fs::path dir = fs::temp_directory_path() / ("orva-test-" + std::to_string(getpid())) / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
+    return dir;
+}
+
+namespace {
+bool executable(const fs::path &file)
+{
+    return (fs::status(file).permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+// Copies a tree, hard-linking the files that linkFile picks (a copy where a
+// link cannot be made).
+template <typename Pick> void copyTree(const fs::path &from, const fs::path &to, Pick linkFile)
+{
+    fs::create_directories(to);
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(from)) {
+        const fs::path target = to / fs::relative(entry.path(), from);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+            continue;
+        }
+        std::error_code linked;
+        if (linkFile(entry.path()))
+            fs::create_hard_link(entry.path(), target, linked);
+        if (!linkFile(entry.path()) || linked)
+            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+    }
+}
+} // namespace
+
+fs::path privateStage(const std::string &name)
+{
+    const fs::path dir = freshDir(name);
+    copyTree(stageDir() / "program", dir / "program", executable);
+    // The viewer locks the databases it opens exclusively, and a link would
+    // share the lock with every other copy: those are copied.
+    copyTree(stageDir() / "disc", dir / "disc",
+             [](const fs::path &file) { return platform::ucase(file.extension().string()) != ".MDB"; });
+    fs::create_directories(dir / "windir");
+    setenv("ORVA_WINDIR", (dir / "windir").c_str(), 1);
     return dir;
 }
 

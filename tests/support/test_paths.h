@@ -15,10 +15,21 @@ std::filesystem::path stageDir();
 // A new empty folder for one test, under the system temporary folder.
 std::filesystem::path freshDir(const std::string &name);
 
+// A private copy of the staged program folder and sample disc for a test that
+// runs the real start procedure, which writes to its program folder (the work
+// database, the price tool's import): NAME/program and NAME/disc. Files that are
+// only read (the disc, the executables) are hard links; the rest is copied, and
+// so are the disc's databases, which the viewer holds exclusively.
+std::filesystem::path privateStage(const std::string &name);
+
 // Writes bytes to a file, creating its folder.
 void writeFile(const std::filesystem::path &path, const std::string &bytes);
 
 // The whole content of a file, or empty when it cannot be read.
 std::string readFile(const std::filesystem::path &path);
+
+// The system's text of a path is no path: it crosses with platform::pathFromText.
+void writeFile(const std::string &text, const std::string &bytes) = delete;
+std::string readFile(const std::string &text) = delete;
 
 } // namespace testsupport

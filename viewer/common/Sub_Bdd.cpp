@@ -10,6 +10,7 @@
 #include "sub_Routines_main.h"
 #include "ui.h"
 #include "vbnum.h"
+#include "vbstring.h"
 
 #include <filesystem>
 #include <system_error>
@@ -115,11 +116,43 @@ DbHandle Open_DB_Work()
     try {
         if (!d.Workspace)
             d.Workspace = std::make_shared<platform::Workspace>();
-        return d.Workspace->openDatabase(filePath(target), platform::OpenMode::SharedWritable);
+        DbHandle db = d.Workspace->openDatabase(filePath(target), platform::OpenMode::SharedWritable);
+        Keep_Scratch_Tables_In_Memory(db);
+        return db;
     } catch (const std::exception &e) {
         failAndEnd(errorText(e), platform::MessageIcon::Critical, target);
     }
     return nullptr;
+}
+
+void Keep_Scratch_Tables_In_Memory(const DbHandle &db)
+{
+    static const std::string kCreate = "CREATE TABLE ";
+    const auto run = [&](const std::string &sql) {
+        try {
+            db->execute(sql);
+            return true;
+        } catch (const platform::DbError &) {
+            return false;
+        }
+    };
+    if (!db || !run("PRAGMA temp_store=MEMORY"))
+        return;
+    for (const std::string table : {"T_LIB_POSTE", "T_LIB_VALID"}) {
+        std::string sql;
+        try {
+            auto rs = db->openRecordset("SELECT sql FROM main.sqlite_master WHERE type='table' AND name=?", {table},
+                                        platform::RecordsetType::ForwardOnly);
+            if (!rs->eof() && rs->field(0).isText())
+                sql = rs->field(0).text();
+        } catch (const platform::DbError &) {
+        }
+        if (sql.size() < kCreate.size() || platform::ucase(sql.substr(0, kCreate.size())) != kCreate)
+            continue; // the file's table serves
+        if (run("CREATE TEMP TABLE " + sql.substr(kCreate.size())) &&
+            !run("INSERT INTO temp." + table + " SELECT * FROM main." + table))
+            run("DROP TABLE temp." + table);
+    }
 }
 
 bool Is_Accepted_Version(const std::string &version)

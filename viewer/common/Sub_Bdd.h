@@ -29,6 +29,14 @@ void Open_DB_Lang();
 // copy's path and ends the process at once.
 DbHandle Open_DB_Work();
 
+// Gives the work connection its own copies of the page's scratch tables
+// (T_LIB_POSTE, T_LIB_VALID) in the connection's memory, with their columns
+// and rows, in front of the file's: a page's scratch rows are emptied by the
+// next page and need no durability, so its commits no longer wait for the
+// disc, and the rest of the file (the prices) keeps its own. A table that
+// cannot be copied stays the file's.
+void Keep_Scratch_Tables_In_Memory(const DbHandle &db);
+
 // Warns, with OK and Cancel, when the common database at path cannot be
 // opened, lacks T_SYS, or holds a data version that is not accepted; sets
 // sub_Declare.DataVersion. Cancel ends the program (sub_Commun::Clean_Up_And_End).

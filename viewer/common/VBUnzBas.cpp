@@ -167,7 +167,7 @@ int Unzip_Files(const fs::path &archive, const fs::path &target, bool keepFolder
     if (!zip)
         return UnzBadArchive;
 
-    const std::string includeUtf8 = platform::cp1252ToUtf8(include);
+    const std::string includeUtf8 = platform::nameFromCp1252(include);
     int code = UnzOk;
     bool matched = false;
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);

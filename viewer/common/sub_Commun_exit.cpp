@@ -7,6 +7,7 @@
 #include "ui.h"
 
 #include <array>
+#include <cstdlib>
 #include <string_view>
 #include <system_error>
 
@@ -25,12 +26,6 @@ constexpr std::array<std::string_view, 17> kTemporaryFiles = {
     "pic_Trash1.gif", "Fais_1.jpg",     "Fais_2.jpg",     "Garnis_1.jpg",  "Garnis_2.jpg",
 };
 
-// Kept for the next run in a shared work folder; a private folder is not
-// used again, so there they go too.
-constexpr std::array<std::string_view, 5> kReusableFiles = {
-    "ORVA_WORK.MDB", "ORVA_WORK.MDB-journal", "ORVA_WORK.MDB-wal", "ORVA_WORK.MDB-shm", "tmpPrt.gif",
-};
-
 // Deletes every file of folder that the name or pattern matches without
 // regard to case; failures are skipped.
 void deleteMatching(const fs::path &folder, std::string_view pattern)
@@ -47,10 +42,23 @@ bool isOwnFolder(const fs::path &work)
     return !ownWorkFolder.empty() && fs::equivalent(work, ownWorkFolder, ec);
 }
 
+// The private folder and all it holds: only this process wrote there.
+void removeOwnFolder()
+{
+    if (ownWorkFolder.empty())
+        return;
+    std::error_code ec;
+    fs::remove_all(ownWorkFolder, ec);
+    ownWorkFolder.clear();
+}
+
 } // namespace
 
 void Set_Own_Work_Folder(const fs::path &folder)
 {
+    // Every end of the process, those that skip the clean-up included.
+    static const bool atEnd = std::atexit(removeOwnFolder) == 0;
+    (void)atEnd;
     ownWorkFolder = folder;
 }
 
@@ -68,14 +76,11 @@ void Clean_Up_And_End()
     if (!sub_Declare.TempDir.empty()) {
         const fs::path work = platform::pathFromText(sub_Declare.TempDir);
         deleteMatching(work, "tmp*.htm");
+        deleteMatching(work, "tmpDrw*.gif"); // the converted drawings kept by the page window
         for (std::string_view name : kTemporaryFiles)
             deleteMatching(work, name);
-        if (isOwnFolder(work)) {
-            for (std::string_view name : kReusableFiles)
-                deleteMatching(work, name);
-            std::error_code ec;
-            fs::remove(work, ec); // only when empty: anything else stays
-        }
+        if (isOwnFolder(work))
+            removeOwnFolder();
     }
 
     cursor.setShape(platform::CursorShape::Normal);

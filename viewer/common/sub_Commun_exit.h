@@ -8,14 +8,15 @@ namespace sub_Commun {
 // (the pages tmp*.htm and the fixed list of pictures and pages the windows
 // write there), closes the databases and ends the process with code 0. Other
 // files of the work folder are left alone, unless it is the folder this
-// process made for itself (Set_Own_Work_Folder): then the work copy of the
-// work database and the converted drawing go as well, and the folder is
-// removed when nothing else is left in it. Reports nothing. Does not return
-// unless a test's end handler does.
+// process made for itself (Set_Own_Work_Folder): then the folder goes with
+// all it holds. Reports nothing. Does not return unless a test's end handler
+// does.
 void Clean_Up_And_End();
 
 // Names the folder that this process created as its private work folder;
-// empty: none.
+// empty: none. The folder is removed with all it holds at every end of the
+// process (std::exit, hence platform::endProcess), with or without the
+// clean-up.
 void Set_Own_Work_Folder(const std::filesystem::path &folder);
 
 } // namespace sub_Commun

@@ -162,14 +162,10 @@ std::string Get_Volume_Label(const std::string &root)
 platform::RunResult Run_And_Wait(const std::string &program, const std::vector<std::string> &args,
                                  std::chrono::milliseconds limit)
 {
-    std::vector<std::string> nativeArgs;
-    nativeArgs.reserve(args.size());
-    for (const std::string &arg : args)
-        nativeArgs.push_back(platform::cp1252ToUtf8(arg));
     platform::RunOptions options;
     options.hidden = true;
     options.limit = limit;
-    return platform::runAndWait(platform::pathFromText(program), nativeArgs, options);
+    return platform::runAndWait(platform::pathFromText(program), platform::nativeArgs(args), options);
 }
 
 } // namespace sub_Commun

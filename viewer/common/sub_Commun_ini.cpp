@@ -30,7 +30,7 @@ std::string Read_Ini_File(const std::string &section, const std::string &key, co
 
 std::string Read_Ini_Path(const std::string &section, const std::string &key, const std::filesystem::path &file)
 {
-    return platform::readProfileString(file, section, key, {}, kIniValueMax);
+    return platform::readProfileString(file, section, key);
 }
 
 std::int32_t Write_Ini(const std::string &section, const std::string &key, const std::string &value)

@@ -8,10 +8,8 @@
 // and other profile files. Texts are cp1252.
 namespace sub_Commun {
 
-// The longest value a read gives back; the rest of a longer value is cut.
-constexpr std::size_t kIniValueMax = 143;
-
-// The key's value in ORVA.INI; empty when the file, section or key is missing.
+// The key's value in ORVA.INI, whole whatever its length; empty when the
+// file, section or key is missing.
 std::string Read_Ini(const std::string &section, const std::string &key);
 
 // The same from the profile file at the full path file.

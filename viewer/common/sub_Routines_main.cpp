@@ -38,7 +38,7 @@ std::string programFolder()
 std::string environment(const char *name)
 {
     const char *value = std::getenv(name);
-    return value ? value : "";
+    return value ? platform::textFromPath(value) : "";
 }
 
 // A TEMP or TMP value that names a local folder: an absolute path, not a
@@ -55,14 +55,14 @@ bool isLocalFolder(const std::string &value)
 void makeWorkFolder()
 {
     std::string temp = environment("TEMP");
-    sub_Commun::Replace_In_Place(kExePath, platform::programDir().string(), temp);
+    sub_Commun::Replace_In_Place(kExePath, platform::textFromPath(platform::programDir()), temp);
     std::vector<std::string> bases;
     for (const std::string &base : {temp, environment("TMP")})
         if (isLocalFolder(base))
             bases.push_back(platform::normalizeSeparators(base));
     bases.emplace_back("/tmp");
     for (const std::string &base : bases) {
-        if (auto dir = platform::makePrivateDir(base)) {
+        if (auto dir = platform::makePrivateDir(platform::pathFromText(base))) {
             sub_Declare.TempDir = platform::textFromPath(*dir);
             sub_Commun::Set_Own_Work_Folder(*dir);
             return;
@@ -95,12 +95,13 @@ std::string readSetting(const std::string &section, const std::string &key, cons
     return value;
 }
 
-// A path setting, "%EXEPATH%" replaced and '\' read as '/'.
+// A path setting, "%EXEPATH%" replaced and the whole made normal, so that
+// the paths built from it compare as text.
 std::string readPathSetting(const std::string &key)
 {
     std::string value = sub_Commun::Read_Ini("System", key);
     sub_Commun::Replace_In_Place(kExePath, programFolder(), value);
-    return platform::normalizeSeparators(value);
+    return platform::normalizePath(value);
 }
 
 void searchDiscDrive()
@@ -111,8 +112,7 @@ void searchDiscDrive()
 
 void buildHtmlDir()
 {
-    sub_Declare.HtmlDir =
-        sub_Declare.CDPath + "/" + platform::normalizeSeparators(sub_Commun::Read_Ini("System", "HtmlDir"));
+    sub_Declare.HtmlDir = platform::normalizePath(sub_Declare.CDPath + "/" + sub_Commun::Read_Ini("System", "HtmlDir"));
 }
 
 void showError(const std::exception &error)

@@ -46,8 +46,11 @@ void Parse_Page_Code(const std::string &pageCode)
     pos.GRP = mid(pageCode, 6, 1);
     pos.SGRP = mid(pageCode, 8, 3);
     pos.RUB = mid(pageCode, 11, 3);
-    // A null model code gives the empty text, as no row does.
-    pos.CODMOD = sub_Commun::Empty_If_Null(Sub_Bdd::Aff_Field(sub_Declare.DbLang, "T_SMOD", "CODMOD", "SMOD=?", {pos.SMOD}));
+    // No row gives the empty text; a null model code cannot become text.
+    const platform::DbValue codmod = Sub_Bdd::Aff_Field(sub_Declare.DbLang, "T_SMOD", "CODMOD", "SMOD=?", {pos.SMOD});
+    if (codmod.isNull())
+        throw orva::VbError(94, "Invalid use of Null");
+    pos.CODMOD = sub_Commun::Empty_If_Null(codmod);
 }
 
 } // namespace sub_Routines

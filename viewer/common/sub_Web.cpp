@@ -1,11 +1,14 @@
 #include "sub_Web.h"
 
+#include "sub_Commun_html.h"
+
 #include "browser.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "vbstring.h"
 
 #include <array>
+#include <optional>
 #include <thread>
 
 namespace sub_Web {
@@ -83,22 +86,46 @@ std::string Build_Breadcrumb(std::vector<std::string> &lstArbo)
     const std::string cr = "\r";
     return "<html>" + cr + "<head>" + cr + "<title></title>" + cr + "</head>" + cr +
            "<body topmargin=\"0\" leftmargin=\"0\" bgcolor=\"#00308F\" text=\"#FFFF00\">" + cr +
-           "<small><font face=\"Arial,Helvetica,sans-serif\">" + cr + shown + "</font></small>" + cr + "</body>" +
+           "<small><font face=\"Arial,Helvetica,sans-serif\">" + cr + orva::escapeHtml(shown) +
+           "</font></small>" + cr + "</body>" +
            cr + "</html>";
 }
 
-std::int32_t Print_Document(platform::Browser &browser)
+namespace {
+
+std::int32_t Record(const platform::BrowserStatus &outcome)
 {
-    std::int32_t status = 0;
-    platform::BrowserStatus outcome = browser.queryPrintStatus(status);
-    if (outcome.number == 0) {
-        if ((status & platform::kCommandEnabled) == 0)
-            return 0;
-        outcome = browser.print();
-    }
     sub_Declare.LastErrNumber = outcome.number;
     sub_Declare.LastErrText = outcome.text;
     return outcome.number;
+}
+
+// The print command's outcome; nothing when the command is disabled.
+std::optional<platform::BrowserStatus> Print_If_Enabled(platform::Browser &browser)
+{
+    std::int32_t status = 0;
+    const platform::BrowserStatus query = browser.queryPrintStatus(status);
+    if (query.number != 0)
+        return query;
+    if ((status & platform::kCommandEnabled) == 0)
+        return std::nullopt;
+    return browser.print();
+}
+
+} // namespace
+
+std::int32_t Print_Document(platform::Browser &browser)
+{
+    const std::optional<platform::BrowserStatus> outcome = Print_If_Enabled(browser);
+    return outcome ? Record(*outcome) : 0;
+}
+
+std::int32_t Print_Loaded_Page(platform::Browser &browser, std::chrono::milliseconds limit)
+{
+    if (!Wait_Ready(browser, limit))
+        return Record({kPrintNotLoaded, "The print page did not load in time"});
+    return Record(Print_If_Enabled(browser).value_or(
+        platform::BrowserStatus{kPrintRefused, "The browser refused to print the page"}));
 }
 
 } // namespace sub_Web

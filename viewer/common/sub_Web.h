@@ -47,4 +47,15 @@ std::string Build_Breadcrumb(std::vector<std::string> &lstArbo);
 // records nothing.
 std::int32_t Print_Document(platform::Browser &browser);
 
+// Error numbers of a print page that did not print: its load outran the
+// wait, or the engine refused the print command.
+inline constexpr std::int32_t kPrintNotLoaded = 1001;
+inline constexpr std::int32_t kPrintRefused = 1002;
+
+// Waits at most limit for the print page the browser is loading, then prints
+// it. A wait that runs out, a disabled print command and a failed print are
+// failures: returns their number (0 when printed), which it also records in
+// sub_Declare.LastErrNumber and LastErrText.
+std::int32_t Print_Loaded_Page(platform::Browser &browser, std::chrono::milliseconds limit = kWaitReadyLimit);
+
 } // namespace sub_Web

@@ -99,14 +99,15 @@ void frmMain::Process_Events()
 void frmMain::Program_Navigate(const std::string &path)
 {
     ProgramNav = true;
-    m_programLoad = platform::urlForPath(path);
+    m_programLoad = platform::normalUrl(platform::urlForPath(path));
     c.WebBrowser1.navigate(path);
     ProgramNav = false;
 }
 
 bool frmMain::Take_Program_Load(const platform::BeforeNavigate &event)
 {
-    if (!event.isMainFrame || !m_programLoad || *m_programLoad != event.url)
+    // The engine reports the load with its path resolved.
+    if (!event.isMainFrame || !m_programLoad || *m_programLoad != platform::normalUrl(event.url))
         return false;
     m_programLoad.reset();
     return true;

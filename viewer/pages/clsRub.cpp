@@ -310,11 +310,11 @@ void clsRub::Lister_Rubriques()
         d.LastErrNumber = run.Number;
         d.LastErrText = run.Text;
         out.Close_Quietly();
-        if (!listWritten) {
-            // Neither page of an earlier sub-group may stand for this one.
+        // No list of an earlier sub-group may stand for this one; the
+        // shortcut list stays until this run writes its own: an open
+        // drawing page window shows it.
+        if (!listWritten)
             Blank_Page(listPage);
-            Blank_Page(shortcutPage);
-        }
     }
     m_labels.clear();
     d.LastPage = listPage;

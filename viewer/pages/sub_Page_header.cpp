@@ -116,8 +116,8 @@ std::string Build_Page_Header()
     } catch (const std::exception &e) {
         recordError(e);
         sub_Declare.PagePrintBlock.clear();
-        if (result.empty())
-            removeFile(headerPath); // no header of the page before stays behind
+        // Before the path is set, the header file stays what LastPage may
+        // still name; the caller shows the empty result as an empty header.
     }
     return result;
 }

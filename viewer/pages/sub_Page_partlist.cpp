@@ -16,6 +16,9 @@
 #include "ui.h"
 #include "vbstring.h"
 
+#include <map>
+#include <optional>
+
 namespace sub_Page {
 
 using namespace detail;
@@ -110,15 +113,16 @@ std::string designation(const PageLine &line)
     return "<B>" + escapeHtml(platform::trim(line.DESPR)) + " </B>";
 }
 
-// The attribute and validity lines of part numPR as cell rows.
-std::string attributeRows(const std::string &numPR, const std::string &pageCode)
+// The attribute and validity lines of part numPR as cell rows; page holds
+// the line observations of the page.
+std::string attributeRows(const std::string &numPR, const LineObservations &page)
 {
     frmPage_Lines().reFormat_ZoneLibaf(false);
     const std::string all = "SELECT * FROM T_LIB_VALID";
     if (!lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {}).empty())
         Insert_Validity_Lines(all, false);
     Empty_Work_Tables();
-    Store_Line_Observations(numPR, pageCode);
+    Store_Line_Observations(numPR, page);
     std::string s = lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {});
     if (s.empty())
         s = lookupText(sub_Declare.DbWork, "T_LIB_VALID", "NUMPR", "NUMLIGNE>=0", {});
@@ -148,11 +152,13 @@ public:
     void run(platform::Recordset *rs)
     {
         bool rowWritten = false;
+        bool read = false; // m_cur holds the current row already
         std::string nextCallout;
         std::string nextDesc;
         while (rs && !rs->eof()) {
             rowWritten = false;
-            m_cur = Sub_Bdd::Read_Page_Line(*rs);
+            if (!read)
+                m_cur = Sub_Bdd::Read_Page_Line(*rs);
             buildCells();
             if (Has_Replacement(m_cur))
                 addReplacementRows();
@@ -164,6 +170,7 @@ public:
                 break;
             Sub_Bdd::Clear_Page_Line(m_cur);
             m_cur = Sub_Bdd::Read_Page_Line(*rs);
+            read = true;
             PrevAttr = Get_Line_Attributes(m_prev);
             if (PrevAttr != Get_Line_Attributes(m_cur))
                 ++LineNo;
@@ -206,12 +213,34 @@ private:
         if (m_cur.numPR == m_prev.numPR)
             m_cur.REFA = m_prev.REFA;
         cell4 += Build_Cell_Row("left", "%FOURN%");
-        if (const std::string t = Get_Repere_Text(l.numPR); !t.empty())
+        if (const std::string t = readOnce(m_repere, l.numPR, Get_Repere_Text); !t.empty())
             cell4 += Build_Cell_Row("left", t);
-        if (const std::string t = Get_Faisceau_Text(l.numPR); !t.empty())
+        if (const std::string t = readOnce(m_faisceau, l.numPR, Get_Faisceau_Text); !t.empty())
             cell4 += Build_Cell_Row("left", t);
         Store_Line_Validity(m_cur);
         m_cells.cell4 = cell4 + "%ATTR%";
+    }
+
+    // A part's reference text, read once for each part of the page: the
+    // catalogue does not change while it is open. A read that failed is not
+    // kept.
+    using TextOf = std::string (*)(const std::string &);
+    static std::string readOnce(std::map<std::string, std::string> &read, const std::string &numPR, TextOf textOf)
+    {
+        if (const auto it = read.find(numPR); it != read.end())
+            return it->second;
+        std::string text = textOf(numPR);
+        if (sub_Declare.LastErrNumber == 0)
+            read.emplace(numPR, text);
+        return text;
+    }
+
+    // The page's line observations, read at the first part that needs them.
+    const LineObservations &observations()
+    {
+        if (!m_observations)
+            m_observations = Read_Line_Observations(m_pageCode);
+        return *m_observations;
     }
 
     void addReplacementRows()
@@ -257,7 +286,7 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(m_prev) : std::string(), m_cells.cell4);
         m_showDesc = nextDesc != m_rememberedDesc;
         replaceInCells(kSpacerMarker, Build_Cell_Row("center", "&nbsp;"));
-        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev.numPR, m_pageCode), m_cells.cell4);
+        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev.numPR, observations()), m_cells.cell4);
         Empty_Work_Tables();
         LineNo = 1;
         m_rows += Build_Part_Row(m_cells);
@@ -268,7 +297,7 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(m_prev) : std::string(), m_cells.cell4);
         fillSupplier();
         replaceInCells(kSpacerMarker, std::string());
-        const std::string attributes = attributeRows(m_prev.numPR, m_pageCode);
+        const std::string attributes = attributeRows(m_prev.numPR, observations());
         sub_Commun::Replace_In_Place("%ATTR%", attributes, m_cells.cell4);
         m_rows += Build_Part_Row(m_cells);
     }
@@ -276,6 +305,9 @@ private:
     inline static const std::string kSpacerMarker = kMark + "DESPR" + kMark;
 
     std::string m_pageCode;
+    std::optional<LineObservations> m_observations;
+    std::map<std::string, std::string> m_repere;   // Get_Repere_Text by part
+    std::map<std::string, std::string> m_faisceau; // Get_Faisceau_Text by part
     PageLine m_cur;
     PageLine m_prev;
     PartRow m_cells;
@@ -327,8 +359,9 @@ std::string Build_Part_List()
     const std::string obs = observations(pageCode);
 
     PartListBuilder builder(pageCode);
+    // Read row by row: the walk only goes forward.
     auto rs = openIgnoringErrors(sub_Declare.DbLang, "SELECT * FROM T_PG WHERE NUMPAGE=?", {pageCode},
-                                 platform::RecordsetType::Snapshot);
+                                 platform::RecordsetType::ForwardOnly);
     try {
         builder.run(rs.get());
     } catch (const std::exception &) {
@@ -351,19 +384,18 @@ std::string Build_Part_List()
 
     const std::string path = sub_Declare.TempDir + "/tmpPage.HTM";
     sub_Declare.LastPage = path;
-    std::string result = path;
     try {
         PageFile file(path);
         file.writeLine(page);
         file.commit();
     } catch (const std::exception &e) {
-        // Nothing of a page before or half of this one is left to be shown.
+        // Nothing of a page before or half of this one is left to be shown;
+        // the path stays the page's.
         recordError(e);
         removeFile(path);
-        result.clear();
     }
     platform::screenCursor().setShape(platform::CursorShape::Normal);
-    return result;
+    return path;
 }
 
 } // namespace sub_Page

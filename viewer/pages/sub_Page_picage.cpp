@@ -59,7 +59,8 @@ void Add_Picage_Line(std::string NUMPR)
     }
     sub_Declare.PicageLast = static_cast<int16_t>(sub_Declare.PicageLast + 1);
 
-    PageLine pageLine = firstPageLine("SELECT * FROM T_PG WHERE NUMPAGE=? AND NUMPR=?", {pageCode, NUMPR});
+    // "+NUMPR": read through the page's index, as for the line observations.
+    PageLine pageLine = firstPageLine("SELECT * FROM T_PG WHERE NUMPAGE=? AND +NUMPR=?", {pageCode, NUMPR});
 
     orva::PicageLine &line = sub_Declare.Picage[static_cast<std::size_t>(sub_Declare.PicageLast)];
     line.LineNo = sub_Declare.PicageLast;

@@ -164,23 +164,48 @@ void Insert_Validity_Lines(const std::string &query, bool reset)
     Insert_Validity_Lines(query, {}, reset);
 }
 
-void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAGE)
+LineObservations Read_Line_Observations(const std::string &NUMPAGE)
 {
+    LineObservations lines;
     auto rs = openIgnoringErrors(sub_Declare.DbLang,
-                                 "SELECT NUMPR, RANG, OBSLIG FROM T_PG WHERE NUMPAGE=? AND NUMPR=? ORDER BY RANG",
-                                 {NUMPAGE, NUMPR}, platform::RecordsetType::ForwardOnly);
+                                 "SELECT NUMPR, OBSLIG FROM T_PG WHERE NUMPAGE=? ORDER BY RANG", {NUMPAGE},
+                                 platform::RecordsetType::ForwardOnly);
     if (!rs)
-        return;
+        return lines;
     try {
-        for (int rank = 1; !rs->eof(); rs->moveNext(), ++rank) {
+        for (; !rs->eof(); rs->moveNext()) {
+            LineObservation line;
             try {
-                const std::string obs = fieldText(*rs, "OBSLIG");
-                if (!obs.empty())
-                    Insert_Lib_Valid(rank, obs, "X", fieldText(*rs, "NUMPR"));
+                const platform::DbValue numPR = rs->field(0);
+                if (!numPR.isNull())
+                    line.NUMPR = sub_Commun::Empty_If_Null(numPR);
+                line.OBSLIG = fieldText(*rs, 1);
             } catch (const std::exception &) {
+                line.NUMPR.reset(); // a line that cannot be read holds no observation
+                line.OBSLIG.clear();
             }
+            lines.push_back(std::move(line));
         }
     } catch (const std::exception &) {
+    }
+    return lines;
+}
+
+void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAGE)
+{
+    Store_Line_Observations(NUMPR, Read_Line_Observations(NUMPAGE));
+}
+
+void Store_Line_Observations(const std::string &NUMPR, const LineObservations &page)
+{
+    int rank = 0;
+    for (const LineObservation &line : page) {
+        // NUMPR compared as the column compares it.
+        if (!line.NUMPR || platform::compareNoCase(*line.NUMPR, NUMPR) != 0)
+            continue;
+        ++rank;
+        if (!line.OBSLIG.empty())
+            Insert_Lib_Valid(rank, line.OBSLIG, "X", *line.NUMPR);
     }
 }
 

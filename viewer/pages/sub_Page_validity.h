@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+#include <optional>
 
 #include "database.h"
 
@@ -28,9 +30,22 @@ void Insert_List_Item(LineList &list, const std::string &text, int16_t &place, i
 // The item at place, or the last item when place is past the end, takes text.
 void Set_List_Item(LineList &list, const std::string &text, int16_t place);
 
+// The NUMPR and OBSLIG of every line of a page, ordered by RANG (lines of
+// the same RANG in stored order).
+struct LineObservation {
+    std::optional<std::string> NUMPR; // nullopt for a null
+    std::string OBSLIG;               // empty for a null
+};
+using LineObservations = std::vector<LineObservation>;
+// The page's lines, read once; the lines read before a failure.
+LineObservations Read_Line_Observations(const std::string &NUMPAGE);
+
 // Adds the observations of the lines of part NUMPR on page NUMPAGE to
 // T_LIB_VALID as rows of TYPE "X", ranked by RANG from 1.
 void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAGE);
+// The same from the page's lines read before: a page of many parts is read
+// once instead of once a part.
+void Store_Line_Observations(const std::string &NUMPR, const LineObservations &page);
 
 // How the window's and the part list's validity lines differ.
 enum class ValidityVariant { Window, PartList };

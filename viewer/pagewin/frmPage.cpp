@@ -1,6 +1,7 @@
 #include "frmPage.h"
 
 #include "failures.h"
+#include "sub_Routines_pagecode.h"
 
 #include "sub_Commun_exit.h"
 #include "sub_Commun_files.h"
@@ -110,6 +111,10 @@ void frmPage::Form_Load()
     PicageTag = true;
     Ignore([&] { tb.setPressed("btPicage", false); });
     Ignore([&] { c.tmrLoad.start(kLoadDelay, [this] { tmrLoad_Timer(); }); });
+    if (!s.drawingPane && s.prepareDrawingsAhead) {
+        const auto &pos = d.Position;
+        Ignore([&] { Prepare_Drawing(sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, pos.RUB)); });
+    }
     Ignore([&] { c.caption.setCaption(sub_Routines::Get_Tooltip(d.Position.Language, "cat", "title", -1)); });
     for (int n = 1; n <= tb.count(); ++n)
         Ignore([&] {

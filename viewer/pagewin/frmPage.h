@@ -1,11 +1,13 @@
 #pragma once
 
+#include "DrawingCache.h"
 #include "DrawingPane.h"
 #include "DrawingView.h"
 #include "browser.h"
 #include "controls.h"
 #include "sub_Commun_busy.h"
 #include "sub_Declare.h"
+#include "sub_Web.h"
 #include "ui.h"
 
 #include <chrono>
@@ -127,6 +129,13 @@ struct frmPageServices {
     // place of Image1; without one the window converts the drawing and shows
     // the picture.
     DrawingPane *drawingPane = nullptr;
+    // Without a drawing pane: while the load timer runs, the drawing of the
+    // page it will show, and while a page is shown, the drawings of the next
+    // and previous pages are converted in the background, so that the page
+    // finds its picture ready. The converter then also runs on another thread.
+    bool prepareDrawingsAhead = false;
+    // How long a print page may take to load before the print fails.
+    std::chrono::milliseconds printWait = sub_Web::kWaitReadyLimit;
 };
 
 // The toolbar keys by button number (index 0 is button 1; button 13 has none).
@@ -144,6 +153,9 @@ constexpr double kDrawingSplitLeft = 5103;
 // from the range steps to the nearest code after (before) it.
 std::optional<std::string> Step_Page_Code(const std::vector<std::string> &codes, const std::string &current,
                                           bool forward);
+// The NUMPAGE of every T_PG row of DbLang whose code begins with current's
+// first 6 characters, ascending; throws DbError.
+std::vector<std::string> Step_Page_Codes(const std::string &current);
 
 // The index of a "KILL:" link: the number after its first "KILL:", rounded
 // half to even; 0 without one.
@@ -206,6 +218,8 @@ public:
     bool FitMode = false;
     bool RaccourciCancel = false;
     orva::DrawingView view;
+    // The drawings converted by Convert_Drawing.
+    orva::DrawingCache drawings;
     bool PicageTag = true; // btPicage's Tag: true while the part list is shown
 
     // Runs the image converter on Source into the GIF picture Target; a
@@ -221,12 +235,21 @@ private:
     void Load_Drawing(const std::filesystem::path &gif);
     void Place_Picture();
     void Show_Picture(const orva::DrawingLookup &lookup);
+    orva::DrawingLookup Find_Drawing(const std::string &pageCode) const;
+    void Prepare_Drawing(const std::string &pageCode);
+    void Prepare_Drawings_Ahead(const std::string &pageCode);
     void Show_Previous_Page();
     void Show_Next_Page();
     void Step_Page(bool forward);
     void Toggle_Raccourci();
     void Print_Page();
+    // Loads the print page into the shortcut browser and prints it; false
+    // when it did not print (sub_Declare.LastErrText says why).
     bool Load_Print_Page(const std::string &path);
+    // Blanks and hides the shortcut browser after a print.
+    void End_Print_Page();
+    // Shows the failure's text in the shortcut panel.
+    void Show_Print_Failure(const std::string &text);
 
     void Show_Picage();
     void Clear_Picage();

@@ -199,9 +199,9 @@ void frmPage::Print_Picage(bool WithPrices)
         page.commit();
         if (!Load_Print_Page(d.LastPage))
             throw std::runtime_error(d.LastErrText);
+        End_Print_Page();
     } catch (const std::exception &failure) {
-        c.WB_RaccourciPane.setVisible(true);
-        c.WB_Raccourci.setBodyAttribute(platform::BodyAttribute::InnerHtml, escapeHtml(failure.what()));
+        Show_Print_Failure(escapeHtml(failure.what()));
         d.LastErrNumber = 0;
         d.LastErrText.clear();
         return;

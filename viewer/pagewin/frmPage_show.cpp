@@ -5,6 +5,7 @@
 #include "Sub_Bdd.h"
 #include "VBUnzBas.h"
 #include "files.h"
+#include "literal_names.h"
 #include "folders.h"
 #include "sub_Commun_files.h"
 #include "sub_Commun_text.h"
@@ -15,6 +16,7 @@
 #include "vbstring.h"
 
 #include <filesystem>
+#include <functional>
 
 using orva::Ignore;
 namespace fs = std::filesystem;
@@ -33,6 +35,29 @@ fs::path Converter_Program()
     return "convert";
 }
 
+// A page file the browser shows; a page that could not be written shows as
+// an empty page.
+std::string Page_Address(const std::string &path)
+{
+    return !path.empty() && sub_Commun::File_Exists(path) ? "file://" + path : "about:blank";
+}
+
+using ConverterRun = std::function<void(const fs::path &, const std::vector<std::string> &)>;
+
+// The converter on Source into Target, through run when it is given.
+void Run_Converter(const ConverterRun &run, const fs::path &program, const std::string &Source,
+                   const std::string &Target)
+{
+    platform::LiteralFileNames names;
+    const std::vector<std::string> args = {platform::textFromPath(names.input(platform::pathFromText(Source))),
+                                           platform::textFromPath(names.output(platform::pathFromText(Target)))};
+    if (run)
+        run(program, args);
+    else
+        sub_Commun::Run_And_Wait(platform::textFromPath(program), args);
+    names.commit();
+}
+
 } // namespace
 
 void frmPage::Convert_Drawing(const std::string &Source, const std::string &Target)
@@ -40,13 +65,17 @@ void frmPage::Convert_Drawing(const std::string &Source, const std::string &Targ
     // A conversion that fails must not leave the previous page's picture to
     // stand for this one.
     std::error_code ec;
-    fs::remove(platform::resolveForWrite(platform::pathFromText(Target)), ec);
-    const fs::path program = Converter_Program();
-    const std::vector<std::string> args = {Source, Target};
-    if (s.runConverter)
-        s.runConverter(program, args);
-    else
-        sub_Commun::Run_And_Wait(platform::textFromPath(program), args);
+    const fs::path target = platform::resolveForWrite(platform::pathFromText(Target));
+    fs::remove(target, ec);
+    // A drawing converted before and unchanged since is not converted again.
+    const auto source = platform::resolveCaseBlind(platform::pathFromText(Source));
+    orva::DrawingCache::Stamp stamp;
+    const bool stamped = source && orva::DrawingCache::stampOf(*source, stamp);
+    if (stamped && drawings.restore(*source, target))
+        return;
+    Run_Converter(s.runConverter, Converter_Program(), Source, Target);
+    if (stamped)
+        drawings.keep(*source, stamp, target);
 }
 
 void frmPage::Load_Drawing(const fs::path &gif)
@@ -102,6 +131,51 @@ void frmPage::Show_Picture(const orva::DrawingLookup &lookup)
     Ignore([&] { Place_Picture(); });
 }
 
+// The drawing of the page of pageCode, of sub-model Position.SMOD.
+orva::DrawingLookup frmPage::Find_Drawing(const std::string &pageCode) const
+{
+    auto &d = sub_Declare;
+    orva::DrawingLookup lookup;
+    lookup.NUMIMG =
+        sub_Commun::Empty_If_Null(Sub_Bdd::Aff_Field(d.DbLang, "T_PG", "NUMIMG", "NUMPAGE=?", {pageCode}));
+    lookup.SMOD = d.Position.SMOD;
+    // Names from the data or a link are looked up only when they stay in
+    // their folder.
+    lookup.safe = platform::isSafeComponent(lookup.NUMIMG) && platform::isSafeComponent(lookup.SMOD);
+    const std::string prefix = platform::left(lookup.NUMIMG, 3);
+    lookup.candidate = d.DrawingsDir + "/" + lookup.SMOD + "/" + lookup.NUMIMG + ".TIF";
+    if (lookup.safe && !sub_Commun::File_Exists(lookup.candidate) && platform::isSafeComponent(prefix))
+        lookup.candidate = d.DrawingsDir + "/" + prefix + "/" + lookup.NUMIMG + ".TIF";
+    return lookup;
+}
+
+// The loose drawing of the page of pageCode (of sub-model Position.SMOD),
+// converted in the background for Convert_Drawing to find.
+void frmPage::Prepare_Drawing(const std::string &pageCode)
+{
+    const orva::DrawingLookup lookup = Find_Drawing(pageCode);
+    if (!lookup.safe || !sub_Commun::File_Exists(lookup.candidate))
+        return;
+    const auto source = platform::resolveCaseBlind(platform::pathFromText(lookup.candidate));
+    if (!source)
+        return;
+    drawings.prepare(*source, platform::pathFromText(sub_Declare.TempDir),
+                     [program = Converter_Program(), run = s.runConverter,
+                      text = lookup.candidate](const fs::path &picture) {
+                         Run_Converter(run, program, text, platform::textFromPath(picture));
+                     });
+}
+
+// The drawings of the pages a step would show next (they share the
+// sub-model).
+void frmPage::Prepare_Drawings_Ahead(const std::string &pageCode)
+{
+    const std::vector<std::string> codes = orva::Step_Page_Codes(pageCode);
+    for (const bool forward : {true, false})
+        if (const std::optional<std::string> code = orva::Step_Page_Code(codes, pageCode, forward))
+            Prepare_Drawing(*code);
+}
+
 void frmPage::Show_Page()
 {
     Load();
@@ -116,26 +190,17 @@ void frmPage::Show_Page()
     std::string partList;
     Ignore([&] { header = sub_Page::Build_Page_Header(); });
     Ignore([&] { partList = sub_Page::Build_Part_List(); });
-    Ignore([&] { c.WebBrowser2.navigate("file://" + header); });
-    Ignore([&] { c.WebBrowser1.navigate("file://" + partList); });
+    Ignore([&] { c.WebBrowser2.navigate(Page_Address(header)); });
+    Ignore([&] { c.WebBrowser1.navigate(Page_Address(partList)); });
 
     const std::string pageCode = sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, pos.RUB);
-    orva::DrawingLookup lookup;
-    lookup.NUMIMG =
-        sub_Commun::Empty_If_Null(Sub_Bdd::Aff_Field(d.DbLang, "T_PG", "NUMIMG", "NUMPAGE=?", {pageCode}));
-    lookup.SMOD = pos.SMOD;
-    // Names from the data or a link are looked up only when they stay in
-    // their folder.
-    lookup.safe = platform::isSafeComponent(lookup.NUMIMG) && platform::isSafeComponent(lookup.SMOD);
-    const std::string prefix = platform::left(lookup.NUMIMG, 3);
-    lookup.candidate = d.DrawingsDir + "/" + lookup.SMOD + "/" + lookup.NUMIMG + ".TIF";
-    if (lookup.safe && !sub_Commun::File_Exists(lookup.candidate) && platform::isSafeComponent(prefix))
-        lookup.candidate = d.DrawingsDir + "/" + prefix + "/" + lookup.NUMIMG + ".TIF";
-
+    const orva::DrawingLookup lookup = Find_Drawing(pageCode);
     if (s.drawingPane)
         Ignore([&] { s.drawingPane->Show_Drawing(lookup); });
     else
         Show_Picture(lookup);
+    if (!s.drawingPane && s.prepareDrawingsAhead)
+        Ignore([&] { Prepare_Drawings_Ahead(pageCode); });
     Ignore([&] { c.tbMenu.setEnabled("btPrint", true); });
     platform::screenCursor().setShape(platform::CursorShape::Normal);
     d.LastErrNumber = 0;

@@ -56,6 +56,19 @@ std::optional<std::string> Step_Page_Code(const std::vector<std::string> &codes,
     return codes[static_cast<std::size_t>(i)];
 }
 
+std::vector<std::string> Step_Page_Codes(const std::string &current)
+{
+    std::vector<std::string> codes;
+    if (!sub_Declare.DbLang)
+        return codes;
+    auto rs = sub_Declare.DbLang->openRecordset("SELECT NUMPAGE FROM T_PG WHERE NUMPAGE Like ? ORDER BY NUMPAGE",
+                                                {platform::left(current, 6) + "*"});
+    for (; !rs->eof(); rs->moveNext())
+        codes.push_back(sub_Commun::Empty_If_Null(rs->field(0)));
+    rs->close();
+    return codes;
+}
+
 } // namespace orva
 
 void frmPage::Show_Previous_Page()
@@ -82,12 +95,7 @@ void frmPage::Step_Page(bool forward)
     Ignore([&] {
         if (!d.DbLang)
             return;
-        std::vector<std::string> codes;
-        auto rs = d.DbLang->openRecordset("SELECT NUMPAGE FROM T_PG WHERE NUMPAGE Like ? ORDER BY NUMPAGE",
-                                          {platform::left(current, 6) + "*"});
-        for (; !rs->eof(); rs->moveNext())
-            codes.push_back(sub_Commun::Empty_If_Null(rs->field(0)));
-        rs->close();
+        const std::vector<std::string> codes = orva::Step_Page_Codes(current);
         read = true;
         if (codes.empty())
             return;
@@ -145,13 +153,26 @@ bool frmPage::Load_Print_Page(const std::string &path)
     RaccourciCancel = false;
     c.WB_Raccourci.navigate("file://" + path);
     Process_Events();
-    sub_Web::Wait_Ready(c.WB_Raccourci);
     // The page is printed by the program once it has loaded.
-    const bool printed = sub_Web::Print_Document(c.WB_Raccourci) == 0;
+    return sub_Web::Print_Loaded_Page(c.WB_Raccourci, s.printWait) == 0;
+}
+
+void frmPage::End_Print_Page()
+{
+    auto &pane = c.WB_RaccourciPane;
     c.WB_Raccourci.navigate("about:blank");
     pane.bringToFront();
     pane.setVisible(false);
-    return printed;
+}
+
+void frmPage::Show_Print_Failure(const std::string &text)
+{
+    c.WB_RaccourciPane.setVisible(true);
+    // A print page that never loaded would replace the text when it does.
+    c.WB_Raccourci.navigate("about:blank");
+    Process_Events();
+    sub_Web::Wait_Ready(c.WB_Raccourci, s.printWait);
+    c.WB_Raccourci.setBodyAttribute(platform::BodyAttribute::InnerHtml, text);
 }
 
 void frmPage::Print_Page()
@@ -173,6 +194,7 @@ void frmPage::Print_Page()
         }
         page.commit();
         Load_Print_Page(d.LastPage);
+        End_Print_Page();
     });
     d.LastErrNumber = 0;
     d.LastErrText.clear();

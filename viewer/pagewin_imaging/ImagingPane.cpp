@@ -61,6 +61,8 @@ ImagingPane::ImagingPane(ImagingPaneControls controls, ConvertDrawing convert)
 void ImagingPane::Form_Load()
 {
     m_fitMode = true;
+    // The window's widgets outlive an unload: each load starts a new view.
+    Ignore([&] { c.ImgEdit1.Clear(); });
 }
 
 void ImagingPane::Show_File(const std::string &file)

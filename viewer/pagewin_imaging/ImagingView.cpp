@@ -72,6 +72,18 @@ void ImagingView::Show_Image()
     repaint();
 }
 
+void ImagingView::Clear()
+{
+    m_imageFile.clear();
+    m_fileSet = false;
+    m_image.reset();
+    m_unreadable = false;
+    m_selection = {};
+    m_scrollX = m_scrollY = 0;
+    m_zoom = m_shownZoom = kStartZoom;
+    repaint();
+}
+
 void ImagingView::Fit_To_Window(int16_t, bool Repaint)
 {
     const float zoom = Fit_Zoom(imageSize(), m_viewWidth, m_viewHeight);

@@ -72,6 +72,7 @@ public:
     void Reset_Rect(int32_t Left, int32_t Top, int32_t Width, int32_t Height) override;
     void Apply_Rect() override;
     void Refresh_View() override;
+    void Clear() override;
     void setMouseUp(MouseUpHandler handler) override { m_mouseUp = std::move(handler); }
     void setRectEvent(RectHandler handler) override { m_rectEvent = std::move(handler); }
 

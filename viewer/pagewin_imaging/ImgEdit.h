@@ -36,6 +36,8 @@ public:
     virtual void Apply_Rect() = 0;
     // Lays the drawing out for the view's current size and repaints.
     virtual void Refresh_View() = 0;
+    // Back to the state of a new view: no drawing, Zoom 100.
+    virtual void Clear() = 0;
 
     virtual void setMouseUp(MouseUpHandler handler) = 0;
     virtual void setRectEvent(RectHandler handler) = 0;

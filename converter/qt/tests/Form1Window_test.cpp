@@ -1,4 +1,6 @@
 #include "Form1Window.h"
+#include "qt_text.h"
+#include "files.h"
 
 #include "test_paths.h"
 
@@ -11,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,6 +25,16 @@ public:
     float secondsSinceMidnight() const override { return 10.0f; }
     std::chrono::system_clock::time_point now() const override { return {}; }
 };
+
+// Every file under folder, hidden ones too, relative to it.
+std::set<std::string> filesUnder(const fs::path &folder)
+{
+    std::set<std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(fs::relative(entry.path(), folder).string());
+    return files;
+}
 
 template <typename T>
 T *child(const QWidget &window, const char *name)
@@ -73,16 +88,16 @@ TEST(Form1Window, ListThenRunStoppedByItsButton)
     const fs::path dir = testsupport::freshDir("brimsel-window");
     for (const char *file : {"A12/A1234567.TIF", "A12/A1234568.TIF", "B76/B7654321.TIF"})
         testsupport::writeFile(dir / "src" / file, "x");
-    int runs = 0;
+    std::atomic<int> runs = 0;
     StillClock clock;
-    brimsel::Form1Window window(clock, (dir / "out").string(),
+    brimsel::Form1Window window(clock, platform::textFromPath(dir / "out"),
                                 [&](const fs::path &, const std::vector<std::string> &args) {
                                     ++runs;
-                                    testsupport::writeFile(args.back().substr(4), "GIF89a");
+                                    testsupport::writeFile(fs::path(args.back().substr(4)), "GIF89a");
                                     return platform::RunResult{platform::RunStatus::Exited, 0, 0};
                                 });
     window.show();
-    child<QLineEdit>(window, "txtDirSource")->setText(QString::fromStdString((dir / "src").string()));
+    child<QLineEdit>(window, "txtDirSource")->setText(platform::qStringFromPath(dir / "src"));
     window.button("cmdDoList")->click();
     const QListWidget *files = child<QListWidget>(window, "lstfiles");
     ASSERT_EQ(files->count(), 3);
@@ -97,32 +112,35 @@ TEST(Form1Window, ListThenRunStoppedByItsButton)
     });
     window.button("cmdGo")->click();
     EXPECT_TRUE(stopShown);
-    EXPECT_EQ(runs, 1);
+    // The files started ahead of the first are dropped with their output.
+    EXPECT_GE(runs, 1);
     EXPECT_TRUE(stop->isHidden());
     EXPECT_EQ(files->currentRow(), 0);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("QIV - Dessins TIFF (00.00%)"));
     EXPECT_TRUE(fs::is_regular_file(dir / "out/A12/A1234567.gif"));
+    EXPECT_EQ(filesUnder(dir / "out"), std::set<std::string>{"A12/A1234567.gif"});
 }
 
 TEST(Form1Window, ClosingDuringARunStopsItThenCloses)
 {
     const fs::path dir = testsupport::freshDir("brimsel-window-close");
-    int runs = 0;
+    std::atomic<int> runs = 0;
     StillClock clock;
-    brimsel::Form1Window window(clock, (dir / "out").string(),
+    brimsel::Form1Window window(clock, platform::textFromPath(dir / "out"),
                                 [&](const fs::path &, const std::vector<std::string> &args) {
                                     ++runs;
-                                    testsupport::writeFile(args.back().substr(4), "GIF89a");
+                                    testsupport::writeFile(fs::path(args.back().substr(4)), "GIF89a");
                                     return platform::RunResult{platform::RunStatus::Exited, 0, 0};
                                 });
     window.show();
     for (const char *file : {"A1234567.TIF", "A1234568.TIF"})
         testsupport::writeFile(dir / "src" / file, "x");
-    child<QLineEdit>(window, "txtDirSource")->setText(QString::fromStdString((dir / "src").string()));
+    child<QLineEdit>(window, "txtDirSource")->setText(platform::qStringFromPath(dir / "src"));
     window.button("cmdDoList")->click();
     QTimer::singleShot(0, &window, [&] { EXPECT_FALSE(window.close()); });
     window.button("cmdGo")->click();
-    EXPECT_EQ(runs, 1);
+    EXPECT_GE(runs, 1);
+    EXPECT_EQ(filesUnder(dir / "out"), std::set<std::string>{"A12/A1234567.gif"});
     EXPECT_FALSE(window.isVisible());
 }
 

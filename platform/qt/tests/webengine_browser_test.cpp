@@ -1,11 +1,12 @@
 #include "webengine_browser.h"
+#include "files.h"
 
 #include "clsForward.h"
 #include "test_paths.h"
+#include "wait_until.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -18,20 +19,10 @@
 
 namespace {
 
+using testsupport::waitUntil;
+
 using platform::BeforeNavigate;
 using platform::WebEngineBrowser;
-
-bool waitUntil(const std::function<bool()> &done, int ms = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class WebEngineBrowserTest : public ::testing::Test {
 protected:
@@ -51,7 +42,7 @@ protected:
     std::string page(const std::string &name, const std::string &html)
     {
         testsupport::writeFile(m_dir / name, html);
-        return (m_dir / name).string();
+        return platform::textFromPath(m_dir / name);
     }
 
     void load(const std::string &path)
@@ -409,6 +400,53 @@ TEST_F(WebEngineBrowserTest, RedirectedFrameLoadKeepsItsFrame)
     }
 }
 
+// A load whose file differs in case on disk is redirected to that file: the
+// handler hears of the load once, as the engine reports it (".." resolved).
+TEST_F(WebEngineBrowserTest, CaseRedirectOfALoadIsNoSecondNavigation)
+{
+    const std::string real = page("Real.htm", "<html><body><input id=\"a\" value=\"1\"></body></html>");
+    const std::string asked = platform::textFromPath(m_dir / "sub" / ".." / "REAL.HTM");
+    m_browser->navigate(asked);
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(m_browser->elementValue("a"), "1");
+    std::vector<std::string> seen;
+    for (const auto &event : m_events)
+        seen.push_back(event.url);
+    EXPECT_EQ(seen, std::vector<std::string>{"file://" + platform::textFromPath(m_dir / "REAL.HTM")});
+}
+
+// Neither the program nor a link ever shows the listing of a folder, with
+// its parent-folder link: the browser shows that the page cannot be found.
+TEST_F(WebEngineBrowserTest, FolderIsNeverListed)
+{
+    std::filesystem::create_directories(m_dir / "disc/FR");
+    const std::string index = page("disc/index.htm", "<html><body><a id=\"up\" href=\"FR/\">up</a></body></html>");
+    const QString listed = QStringLiteral("(function(){var t=document.body?document.body.innerText:'';"
+                                          "return t.indexOf('index.htm')>=0||!!document.querySelector('a[href=\"..\"],#parentDirLinkBox');})()");
+    const auto shown = [&](const QString &script) {
+        bool done = false;
+        QVariant value;
+        m_browser->view()->page()->runJavaScript(script, [&](const QVariant &v) {
+            value = v;
+            done = true;
+        });
+        waitUntil([&] { return done; });
+        return value;
+    };
+    for (const std::string &folder : {platform::textFromPath(m_dir / "disc"), platform::textFromPath(m_dir / "disc/")}) {
+        SCOPED_TRACE(folder);
+        m_browser->navigate(folder);
+        ASSERT_TRUE(waitReady());
+        EXPECT_FALSE(shown(listed).toBool());
+        EXPECT_TRUE(m_browser->elementValue("up") == std::nullopt);
+    }
+    load(index);
+    runScript(QStringLiteral("document.getElementById('up').click();"));
+    ASSERT_TRUE(waitUntil([&] { return m_browser->documentUrl() != "file://" + index; }));
+    ASSERT_TRUE(waitReady());
+    EXPECT_FALSE(shown(QStringLiteral("!!document.querySelector('a[href=\"..\"],a[href=\"../\"],#parentDirLinkBox')")).toBool());
+}
+
 TEST(ReportedUrl, OneFormForEveryAddress)
 {
     struct Case {
@@ -439,3 +477,17 @@ TEST(ReportedUrl, OneFormForEveryAddress)
 }
 
 } // namespace
+
+TEST(NormalUrl, FileAddressesHaveOneSpelling)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"file:///opt/orva/../disc/DATA/INDEX.HTM", "file:///opt/disc/DATA/INDEX.HTM"},
+        {"file:///opt//disc/./x.htm?a=../b#c", "file:///opt/disc/x.htm?a=../b#c"},
+        {"file:///d/navigation:PR(1/../2)", "file:///d/navigation:PR(1/../2)"},
+        {"about:blank", "about:blank"},
+    };
+    for (const auto &[given, normal] : cases) {
+        SCOPED_TRACE(given);
+        EXPECT_EQ(platform::normalUrl(given), normal);
+    }
+}

@@ -1,4 +1,5 @@
 #include "Sub_Bdd.h"
+#include "files.h"
 
 #include "fake_end.h"
 #include "fake_ui.h"
@@ -25,9 +26,9 @@ protected:
     {
         orva::resetDeclare();
         root = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sub_Declare.HtmlDir = root.string() + "/disc";
-        sub_Declare.TempDir = root.string() + "/work";
-        std::filesystem::create_directories(sub_Declare.TempDir);
+        sub_Declare.HtmlDir = platform::textFromPath(root) + "/disc";
+        sub_Declare.TempDir = platform::textFromPath(root) + "/work";
+        std::filesystem::create_directories(platform::pathFromText(sub_Declare.TempDir));
         sub_Declare.Version = "3.0";
         sub_Declare.ERRMDBVERSION = "OBSOLETE";
         sub_Declare.Position.Language = "FR";
@@ -41,14 +42,14 @@ protected:
 
     std::string allPath() const { return sub_Declare.HtmlDir + "/ORVA_ALL.MDB"; }
 
-    void makeAll(const std::vector<std::string> &statements) { testsupport::makeDatabase(allPath(), statements); }
+    void makeAll(const std::vector<std::string> &statements) { testsupport::makeDatabase(platform::pathFromText(allPath()), statements); }
     void makeAllWithVersion(const std::string &version)
     {
         makeAll({"CREATE TABLE T_SYS (VERSION TEXT)", "INSERT INTO T_SYS VALUES ('" + version + "')"});
     }
     void makeLangAndWork()
     {
-        testsupport::makeDatabase(sub_Declare.HtmlDir + "/FR/ORVA_FR.MDB",
+        testsupport::makeDatabase(platform::pathFromText(sub_Declare.HtmlDir + "/FR/ORVA_FR.MDB"),
                                   {"CREATE TABLE T_SMOD (SMOD TEXT, DECOUP TEXT)"});
         testsupport::makeDatabase(root / "prog" / "ORVA_WORK.MDB",
                                   {"CREATE TABLE T_PRPX (NUMPR TEXT, PX_HT REAL, PX_TTC REAL)",
@@ -156,7 +157,7 @@ TEST_F(OpenDbTest, MissingCommonDatabaseEndsWithTheErrorMessage)
 
 TEST_F(OpenDbTest, FileThatIsNoDatabaseWarnsThenEnds)
 {
-    testsupport::writeFile(allPath(), std::string(2048, 'x'));
+    testsupport::writeFile(platform::pathFromText(allPath()), std::string(2048, 'x'));
     EXPECT_THROW(Sub_Bdd::Open_DB_All(), ProcessEnded);
     ASSERT_EQ(ui.messageBox.shown.size(), 2u);
     EXPECT_EQ(ui.messageBox.shown[0].buttons, MessageButtons::OkCancel);
@@ -168,7 +169,7 @@ TEST_F(OpenDbTest, LanguageOpeningCopiesAndOpensTheWorkDatabase)
 {
     makeLangAndWork();
     // An earlier run's copy is replaced.
-    testsupport::makeDatabase(sub_Declare.TempDir + "/ORVA_WORK.MDB", {"CREATE TABLE OLD (X TEXT)"});
+    testsupport::makeDatabase(platform::pathFromText(sub_Declare.TempDir + "/ORVA_WORK.MDB"), {"CREATE TABLE OLD (X TEXT)"});
     Sub_Bdd::Open_DB_Lang();
     ASSERT_NE(sub_Declare.DbLang, nullptr);
     ASSERT_NE(sub_Declare.DbWork, nullptr);
@@ -190,7 +191,7 @@ TEST_F(OpenDbTest, FailedWorkCopyWarnsAndOpensTheEarlierCopy)
 {
     makeLangAndWork();
     std::filesystem::remove(root / "prog" / "ORVA_WORK.MDB");
-    testsupport::makeDatabase(sub_Declare.TempDir + "/ORVA_WORK.MDB", {"CREATE TABLE T_PRPX (NUMPR TEXT)"});
+    testsupport::makeDatabase(platform::pathFromText(sub_Declare.TempDir + "/ORVA_WORK.MDB"), {"CREATE TABLE T_PRPX (NUMPR TEXT)"});
     Sub_Bdd::Open_DB_Lang();
     ASSERT_EQ(ui.messageBox.shown.size(), 1u);
     const auto &box = ui.messageBox.shown[0];
@@ -228,9 +229,46 @@ TEST_F(OpenDbTest, MissingLanguageDatabaseEnds)
 
 TEST_F(OpenDbTest, FileNamesAreFoundWithoutRegardToCase)
 {
-    testsupport::makeDatabase(sub_Declare.HtmlDir + "/orva_all.mdb",
+    testsupport::makeDatabase(platform::pathFromText(sub_Declare.HtmlDir + "/orva_all.mdb"),
                               {"CREATE TABLE T_SYS (V TEXT)", "INSERT INTO T_SYS VALUES ('3.0')"});
     Sub_Bdd::Open_DB_All();
     ASSERT_NE(sub_Declare.DbAll, nullptr);
     EXPECT_EQ(sub_Declare.DataVersion, "3.0");
+}
+
+TEST_F(OpenDbTest, ScratchRowsOfAPageStayOutOfTheWorkFile)
+{
+    makeLangAndWork();
+    testsupport::makeDatabase(root / "prog" / "ORVA_WORK.MDB",
+                              {"CREATE TABLE T_PRPX (NUMPR TEXT, PX_HT REAL, PX_TTC REAL)",
+                               "CREATE TABLE T_LIB_POSTE (NL INTEGER, ATTR TEXT COLLATE NOCASE, NUMLIGNE INTEGER, "
+                               "NUMPR TEXT)",
+                               "CREATE TABLE T_LIB_VALID (NUMLIGNE INTEGER, VALIDITE TEXT COLLATE NOCASE, TYPE TEXT, "
+                               "NUMPR TEXT)",
+                               "INSERT INTO T_LIB_VALID VALUES (1, 'kept', 'X', 'P0')"});
+    Sub_Bdd::Open_DB_Lang();
+    ASSERT_NE(sub_Declare.DbWork, nullptr);
+    auto &work = *sub_Declare.DbWork;
+    work.execute("BEGIN");
+    work.execute("INSERT INTO T_LIB_POSTE VALUES (1, 'A', 10, 'P1')");
+    work.execute("INSERT INTO T_LIB_VALID VALUES (2, 'abc', '1', 'P1')");
+    work.execute("INSERT INTO T_PRPX VALUES ('P1', 1, 2)");
+    work.execute("COMMIT");
+
+    // The connection sees its rows, compared as the file's columns declare.
+    auto valid = work.openRecordset("SELECT NUMPR FROM T_LIB_VALID WHERE VALIDITE = 'ABC' OR VALIDITE = 'KEPT'");
+    std::vector<std::string> found;
+    for (; !valid->eof(); valid->moveNext())
+        found.push_back(valid->field(0).text());
+    EXPECT_EQ(found, (std::vector<std::string>{"P0", "P1"}));
+
+    // Another connection to the file sees the prices but no scratch row.
+    auto other = platform::Database::open(platform::pathFromText(sub_Declare.TempDir + "/ORVA_WORK.MDB"),
+                                          platform::OpenMode::ExclusiveReadOnly);
+    for (const auto &[sql, rows] : std::vector<std::pair<std::string, std::int64_t>>{
+             {"SELECT count(*) FROM T_PRPX", 1},
+             {"SELECT count(*) FROM T_LIB_POSTE", 0},
+             {"SELECT count(*) FROM T_LIB_VALID", 1}}) {
+        EXPECT_EQ(other->openRecordset(sql)->field(0).integer(), rows) << sql;
+    }
 }

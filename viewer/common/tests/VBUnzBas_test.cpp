@@ -1,4 +1,5 @@
 #include "VBUnzBas.h"
+#include "files.h"
 
 #include "sub_Declare.h"
 #include "zip_writer_support.h"
@@ -35,8 +36,8 @@ protected:
         root = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root / "disc/Dessins");
         fs::create_directories(root / "work");
-        sub_Declare.DrawingsDir = (root / "disc/Dessins").string();
-        sub_Declare.TempDir = (root / "work").string();
+        sub_Declare.DrawingsDir = platform::textFromPath(root / "disc/Dessins");
+        sub_Declare.TempDir = platform::textFromPath(root / "work");
     }
     void TearDown() override { orva::resetDeclare(); }
 
@@ -85,7 +86,7 @@ TEST_F(ExtractDrawing, FindsTheMemberAndReturnsItsPathInTheWorkFolder)
         for (char &ch : upper)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         EXPECT_EQ(path, sub_Declare.TempDir + "/" + upper + ".TIF");
-        EXPECT_EQ(readFile(path), "tiff");
+        EXPECT_EQ(readFile(platform::pathFromText(path)), "tiff");
         EXPECT_EQ(entriesUnder(root / "work"), std::set<std::string>{upper + ".TIF"});
     }
 }
@@ -94,13 +95,13 @@ TEST_F(ExtractDrawing, OverwritesAnEarlierCopyButNeverWritesThroughALink)
 {
     writeZip(root / "disc/Dessins/A1B2.zip", {{"12345678.TIF", "new"}});
     writeFile(root / "work/12345678.TIF", "old");
-    EXPECT_EQ(readFile(VBUnzBas::Extract_Drawing("12345678", "A1B2")), "new");
+    EXPECT_EQ(readFile(platform::pathFromText(VBUnzBas::Extract_Drawing("12345678", "A1B2"))), "new");
 
     writeFile(root / "outside.txt", "keep");
     fs::remove(root / "work/12345678.TIF");
     fs::create_symlink(root / "outside.txt", root / "work/12345678.TIF");
     const std::string path = VBUnzBas::Extract_Drawing("12345678", "A1B2");
-    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(readFile(platform::pathFromText(path)), "new");
     EXPECT_FALSE(fs::is_symlink(path));
     EXPECT_EQ(readFile(root / "outside.txt"), "keep");
 }

@@ -1,4 +1,5 @@
 #include "sub_Commun_busy.h"
+#include "files.h"
 
 #include "sub_Declare.h"
 #include "fake_ui.h"
@@ -98,7 +99,7 @@ TEST(ShowVehiclePicture, Cases)
     testsupport::writeFile(local / "Images" / "vehi" / "btA1.BMP", "bmp");
     testsupport::writeFile(local / "Images" / "vehi" / "btb2.bmp", "bmp");
     testsupport::writeFile(local / "btOUT.BMP", "bmp");
-    sub_Declare.HtmlDir_Local = local.string();
+    sub_Declare.HtmlDir_Local = platform::textFromPath(local);
     const struct {
         const char *name;
         std::string CODMOD;

@@ -1,6 +1,9 @@
 #include "sub_Commun_exit.h"
+#include "files.h"
 
 #include "sub_Declare.h"
+
+#include "end.h"
 
 #include "fake_end.h"
 #include "fake_ui.h"
@@ -31,7 +34,7 @@ protected:
         orva::resetDeclare();
         work = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) / "work";
         fs::create_directories(work);
-        sub_Declare.TempDir = work.string();
+        sub_Declare.TempDir = platform::textFromPath(work);
     }
     void TearDown() override
     {
@@ -46,7 +49,7 @@ protected:
                                  "Rempl_1.jpg", "Rempl_2.jpg", "Recherche.htm", "tmpDessin.tif", "vardelin.gif",
                                  "trame.gif", "pic_Cancel.gif", "pic_New.gif", "pic_Print.gif", "pic_Save.gif",
                                  "pic_2text.gif", "pic_Trash1.gif", "Fais_1.jpg", "Fais_2.JPG", "Garnis_1.jpg",
-                                 "Garnis_2.jpg"})
+                                 "Garnis_2.jpg", "tmpDrw1.gif", "TMPDRW12.GIF"})
             writeFile(work / name, "x");
     }
     // What the program keeps for a next run in a shared folder.
@@ -91,22 +94,43 @@ TEST_F(CleanUpAndEnd, OwnFolderIsRemovedWhenOnlyTheProgramsFilesWereInIt)
     EXPECT_EQ(end.codes, std::vector<int>{0});
 }
 
-TEST_F(CleanUpAndEnd, OwnFolderStaysWithAForeignFile)
+TEST_F(CleanUpAndEnd, OwnFolderGoesWithAnExtractedDrawing)
 {
     writeProgramFiles();
     writeReusableFiles();
-    writeFile(work / "notes.txt", "foreign");
+    writeFile(work / "R211A.TIF", "drawing");
+    writeFile(work / "unzip/R211B.TIF", "drawing");
+    writeFile(work.parent_path() / "beside.txt", "not ours");
     sub_Commun::Set_Own_Work_Folder(work);
     testsupport::EndRecorder end(false);
 
     sub_Commun::Clean_Up_And_End();
 
-    EXPECT_EQ(namesIn(work), std::set<std::string>{"notes.txt"});
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_TRUE(fs::exists(work.parent_path() / "beside.txt"));
+}
+
+// The ends that skip the clean-up (a database that cannot be opened, the disc
+// that runs its own program) still take the private folder with them.
+TEST_F(CleanUpAndEnd, OwnFolderGoesAtAnEndWithoutTheCleanUp)
+{
+    writeReusableFiles();
+    writeFile(work / "R211A.TIF", "drawing");
+    writeFile(work.parent_path() / "beside.txt", "not ours");
+    EXPECT_EXIT(
+        {
+            sub_Commun::Set_Own_Work_Folder(work);
+            platform::setEndHandler({});
+            platform::endProcess(1);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_TRUE(fs::exists(work.parent_path() / "beside.txt"));
 }
 
 TEST_F(CleanUpAndEnd, EmptyOrUnsetWorkFolderJustEnds)
 {
-    for (const std::string &tempDir : {work.string(), std::string()}) {
+    for (const std::string &tempDir : {platform::textFromPath(work), std::string()}) {
         SCOPED_TRACE("work folder '" + tempDir + "'");
         sub_Declare.TempDir = tempDir;
         testsupport::EndRecorder end(true);

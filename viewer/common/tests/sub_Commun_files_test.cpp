@@ -1,4 +1,5 @@
 #include "sub_Commun_files.h"
+#include "files.h"
 
 #include "sub_Declare.h"
 #include "fake_drives.h"
@@ -28,7 +29,7 @@ protected:
         fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
         orva::resetDeclare();
     }
-    std::string at(const std::string &relative) const { return (m_dir / relative).string(); }
+    std::string at(const std::string &relative) const { return platform::textFromPath(m_dir / relative); }
 
     fs::path m_dir;
 };
@@ -186,7 +187,7 @@ TEST_F(FilesFixture, FindCdDrivePrefersTheDriveWithADisc)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         drives.probe.mounts = c.mounts;
-        EXPECT_EQ(sub_Commun::Find_CD_Drive(), c.expected.string());
+        EXPECT_EQ(sub_Commun::Find_CD_Drive(), platform::textFromPath(c.expected));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "sub_Commun_ini.h"
+#include "files.h"
 
 #include "sub_Declare.h"
 #include "test_paths.h"
@@ -69,7 +70,7 @@ TEST_F(IniFixture, ReadIniCases)
         {"blanks trimmed, backslash kept", "System", "CDPath", "D:\\ORVA"},
         {"key with nothing after equals", "System", "HtmlDir", ""},
         {"quotes stripped", "System", "Lang", "GB"},
-        {"long value cut to 143 characters", "System", "Long", kLong.substr(0, 143)},
+        {"long value whole", "System", "Long", kLong},
         {"broken section header ignored, LF lines read", "Impression", "TailleX", "472"},
         {"missing key", "System", "VerifCD", ""},
         {"unknown section", "FR", "WAIT", ""},
@@ -83,7 +84,7 @@ TEST_F(IniFixture, ReadIniCases)
 TEST_F(IniFixture, MissingFileReadsEmpty)
 {
     EXPECT_EQ(sub_Commun::Read_Ini("System", "Version"), "");
-    EXPECT_EQ(sub_Commun::Read_Ini_File("System", "Version", (m_winDir / "none" / "ORVA.INI").string()), "");
+    EXPECT_EQ(sub_Commun::Read_Ini_File("System", "Version", platform::textFromPath(m_winDir / "none" / "ORVA.INI")), "");
 }
 
 TEST_F(IniFixture, FolderInPlaceOfFileReadsEmptyAndRefusesWrites)
@@ -108,11 +109,11 @@ TEST_F(IniFixture, EmptyValueWrittenBackKeepsOtherLines)
     EXPECT_EQ(text.rfind("; settings\r\n", 0), 0u) << text;
 }
 
-TEST_F(IniFixture, WriteCreatesFileAndLongValueReadsCut)
+TEST_F(IniFixture, WriteCreatesFileAndLongValueReadsWhole)
 {
     EXPECT_NE(sub_Commun::Write_Ini("INFOPICA", "Adresse", kLong), 0);
     EXPECT_TRUE(fs::exists(iniPath()));
-    EXPECT_EQ(sub_Commun::Read_Ini("infopica", "ADRESSE"), kLong.substr(0, 143));
+    EXPECT_EQ(sub_Commun::Read_Ini("infopica", "ADRESSE"), kLong);
 }
 
 TEST_F(IniFixture, WriteIntoUnwritableFolderReturnsZero)
@@ -128,9 +129,9 @@ TEST_F(IniFixture, ReadIniFileReadsTheNamedFile)
     const fs::path shipped = m_winDir / "prog" / "orva.ini";
     testsupport::writeFile(shipped, "[System]\r\nVersion=3.1\r\n");
     writeIni("[System]\r\nVersion=3.0\r\n");
-    EXPECT_EQ(sub_Commun::Read_Ini_File("System", "Version", shipped.string()), "3.1");
+    EXPECT_EQ(sub_Commun::Read_Ini_File("System", "Version", platform::textFromPath(shipped)), "3.1");
     // A backslash from settings is read as a folder separator; the name ignores case.
-    const std::string windowsStyle = (m_winDir / "prog").string() + "\\ORVA.INI";
+    const std::string windowsStyle = platform::textFromPath(m_winDir / "prog") + "\\ORVA.INI";
     EXPECT_EQ(sub_Commun::Read_Ini_File("System", "Version", windowsStyle), "3.1");
 }
 
@@ -162,6 +163,7 @@ TEST(GetDefaultLang, FromLocaleEnvironment)
     } cases[] = {
         {"de_CH.UTF-8", "DE"}, {"en_GB.UTF-8", "GB"}, {"es_ES", "ES"},
         {"it_IT", "IT"},       {"fr_CA.UTF-8", "FR"}, {"nl_NL.UTF-8", "FR"},
+        {"C", "FR"},           {"POSIX", "FR"},       {"C.UTF-8", "FR"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);

@@ -167,7 +167,8 @@ TEST_F(StartProcedure, FirstStartInstallsTheSettingsAndWritesTheDefaultsBack)
     EXPECT_EQ(sub_Declare.ERRMDBVERSION, "Les donn\xE9" "es sont obsol\xE8tes");
     EXPECT_EQ(sub_Declare.WAIT, "Bitte warten");
     EXPECT_TRUE(sub_Routines::VerifCD);
-    const std::string cdPath = platform::textFromPath(program) + "/../disc";
+    // "%EXEPATH%\..\disc" read whole and normal.
+    const std::string cdPath = platform::textFromPath(root) + "/disc";
     EXPECT_EQ(sub_Declare.CDPath, cdPath);
     EXPECT_EQ(sub_Declare.HtmlDir, cdPath + "/ORVA/DATA");
     EXPECT_EQ(sub_Declare.Position.LangDir, sub_Declare.HtmlDir);
@@ -182,7 +183,7 @@ TEST_F(StartProcedure, DefaultsOfVersionAndTheLanguageTextsStayInMemory)
 {
     // Neither file has a Version, so nothing is upgraded unless one is written.
     shipIni("[System]\r\nHtmlDir=ORVA/DATA\r\n");
-    installIni("[System]\r\nCDPath=" + disc.string() + "\r\nHtmlDir=ORVA/DATA\r\nLang=IT\r\n"
+    installIni("[System]\r\nCDPath=" + platform::textFromPath(disc) + "\r\nHtmlDir=ORVA/DATA\r\nLang=IT\r\n"
                "[INFOPICA]\r\nNom=Client\r\n");
     sub_Routines::Main();
 
@@ -208,16 +209,16 @@ TEST_F(StartProcedure, LocalPagesUnpackedOnlyWhenTheirFolderLacksCatAll)
     };
     const std::string prog = platform::textFromPath(program);
     const std::vector<Case> cases = {
-        {"Installed", (root / "local").string(), (root / "local").string(), false},
-        {"CatAllInOtherCase", (root / "LOCAL").string(), (root / "LOCAL").string(), false},
-        {"ExePathReplaced", "%EXEPATH%\\..\\local", prog + "/../local", false},
-        {"FolderWithoutCatAll", (root / "nocat").string(), prog + "/HtDocs", true},
+        {"Installed", platform::textFromPath(root / "local"), platform::textFromPath(root / "local"), false},
+        {"CatAllInOtherCase", platform::textFromPath(root / "LOCAL"), platform::textFromPath(root / "LOCAL"), false},
+        {"ExePathReplacedAndMadeNormal", "%EXEPATH%\\..\\.\\local\\", platform::textFromPath(root) + "/local", false},
+        {"FolderWithoutCatAll", platform::textFromPath(root / "nocat"), prog + "/HtDocs", true},
         {"Empty", "", prog + "/HtDocs", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(program / "HtDocs");
-        installIni("[System]\r\nVersion=3.0.3\r\nCDPath=" + disc.string() + "\r\nHtmlDir=ORVA/DATA\r\nHtmlDir_Local=" +
+        installIni("[System]\r\nVersion=3.0.3\r\nCDPath=" + platform::textFromPath(disc) + "\r\nHtmlDir=ORVA/DATA\r\nHtmlDir_Local=" +
                    c.setting + "\r\n");
         sub_Routines::Main();
         EXPECT_EQ(sub_Declare.HtmlDir_Local, c.expected);
@@ -232,7 +233,7 @@ TEST_F(StartProcedure, DataSearchedOnTheDiscDrivesOnlyWithTheChecksOn)
 {
     writeFile(root / "cdrom/ORVA/DATA/ORVA_ALL.MDB", "db");
     drives.probe.mounts = {root / "cdrom"};
-    const std::string cdrom = (root / "cdrom").string();
+    const std::string cdrom = platform::textFromPath(root / "cdrom");
     struct Case {
         const char *name;
         std::string system;
@@ -241,11 +242,11 @@ TEST_F(StartProcedure, DataSearchedOnTheDiscDrivesOnlyWithTheChecksOn)
     };
     const std::vector<Case> cases = {
         {"EmptyCDPathSearched", "", cdrom, cdrom},
-        {"CDPathWithoutDataSearched", "CDPath=" + (root / "nodata").string() + "\r\n", cdrom, cdrom},
-        {"CDPathWithDataKept", "CDPath=" + disc.string() + "\r\n", disc.string(), disc.string()},
+        {"CDPathWithoutDataSearched", "CDPath=" + platform::textFromPath(root / "nodata") + "\r\n", cdrom, cdrom},
+        {"CDPathWithDataKept", "CDPath=" + platform::textFromPath(disc) + "\r\n", platform::textFromPath(disc), platform::textFromPath(disc)},
         {"ChecksOffNoSearch", "VerifCD=no\r\n", "", "<none>"},
-        {"ChecksOffLowerCaseN", "VerifCD=n\r\nCDPath=" + (root / "nodata").string() + "\r\n",
-         (root / "nodata").string(), (root / "nodata").string()},
+        {"ChecksOffLowerCaseN", "VerifCD=n\r\nCDPath=" + platform::textFromPath(root / "nodata") + "\r\n",
+         platform::textFromPath(root / "nodata"), platform::textFromPath(root / "nodata")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,7 +262,7 @@ TEST_F(StartProcedure, DataSearchedOnTheDiscDrivesOnlyWithTheChecksOn)
 
 TEST_F(StartProcedure, UpgradeTakesTheShippedFileAndKeepsTheUsersSettings)
 {
-    installIni("[System]\r\nVersion=3.0.2\r\nVerifCD=no\r\nCDPath=" + disc.string() +
+    installIni("[System]\r\nVersion=3.0.2\r\nVerifCD=no\r\nCDPath=" + platform::textFromPath(disc) +
                "\r\nHtmlDir=ORVA/DATA\r\nHtmlDir_Local=%EXEPATH%/HtDocs\r\nDefIndexPage=old.html\r\nLang=IT\r\n"
                "[Impression]\r\nTailleX=500\r\nTailleY=600\r\n[INFOPICA]\r\nNom=Client\r\n");
     writeFile(program / "HtDocs/Cat_all.htm", "cat");
@@ -271,7 +272,7 @@ TEST_F(StartProcedure, UpgradeTakesTheShippedFileAndKeepsTheUsersSettings)
 
     EXPECT_EQ(installed("System", "Version"), "3.0.3");
     EXPECT_EQ(installed("System", "VerifCD"), "N");
-    EXPECT_EQ(installed("System", "CDPath"), disc.string());
+    EXPECT_EQ(installed("System", "CDPath"), platform::textFromPath(disc));
     EXPECT_EQ(installed("System", "HtmlDir_Local"), platform::textFromPath(program) + "/HtDocs");
     EXPECT_EQ(installed("System", "Lang"), "IT");
     EXPECT_EQ(installed("Impression", "TailleX"), "500");
@@ -289,7 +290,7 @@ TEST_F(StartProcedure, UpgradeTakesTheShippedFileAndKeepsTheUsersSettings)
 TEST_F(StartProcedure, UpgradeDeletesThePickingFileOnlyWhenTheVersionDiffers)
 {
     const fs::path work = testsupport::freshDir("UpgradeWork");
-    sub_Declare.TempDir = work.string();
+    sub_Declare.TempDir = platform::textFromPath(work);
     sub_Declare.IniName = "ORVA.INI";
     sub_Declare.Lang = "GB";
     for (const char *version : {"3.0.3", "3.0.2"}) {

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "sqlite_fixture.h"
+#include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "test_paths.h"
 
@@ -67,7 +68,6 @@ TEST_F(ParsePageCodeTest, ShortCodesAndMissingModelsGiveEmptyParts)
         {"A1", "A1", "", "", "", "M1"},
         {"", "", "", "", "", ""},
         {"ZZ   1 001001", "ZZ", "1", "001", "001", ""},
-        {"N\"L  1 001001", "N\"L", "1", "001", "001", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
@@ -82,4 +82,12 @@ TEST_F(ParsePageCodeTest, ShortCodesAndMissingModelsGiveEmptyParts)
     sub_Declare.DbLang.reset();
     sub_Routines::Parse_Page_Code("A1   2 35 234");
     EXPECT_EQ(sub_Declare.Position.CODMOD, "");
+}
+
+TEST_F(ParsePageCodeTest, NullModelFailsTowardsTheCaller)
+{
+    EXPECT_THROW(sub_Routines::Parse_Page_Code("N\"L  1 001001"), orva::VbError);
+    // The page's own fields are set before the lookup fails.
+    EXPECT_EQ(sub_Declare.Position.SMOD, "N\"L");
+    EXPECT_EQ(sub_Declare.Position.RUB, "001");
 }

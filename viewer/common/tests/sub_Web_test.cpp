@@ -80,6 +80,8 @@ TEST_F(BuildBreadcrumb, RefillsListAndShowsStrip)
          "INDEX / PR / SMOD / GRP / "},
         {"FirstItemOnly", "INDEX / ", {}, "INDEX", "INDEX / "},
         {"EmptyBecomesIndex", "", {}, "INDEX", "INDEX / "},
+        {"DiscCodeEscaped", "INDEX / <img src=x onerror=\"a()\">&amp; / ", {"<img src=x onerror=\"a()\">&amp;"},
+         "INDEX / &lt;img src=x onerror=&quot;a()&quot;&gt;&amp;amp;", "INDEX / <img src=x onerror=\"a()\">&amp; / "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +176,37 @@ TEST_F(PrintDocument, RecordsOutcome)
         EXPECT_EQ(browser.prints(), c.prints);
         EXPECT_EQ(sub_Declare.LastErrNumber, c.result);
         EXPECT_EQ(sub_Declare.LastErrText, c.text);
+    }
+}
+
+TEST_F(PrintDocument, PrintPageThatDidNotPrintIsAFailure)
+{
+    struct Case {
+        const char *name;
+        bool neverLoads;
+        int32_t status;
+        platform::BrowserStatus print;
+        int prints;
+        int32_t result;
+    };
+    const int32_t enabled = platform::kCommandSupported | platform::kCommandEnabled;
+    const Case cases[] = {
+        {"Printed", false, enabled, {}, 1, 0},
+        {"WaitRunsOut", true, enabled, {}, 0, sub_Web::kPrintNotLoaded},
+        {"Refused", false, platform::kCommandSupported, {}, 0, sub_Web::kPrintRefused},
+        {"PrintFails", false, enabled, {platform::kPrintFailed, "Printer error"}, 1, platform::kPrintFailed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::FakeBrowser page;
+        page.setLoadsNeverFinish(c.neverLoads);
+        page.setPrintStatus(c.status);
+        page.setPrintResult(c.print);
+        page.navigate("/work/tmpPrt.HTM");
+        EXPECT_EQ(sub_Web::Print_Loaded_Page(page, std::chrono::milliseconds(30)), c.result);
+        EXPECT_EQ(page.prints(), c.prints);
+        EXPECT_EQ(sub_Declare.LastErrNumber, c.result);
+        EXPECT_EQ(sub_Declare.LastErrText.empty(), c.result == 0);
     }
 }
 

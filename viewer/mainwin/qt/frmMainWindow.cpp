@@ -6,6 +6,7 @@
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
+#include "twips.h"
 #include "webengine_browser.h"
 #include "webengine_setup.h"
 
@@ -14,11 +15,9 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QScreen>
-#include <QSizePolicy>
-#include <QToolBar>
 #include <QWebEngineView>
 
 #include <exception>
@@ -27,14 +26,12 @@ namespace orva {
 
 namespace {
 
-// Design sizes in twips, at 15 twips a pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+// Design sizes are in twips.
+constexpr auto px = platform::twipsToPixels;
 
-// The buttons' faces: the images are the implementer's; words stand in.
-const char *const kFaces[] = {"?", "Home", "<", "Search", "Cars", "", "", "", "Print", "", "", "Quit"};
+// The picture of each button, in the order of the keys.
+const char *const kPictures[] = {"Help",  "Home",      "Retour", "Search", "Cars", "ZoomP",
+                                 "ZoomM", "ZoomEch", "Print",  "Raccourci", "Picage", "Quit"};
 
 // A window made on its first showing.
 class FirstShowWindow : public ModalWindow {
@@ -58,6 +55,7 @@ FrmMainWindow::FrmMainWindow(frmMainServices services)
 {
     setWindowTitle(QStringLiteral("Tavelon"));
     resize(px(11880), px(8595));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/main.svg")));
     buildToolbar();
     m_central = new QWidget(this);
     setCentralWidget(m_central);
@@ -69,7 +67,7 @@ FrmMainWindow::FrmMainWindow(frmMainServices services)
             Guarded(m_tick);
     });
     m_form = std::make_shared<frmMain>(
-        frmMainControls{*this, *m_page, *m_strip, m_picVehi, *this, m_caption, m_pointer, *this}, std::move(services));
+        frmMainControls{*this, *m_page, *m_strip, *m_picVehi, *this, m_caption, m_pointer, *this}, std::move(services));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -81,32 +79,21 @@ FrmMainWindow::~FrmMainWindow()
 
 void FrmMainWindow::buildToolbar()
 {
-    m_toolbar = addToolBar(QStringLiteral("tbMenu"));
-    m_toolbar->setMovable(false);
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (std::size_t i = 0; i < kToolbarKeys.size(); ++i) {
-        const std::string key = kToolbarKeys[i];
-        QAction *button = m_toolbar->addAction(QString::fromLatin1(kFaces[i]));
-        button->setObjectName(QString::fromLatin1(key.c_str()));
-        connect(button, &QAction::triggered, this, [this, key] { Guarded([&] { m_form->tbMenu_ButtonClick(key); }); });
-        m_actions[key] = button;
-    }
-    auto *spring = new QWidget(m_toolbar);
-    spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolbar->addWidget(spring);
-    m_badge = new QLabel(m_toolbar);
-    m_badge->setObjectName(QStringLiteral("picVehi"));
-    m_badge->installEventFilter(this);
-    m_picVehi.label = m_badge;
-    m_toolbar->addWidget(m_badge);
+    m_toolbar = new platform::KeyedToolbar({.keys = kToolbarKeys, .height = px(330), .gapWidth = px(585)}, this);
+    addToolBar(m_toolbar);
+    for (std::size_t i = 0; i < kToolbarKeys.size(); ++i)
+        m_toolbar->setPicture(kToolbarKeys[i], kPictures[i]);
+    m_toolbar->onClick([this](const std::string &key) { Guarded([&] { m_form->tbMenu_ButtonClick(key); }); });
+    m_toolbar->badge()->installEventFilter(this);
+    m_picVehi = platform::toolbarBadge<sub_Commun::PictureControl>(*m_toolbar);
 }
 
 QAction *FrmMainWindow::action(const std::string &key) const
 {
-    const auto it = m_actions.find(key);
-    if (it == m_actions.end())
+    QAction *button = m_toolbar->button(key);
+    if (!button)
         throw VbError(35601, "Element not found");
-    return it->second;
+    return button;
 }
 
 int FrmMainWindow::count() const
@@ -118,7 +105,7 @@ std::string FrmMainWindow::keyAt(int index) const
 {
     if (index < 1 || index > count())
         throw VbError(35600, "Index out of bounds");
-    return kToolbarKeys[std::size_t(index - 1)];
+    return m_toolbar->keyAt(index);
 }
 
 bool FrmMainWindow::enabled(const std::string &key) const
@@ -133,16 +120,14 @@ void FrmMainWindow::setEnabled(const std::string &key, bool enabled)
 
 void FrmMainWindow::setPlaceholder(const std::string &key)
 {
-    QAction *button = action(key);
-    auto *gap = new QWidget(m_toolbar);
-    gap->setFixedWidth(px(585));
-    m_toolbar->insertWidget(button, gap);
-    button->setVisible(false);
+    action(key);
+    m_toolbar->setPlaceholder(key, px(585));
 }
 
 void FrmMainWindow::setToolTip(int index, const std::string &text)
 {
-    action(keyAt(index))->setToolTip(platform::toQString(text));
+    keyAt(index);
+    m_toolbar->setToolTip(index, platform::toQString(text));
 }
 
 void FrmMainWindow::setToolbarEnabled(bool enabled)
@@ -177,21 +162,6 @@ void FrmMainWindow::waitForEvents()
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void FrmMainWindow::Badge::setVisible(bool visible)
-{
-    label->setVisible(visible);
-}
-
-bool FrmMainWindow::Badge::loadPicture(const std::filesystem::path &file)
-{
-    QPixmap picture;
-    if (!picture.load(QString::fromStdString(file.string())))
-        return false;
-    label->setPixmap(picture);
-    label->adjustSize();
-    return true;
-}
-
 void FrmMainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
@@ -210,7 +180,7 @@ void FrmMainWindow::closeEvent(QCloseEvent *event)
 
 bool FrmMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_badge && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == m_toolbar->badge() && event->type() == QEvent::MouseButtonDblClick) {
         Guarded([&] { m_form->picVehi_DblClick(); });
         return true;
     }

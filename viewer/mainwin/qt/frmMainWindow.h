@@ -1,18 +1,16 @@
 #pragma once
 
 #include "frmMain.h"
+#include "keyed_toolbar.h"
 #include "qt_ui.h"
 
 #include <QMainWindow>
 #include <QTimer>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 class QAction;
-class QLabel;
-class QToolBar;
 
 namespace platform {
 class WebEngineBrowser;
@@ -55,21 +53,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The badge picVehi (its own object: a widget's setVisible is another).
-    class Badge : public sub_Commun::PictureControl {
-    public:
-        QLabel *label = nullptr;
-        void setVisible(bool visible) override;
-        bool loadPicture(const std::filesystem::path &file) override;
-    };
-
     void buildToolbar();
     QAction *action(const std::string &key) const;
 
-    QToolBar *m_toolbar = nullptr;
-    std::map<std::string, QAction *> m_actions;
-    QLabel *m_badge = nullptr;
-    Badge m_picVehi;
+    platform::KeyedToolbar *m_toolbar = nullptr;
+    std::unique_ptr<sub_Commun::PictureControl> m_picVehi;
     QWidget *m_central = nullptr;
     std::unique_ptr<platform::WebEngineBrowser> m_strip;
     std::unique_ptr<platform::WebEngineBrowser> m_page;

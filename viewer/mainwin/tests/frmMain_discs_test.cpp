@@ -35,7 +35,7 @@ TEST_F(DiscChecks, PartsDiscLabel)
         sub_Commun::Write_Ini("System", "VerifCD", row.verif);
         drives.probe.labels.clear();
         if (row.label)
-            drives.probe.labels[sub_Declare.CDPath] = *row.label;
+            drives.probe.labels[platform::pathFromText(sub_Declare.CDPath)] = *row.label;
         catalogueOpenings = 0;
         sub_Declare.BackAllowed = false;
         sub_Declare.NavContext = "CATALOGS";
@@ -94,9 +94,9 @@ TEST_F(DiscChecks, StartPageDiscs)
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
-        fs::remove_all(sub_Declare.CDPath);
+        fs::remove_all(platform::pathFromText(sub_Declare.CDPath));
         for (const std::string &name : row.present)
-            testsupport::writeFile(fs::path(sub_Declare.CDPath) / name, "<html></html>");
+            testsupport::writeFile(platform::pathFromText(sub_Declare.CDPath) / name, "<html></html>");
         sub_Declare.Level = "ASK_CD";
         sub_Declare.NavContext = "CATALOGS";
         sub_Declare.BackAllowed = !row.startPage.empty();
@@ -129,16 +129,16 @@ TEST_F(DiscChecks, ToolingDiscAlwaysGivesTheErrorPage)
 
 TEST_F(DiscChecks, OwnProgramDiscStartsItAndEndsWithoutCleanUp)
 {
-    testsupport::writeFile(fs::path(sub_Declare.CDPath) / "tavelon", "x");
-    testsupport::writeFile(fs::path(sub_Declare.TempDir) / "tmpORVA.HTM", "x");
+    testsupport::writeFile(platform::pathFromText(sub_Declare.CDPath) / "tavelon", "x");
+    testsupport::writeFile(platform::pathFromText(sub_Declare.TempDir) / "tmpORVA.HTM", "x");
     testsupport::EndRecorder end;
     EXPECT_THROW(form->Verif_DRAVELK(), testsupport::ProcessEnded);
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].program, fs::path(sub_Declare.CDPath) / "tavelon");
+    EXPECT_EQ(started[0].program, platform::pathFromText(sub_Declare.CDPath) / "tavelon");
     EXPECT_TRUE(started[0].args.empty());
-    EXPECT_EQ(started[0].workingDir, fs::path(sub_Declare.CDPath));
+    EXPECT_EQ(started[0].workingDir, platform::pathFromText(sub_Declare.CDPath));
     EXPECT_EQ(end.codes, std::vector<int>{0});
-    EXPECT_TRUE(fs::exists(fs::path(sub_Declare.TempDir) / "tmpORVA.HTM"));
+    EXPECT_TRUE(fs::exists(platform::pathFromText(sub_Declare.TempDir) / "tmpORVA.HTM"));
 }
 
 TEST_F(DiscChecks, OwnProgramMissingGivesTheErrorPage)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "frmMain.h"
+#include "files.h"
 
 #include "fake_browser.h"
+#include "fake_controls.h"
 #include "fake_drives.h"
 #include "fake_end.h"
 #include "fake_ui.h"
@@ -23,6 +25,7 @@
 namespace mainwintest {
 
 namespace fs = std::filesystem;
+using testsupport::FakeTimer;
 
 class FakeToolbar : public orva::ToolbarControl {
 public:
@@ -52,19 +55,6 @@ public:
     std::vector<std::string> placeholders;
     std::map<int, std::string> tips;
     bool whole = true;
-};
-
-class FakeTimer : public orva::OneShotTimer {
-public:
-    void start(std::chrono::milliseconds interval, std::function<void()> t) override
-    {
-        started = interval;
-        tick = std::move(t);
-    }
-    void stop() override { stopped = true; }
-    std::chrono::milliseconds started{0};
-    std::function<void()> tick;
-    bool stopped = false;
 };
 
 class FakeWindow : public orva::WindowHost {
@@ -124,11 +114,11 @@ protected:
 
         auto &d = sub_Declare;
         d.IniName = "ORVA.INI";
-        d.TempDir = (root / "temp").string();
-        fs::create_directories(d.TempDir);
-        d.HtmlDir = (root / "disc/DATA").string();
-        d.HtmlDir_Local = (root / "HtDocs").string();
-        d.CDPath = (root / "disc").string();
+        d.TempDir = platform::textFromPath(root / "temp");
+        fs::create_directories(platform::pathFromText(d.TempDir));
+        d.HtmlDir = platform::textFromPath(root / "disc/DATA");
+        d.HtmlDir_Local = platform::textFromPath(root / "HtDocs");
+        d.CDPath = platform::textFromPath(root / "disc");
         d.DefIndexPage = "index.html";
         d.Lang = "FR";
         sub_Commun::Write_Ini("System", "VerifCD", "N");

@@ -52,7 +52,7 @@ TEST_F(LevelRendering, FirstScreenAfterTheOneSecondTick)
     EXPECT_TRUE(form->Loading);
     EXPECT_EQ(toolbar.states(), "000000000001");
     EXPECT_EQ(toolbar.placeholders, (std::vector<std::string>{"btZoomP", "btZoomM", "btZoomEch", "btRaccourci", "btPicage"}));
-    EXPECT_EQ(timer.started, std::chrono::milliseconds(1000));
+    EXPECT_EQ(timer.period, std::chrono::milliseconds(1000));
     EXPECT_EQ(window.shows, 1);
     EXPECT_EQ(caption.caption(), orva::Load_Caption());
 

@@ -1,4 +1,5 @@
 #include "frmMain_fixture.h"
+#include "files.h"
 
 #include "sub_Commun_ini.h"
 
@@ -65,7 +66,7 @@ class NavigationTable : public MainWindowTest {};
 
 TEST_F(NavigationTable, EachContextReadsItsLinks)
 {
-    testsupport::writeFile(fs::path(data("GB/ORVA_GB.MDB")), "");
+    testsupport::writeFile(platform::pathFromText(data("GB/ORVA_GB.MDB")), "");
     for (const NavCase &row : kNavCases) {
         SCOPED_TRACE(row.name);
         sub_Declare.NavContext.clear();
@@ -89,7 +90,7 @@ TEST_F(NavigationTable, EachContextReadsItsLinks)
         if (row.field) {
             std::string expected = row.fieldValue;
             if (row.field == &orva::NavPosition::LangDir)
-                expected = (root / "disc" / expected).string();
+                expected = platform::textFromPath(root / "disc" / expected);
             EXPECT_EQ(sub_Declare.Position.*row.field, expected);
         }
         const std::size_t loads = page.navigations().size();

@@ -1,4 +1,5 @@
 #include "frmMain_fixture.h"
+#include "sub_Commun_html.h"
 
 namespace mainwintest {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(ToolbarCommands, HelpShowsItsPageOnlyWhenPresent)
     sub_Declare.Position.Language = "FR";
     form->tbMenu_ButtonClick("btHLP");
     EXPECT_TRUE(page.navigations().empty());
-    testsupport::writeFile(fs::path(data("FR/Help/Help.htm")), "<html></html>");
+    testsupport::writeFile(platform::pathFromText(data("FR/Help/Help.htm")), "<html></html>");
     form->tbMenu_ButtonClick("btHLP");
     EXPECT_EQ(lastUrl(), "file://" + data("FR/Help/Help.htm"));
     EXPECT_EQ(strip.navigations().back().url, "about:blank");
@@ -139,13 +140,17 @@ TEST_F(ToolbarCommands, PlaceholdersDoNothing)
 
 TEST_F(ToolbarCommands, AboutPageWithoutLanguageTakesFrenchSecondPart)
 {
-    testsupport::writeFile(fs::path(data("About.htm")),
+    testsupport::writeFile(platform::pathFromText(data("About.htm")),
                            "<frame src=\"About1.htm\">\r\n<frame src=\"About2.htm\">\r\n<p>\xE9t\xE9</p>\r\n");
     sub_Declare.Position.Language = "";
     form->picVehi_DblClick();
-    const std::string written = testsupport::readFile(fs::path(sub_Declare.TempDir) / "tmpORVA.HTM");
-    EXPECT_NE(written.find("src=\"file://" + data("About1.htm") + "\""), std::string::npos);
-    EXPECT_NE(written.find("src=\"file://" + data("FR/About2.htm") + "\""), std::string::npos);
+    const std::string written = testsupport::readFile(platform::pathFromText(sub_Declare.TempDir) / "tmpORVA.HTM");
+    // The page's lines pass Encode_Html with the folder in them.
+    for (const char *frame : {"About1.htm", "FR/About2.htm"}) {
+        std::string src = "src=\"file://" + data(frame) + "\"";
+        sub_Commun::Encode_Html(src);
+        EXPECT_NE(written.find(src), std::string::npos) << frame;
+    }
     EXPECT_NE(written.find("&eacute;t&eacute;"), std::string::npos);
     EXPECT_EQ(sub_Declare.LastPage, sub_Declare.TempDir + "/tmpORVA.HTM");
     EXPECT_EQ(lastUrl(), "file://" + sub_Declare.LastPage);

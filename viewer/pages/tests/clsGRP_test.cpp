@@ -1,4 +1,5 @@
 #include "clsLevel_test.h"
+#include "files.h"
 
 #include "clsGRP.h"
 #include "sub_Quarvel.h"
@@ -54,7 +55,7 @@ TEST_F(GroupPage, OfferedGroupsAreLinkedPicturesAndListEntries)
     addGroup(6, "Outside the range");
 
     ASSERT_EQ(run(), 0);
-    EXPECT_EQ(sub_Declare.LastPage, (work / kPage).string());
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kPage));
     EXPECT_EQ(testsupport::readFile(work / "trame.GIF"), "GIF-trame");
     expectGolden(kPage, "grp_two_to_five.htm");
 }
@@ -102,7 +103,7 @@ TEST_F(GroupPage, FailuresGiveTheirNumberAndLeaveNoEarlierPage)
         c.arrange(*this);
         EXPECT_EQ(run(), c.number);
         EXPECT_FALSE(sub_Quarvel::GrpGenerator().ErrorLib.empty());
-        EXPECT_EQ(sub_Declare.LastPage, (work / kPage).string());
+        EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kPage));
         EXPECT_EQ(page(kPage), "");
         TearDown();
     }

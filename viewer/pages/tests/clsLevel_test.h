@@ -6,6 +6,8 @@
 // data folder written as @DATA@ and the work folder as @WORK@.
 
 #include "database.h"
+#include "files.h"
+#include "sub_Commun_html.h"
 #include "sub_Declare.h"
 #include "test_paths.h"
 
@@ -86,8 +88,8 @@ public:
         lang = createDatabase(data / "FR" / "ORVA_FR.MDB", kLangSchema);
         all = createDatabase(data / "ORVA_ALL.MDB", kAllSchema);
         auto &d = sub_Declare;
-        d.HtmlDir = data.string();
-        d.TempDir = work.string();
+        d.HtmlDir = platform::textFromPath(data);
+        d.TempDir = platform::textFromPath(work);
         d.DbLang = lang;
         d.DbAll = all;
         d.Position.Language = "FR";
@@ -145,11 +147,16 @@ public:
     std::string page(const std::string &name) const { return testsupport::readFile(work / name); }
     bool pageExists(const std::string &name) const { return fs::exists(work / name); }
 
-    // The page with the two folders written as @DATA@ and @WORK@.
+    // The page with the two folders written as @DATA@ and @WORK@, also where
+    // a template line put them through Encode_Html.
     std::string portable(std::string text) const
     {
-        replaceAll(text, data.string(), "@DATA@");
-        replaceAll(text, work.string(), "@WORK@");
+        for (const auto &[folder, mark] : {std::pair{data, "@DATA@"}, std::pair{work, "@WORK@"}}) {
+            std::string encoded = platform::textFromPath(folder);
+            replaceAll(text, encoded, mark);
+            sub_Commun::Encode_Html(encoded);
+            replaceAll(text, encoded, mark);
+        }
         return text;
     }
 

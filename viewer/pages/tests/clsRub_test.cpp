@@ -1,4 +1,5 @@
 #include "clsLevel_test.h"
+#include "files.h"
 
 #include "clsRub.h"
 #include "sub_Quarvel.h"
@@ -103,7 +104,7 @@ TEST_F(RubriquePage, RangeOfTheSubGroupWithItsApplicationTexts)
 
     run();
     EXPECT_EQ(sub_Declare.LastErrNumber, 0) << sub_Declare.LastErrText;
-    EXPECT_EQ(sub_Declare.LastPage, (work / kList).string());
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kList));
     EXPECT_EQ(sub_Declare.Position.SGRP, "A12");
     EXPECT_EQ(sub_Declare.Position.SNUM, "2");
     expectGolden(kList, "rub_range.htm");
@@ -242,11 +243,12 @@ TEST_F(RubriquePage, NineHundredNinetyEightEntriesAreLaidOutAndOneMoreIsAnError)
     run();
     EXPECT_EQ(sub_Declare.LastErrNumber, 9);
     EXPECT_EQ(page(kList), "");
-    EXPECT_EQ(page(kShortcuts), "");
-    EXPECT_EQ(sub_Declare.LastPage, (work / kList).string());
+    // The shortcut list of the run before stays for the drawing page window.
+    EXPECT_EQ(shortcutRows().size(), 999u);
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kList));
 }
 
-TEST_F(RubriquePage, FailuresAreRecordedAndLeaveNoEarlierPage)
+TEST_F(RubriquePage, FailuresAreRecordedAndLeaveNoEarlierListButTheShortcuts)
 {
     struct Case {
         const char *name;
@@ -273,9 +275,14 @@ TEST_F(RubriquePage, FailuresAreRecordedAndLeaveNoEarlierPage)
         run();
         EXPECT_EQ(sub_Declare.LastErrNumber, c.number);
         EXPECT_FALSE(sub_Declare.LastErrText.empty());
-        EXPECT_EQ(sub_Declare.LastPage, (work / kList).string());
+        EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kList));
         EXPECT_EQ(page(kList).find("A12001") != std::string::npos, c.listWritten);
-        EXPECT_EQ(page(kShortcuts), "");
+        // A run that failed before its shortcut list leaves the one an open
+        // drawing page window shows; one that failed writing it leaves it empty.
+        EXPECT_EQ(page(kShortcuts), c.listWritten ? "" : "an earlier sub-group's shortcuts");
+        if (!c.listWritten) {
+            EXPECT_EQ(page(kList), "");
+        }
         TearDown();
     }
 }

@@ -1,4 +1,5 @@
 #include "clsLevel_test.h"
+#include "files.h"
 
 #include "clsSGRP.h"
 #include "sub_Quarvel.h"
@@ -66,7 +67,7 @@ TEST_F(SubGroupPage, ListAndPicturesOfEveryRow)
 
     run();
     EXPECT_EQ(sub_Declare.LastErrNumber, 0) << sub_Declare.LastErrText;
-    EXPECT_EQ(sub_Declare.LastPage, (work / kPage).string());
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kPage));
     expectGolden(kPage, "sgrp_named.htm");
 }
 
@@ -177,7 +178,7 @@ TEST_F(SubGroupPage, FailuresAreRecordedAndLeaveNoEarlierPage)
         run();
         EXPECT_EQ(sub_Declare.LastErrNumber, c.number);
         EXPECT_FALSE(sub_Declare.LastErrText.empty());
-        EXPECT_EQ(sub_Declare.LastPage, (work / kPage).string());
+        EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kPage));
         EXPECT_EQ(page(kPage), "");
         TearDown();
     }

@@ -1,4 +1,5 @@
 #include "clsLevel_test.h"
+#include "files.h"
 
 #include "clsSMOD.h"
 #include "sub_Quarvel.h"
@@ -45,7 +46,7 @@ TEST_F(SubModelPage, ThreeSubModelsFillTheirSlotsAndEmptySlotsTakeEveryPercentPa
 
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(sub_Quarvel::SmodGenerator().ErrorLib, "");
-    EXPECT_EQ(sub_Declare.LastPage, (work / kPage).string());
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kPage));
     EXPECT_EQ(testsupport::readFile(work / "vardelin.gif"), "GIF89a-vardelin");
     expectGolden(kPage, "smod_three.htm");
 }
@@ -81,7 +82,7 @@ TEST_F(SubModelPage, ThirtySubModelsFillThePageAndAThirtyFirstEndsTheRun)
     addSubModel("AB", "S30", "L30");
     EXPECT_EQ(run(), 9);
     EXPECT_EQ(sub_Quarvel::SmodGenerator().ErrorLib, "Subscript out of range");
-    EXPECT_EQ(sub_Declare.LastPage, (work / kPage).string());
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kPage));
     EXPECT_EQ(page(kPage), "") << "the previous model's page must not stay under the page's name";
 }
 
@@ -113,7 +114,7 @@ TEST_F(SubModelPage, FailuresGiveTheirNumberAndAnEmptyPage)
         c.arrange(*this);
         EXPECT_EQ(run(), c.number);
         EXPECT_FALSE(sub_Quarvel::SmodGenerator().ErrorLib.empty());
-        EXPECT_EQ(sub_Declare.LastPage, (work / kPage).string());
+        EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / kPage));
         EXPECT_EQ(page(kPage), "");
         TearDown();
     }

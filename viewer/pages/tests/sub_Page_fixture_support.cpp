@@ -1,4 +1,5 @@
 #include "sub_Page_fixture.h"
+#include "files.h"
 
 #include "frmPage_lines.h"
 #include "sub_Declare.h"
@@ -98,8 +99,8 @@ void PageFixture::SetUp()
     d.DbAll = all;
     d.DbLang = lang;
     d.DbWork = workDb;
-    d.HtmlDir = data.string();
-    d.TempDir = work.string();
+    d.HtmlDir = platform::textFromPath(data);
+    d.TempDir = platform::textFromPath(work);
     d.TailleX = "472";
     d.TailleY = "558";
     d.DEBUT = "DEBUT";

@@ -81,7 +81,8 @@ TEST_F(PageHeader, NullLabelEndsBeforeThePage)
     EXPECT_EQ(sub_Declare.LastErrNumber, 94);
     EXPECT_EQ(sub_Declare.LastPage, "previous");
     EXPECT_EQ(sub_Declare.PagePrintBlock, "");
-    EXPECT_FALSE(std::filesystem::exists(work / "tmpEntPage.HTM"));
+    // The file LastPage may still name stays.
+    EXPECT_EQ(headerPage(), "page before");
 }
 
 } // namespace

@@ -195,12 +195,13 @@ TEST_F(PartList, NoLinesOneEmptyRow)
     EXPECT_TRUE(page.size() > 2 && page.compare(page.size() - 2, 2, "\r\n") == 0);
 }
 
-TEST_F(PartList, UnwritablePageLeavesNothing)
+TEST_F(PartList, UnwritablePageLeavesNothingAndKeepsItsPath)
 {
     pageLine({{"REPERE", "1"}, {"NUMPR", "1111"}, {"DESPR", "VIS"}});
     sub_Page::Build_Page_Header();
     std::filesystem::create_directories(work / "tmpPage.HTM" / "blocked");
-    EXPECT_EQ(sub_Page::Build_Part_List(), "");
+    EXPECT_EQ(sub_Page::Build_Part_List(), sub_Declare.TempDir + "/tmpPage.HTM");
+    EXPECT_EQ(sub_Declare.LastPage, sub_Declare.TempDir + "/tmpPage.HTM");
     EXPECT_NE(sub_Declare.LastErrNumber, 0);
     EXPECT_NE(sub_Declare.PagePrintBlock.find("NAVIGATION:PR(1111   )"), std::string::npos);
 }

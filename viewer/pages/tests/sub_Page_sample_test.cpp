@@ -1,4 +1,5 @@
 #include "sub_Page_fixture.h"
+#include "files.h"
 #include "sub_Page_header.h"
 #include "sub_Page_partlist.h"
 
@@ -28,11 +29,11 @@ protected:
                                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
         auto &d = sub_Declare;
-        d.DbAll = platform::Database::open(dataDir / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
-        d.DbLang = platform::Database::open(dataDir / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
+        d.DbAll = platform::Database::open(dataDir / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
+        d.DbLang = platform::Database::open(dataDir / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
         d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
-        d.HtmlDir = dataDir.string();
-        d.TempDir = work.string();
+        d.HtmlDir = platform::textFromPath(dataDir);
+        d.TempDir = platform::textFromPath(work);
         d.TailleX = "472";
         d.TailleY = "558";
         d.DEBUT = "D\xE9" "but";
@@ -59,8 +60,8 @@ protected:
         pos.GRP = grp;
         pos.SGRP = sgrp;
         pos.RUB = rub;
-        header = testsupport::readFile(sub_Page::Build_Page_Header());
-        partList = testsupport::readFile(sub_Page::Build_Part_List());
+        header = testsupport::readFile(platform::pathFromText(sub_Page::Build_Page_Header()));
+        partList = testsupport::readFile(platform::pathFromText(sub_Page::Build_Part_List()));
     }
 
     fs::path work;

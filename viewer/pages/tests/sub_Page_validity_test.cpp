@@ -173,6 +173,35 @@ TEST_F(ValidityLines, ObservationsAtTheirRanks)
     EXPECT_EQ(items(frmPage_Lines().lstLignes), (std::vector<std::string>{"      OBS A", "      OBS C"}));
 }
 
+TEST_F(ValidityLines, ObservationsFromThePageReadOnceRankAsEachPartsOwnQuery)
+{
+    // Ties of RANG, case variants and nulls, in scattered stored order.
+    const char *lines[][3] = {{"P1", "02", "B"},  {"p1", "01", "A"}, {"P2", "01", "X"},  {"P1", "02", "C"},
+                              {"P1", nullptr, "N"}, {nullptr, "01", "Z"}, {"P1", "02", ""}, {"P2", "01", "Y"},
+                              {"P1", "1", "D"}};
+    for (const auto &l : lines) {
+        Columns columns{{"OBSLIG", l[2]}};
+        columns.push_back({"NUMPR", l[0] ? platform::DbValue(l[0]) : platform::DbValue::null()});
+        columns.push_back({"RANG", l[1] ? platform::DbValue(l[1]) : platform::DbValue::null()});
+        pageLine(columns);
+    }
+    const sub_Page::LineObservations page = sub_Page::Read_Line_Observations(kPage);
+    for (const char *part : {"P1", "p1", "P2", "P3"}) {
+        workDb->execute("DELETE FROM T_LIB_VALID");
+        int rank = 0;
+        auto own = lang->openRecordset("SELECT NUMPR, OBSLIG FROM T_PG WHERE NUMPAGE=? AND NUMPR=? ORDER BY RANG",
+                                       {kPage, part});
+        std::vector<std::string> expected;
+        for (; !own->eof(); own->moveNext()) {
+            ++rank;
+            if (!own->field(1).text().empty())
+                expected.push_back(std::to_string(rank) + "|" + own->field(1).text() + "|X|" + own->field(0).text());
+        }
+        sub_Page::Store_Line_Observations(part, page);
+        EXPECT_EQ(workRows("SELECT * FROM T_LIB_VALID"), expected) << part;
+    }
+}
+
 TEST_F(ValidityLines, EmptyTablesGiveNothing)
 {
     EXPECT_EQ(frmPage_Lines().reFormat_ZoneLibaf(true), "");

@@ -1,18 +1,17 @@
 #include "FrmPageWindow.h"
 
-#include "cp1252.h"
+#include "qt_text.h"
+#include "twips.h"
 #include "webengine_browser.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
-#include <QToolBar>
-#include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -20,27 +19,9 @@ namespace orva {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
-
-int px(double twips)
-{
-    return static_cast<int>(twips / kTwipsPerPixel + 0.5);
-}
-
-double twips(double pixels)
-{
-    return pixels * kTwipsPerPixel;
-}
-
-QString qt(const std::string &text)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(text));
-}
-
-std::string text(const QString &value)
-{
-    return platform::utf8ToCp1252(value.toStdString());
-}
+// Layouts are in twips.
+constexpr auto px = platform::twipsToPixels;
+constexpr auto twips = platform::pixelsToTwips;
 
 // A child widget laid out by a splitter; its Tag is empty.
 class WidgetPane : public SplitterPane {
@@ -58,12 +39,57 @@ private:
 
 } // namespace
 
+// imgSplitter: the bar's hit area, invisible, in front of the panes so that
+// the whole of it takes the mouse.
+class SplitterWidget::Bar : public QWidget {
+public:
+    explicit Bar(SplitterWidget &owner) : QWidget(&owner), m_owner(owner)
+    {
+        setObjectName(QStringLiteral("imgSplitter"));
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { m_owner.barPress(at(event)); }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (event->buttons() != Qt::NoButton)
+            m_owner.barMove(at(event));
+    }
+    void mouseReleaseEvent(QMouseEvent *) override { m_owner.barRelease(); }
+
+private:
+    // Control coordinates in twips.
+    QPointF at(const QMouseEvent *event) const
+    {
+        const QPointF p = event->position() + QPointF(pos());
+        return {twips(p.x()), twips(p.y())};
+    }
+    SplitterWidget &m_owner;
+};
+
 SplitterWidget::SplitterWidget(QWidget *parent) : QWidget(parent)
 {
-    setMouseTracking(true);
+    m_bar = new Bar(*this);
+    // picSplitter: the ghost bar, filled with the window frame's colour.
+    m_ghost = new QWidget(this);
+    m_ghost->setObjectName(QStringLiteral("picSplitter"));
+    m_ghost->setAutoFillBackground(true);
+    QPalette frame = m_ghost->palette();
+    frame.setColor(QPalette::Window, frame.color(QPalette::WindowText));
+    m_ghost->setPalette(frame);
+    m_ghost->hide();
+    m_model.Resize = [this] {
+        placeBar();
+        if (m_resize)
+            m_resize();
+    };
 }
 
-SplitterWidget::~SplitterWidget() = default;
+SplitterWidget::~SplitterWidget()
+{
+    m_model.Resize = nullptr;
+}
 
 void SplitterWidget::addPane(QWidget *pane)
 {
@@ -81,49 +107,44 @@ void SplitterWidget::resizeEvent(QResizeEvent *)
 void SplitterWidget::paintEvent(QPaintEvent *)
 {
     m_model.Paint();
-    if (!m_model.Dragging())
-        return;
-    QPainter painter(this);
-    const DrawingRect bar = m_model.BarArea();
-    const double ghost = m_model.GhostPosition();
-    const QRect r = m_model.HorizontalBar() ? QRect(0, px(ghost), width(), px(bar.height))
-                                            : QRect(px(ghost), 0, px(bar.width), height());
-    painter.fillRect(r, palette().color(QPalette::WindowText));
 }
 
-bool SplitterWidget::onBar(const QPointF &at) const
+void SplitterWidget::placeBar()
 {
     const DrawingRect bar = m_model.BarArea();
-    return at.x() >= bar.left && at.x() < bar.left + bar.width && at.y() >= bar.top && at.y() < bar.top + bar.height;
+    const QRect area(px(bar.left), px(bar.top), std::max(1, px(bar.width)), std::max(1, px(bar.height)));
+    m_bar->setGeometry(area);
+    m_bar->setCursor(m_model.HorizontalBar() ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+    m_bar->raise();
+    if (m_model.Dragging()) {
+        const int ghost = px(m_model.GhostPosition());
+        m_ghost->setGeometry(m_model.HorizontalBar() ? area.translated(0, ghost - area.top())
+                                                     : area.translated(ghost - area.left(), 0));
+    }
+    m_ghost->setVisible(m_model.Dragging());
+    m_ghost->raise();
 }
 
-void SplitterWidget::mousePressEvent(QMouseEvent *event)
+void SplitterWidget::barPress(const QPointF &at)
 {
-    const QPointF at(twips(event->position().x()), twips(event->position().y()));
-    if (!onBar(at))
-        return;
     const DrawingRect bar = m_model.BarArea();
     m_model.Bar_MouseDown(at.x() - bar.left, at.y() - bar.top);
-    update();
+    placeBar();
 }
 
-void SplitterWidget::mouseMoveEvent(QMouseEvent *event)
+void SplitterWidget::barMove(const QPointF &at)
 {
-    const QPointF at(twips(event->position().x()), twips(event->position().y()));
-    setCursor(onBar(at) || m_model.Dragging()
-                  ? (m_model.HorizontalBar() ? Qt::SizeVerCursor : Qt::SizeHorCursor)
-                  : Qt::ArrowCursor);
     if (!m_model.Dragging())
         return;
     const DrawingRect bar = m_model.BarArea();
     m_model.Bar_MouseMove(at.x() - bar.left, at.y() - bar.top);
-    update();
+    placeBar();
 }
 
-void SplitterWidget::mouseReleaseEvent(QMouseEvent *)
+void SplitterWidget::barRelease()
 {
     m_model.Bar_MouseUp();
-    update();
+    placeBar();
 }
 
 // Image1: a label that stretches its picture; mouse presses and drags pan
@@ -139,7 +160,7 @@ public:
     bool loadPicture(const std::filesystem::path &file) override
     {
         QPixmap picture;
-        if (!picture.load(QString::fromStdString(file.string())))
+        if (!picture.load(platform::qStringFromPath(file)))
             return false;
         setPixmap(picture);
         return true;
@@ -188,23 +209,6 @@ private:
     QWidget *m_widget;
 };
 
-class FrmPageWindow::Badge : public sub_Commun::PictureControl {
-public:
-    explicit Badge(QLabel *label) : m_label(label) {}
-    void setVisible(bool visible) override { m_label->setVisible(visible); }
-    bool loadPicture(const std::filesystem::path &file) override
-    {
-        QPixmap picture;
-        if (!picture.load(QString::fromStdString(file.string())))
-            return false;
-        m_label->setPixmap(picture);
-        return true;
-    }
-
-private:
-    QLabel *m_label;
-};
-
 // The part-list browser, whose page's fields are read as "form.field" (form
 // and element by name), as the picking-list page names them.
 class FrmPageWindow::FormFields : public platform::Browser {
@@ -229,7 +233,7 @@ public:
         bool done = false;
         m_b.view()->page()->runJavaScript(script, [&](const QVariant &result) {
             if (result.isValid() && !result.isNull())
-                value = text(result.toString());
+                value = platform::fromQString(result.toString());
             done = true;
             loop.quit();
         });
@@ -264,7 +268,7 @@ public:
 private:
     static QString quoted(const std::string &name)
     {
-        QString q = qt(name);
+        QString q = platform::toQString(name);
         q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
         return QLatin1Char('\'') + q + QLatin1Char('\'');
     }
@@ -274,21 +278,15 @@ private:
 FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services, DrawingPaneParts drawing) : QDialog(owner)
 {
     resize(px(11880), px(8595));
-    m_toolbar = new QToolBar(this);
-    for (const std::string &key : kPageToolbarKeys) {
-        QAction *a = m_toolbar->addAction(qt(key));
-        a->setCheckable(key == "btRaccourci" || key == "btPicage");
-        m_byNumber.push_back(a);
-        if (!key.empty()) {
-            m_actions[key] = a;
-            connect(a, &QAction::triggered, this, [this, key] { m_form->tbMenu_ButtonClick(key); });
-        } else {
-            a->setEnabled(false);
-        }
-    }
-    auto *badge = new QLabel(m_toolbar);
-    m_toolbar->addWidget(badge);
-    m_badge = std::make_unique<Badge>(badge);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/page.svg")));
+    m_toolbar = new platform::KeyedToolbar({.keys = kPageToolbarKeys,
+                                            .checkable = {"btRaccourci", "btPicage"},
+                                            .height = px(330),
+                                            .gapWidth = px(585),
+                                            .badgeMargin = px(120)},
+                                           this);
+    m_toolbar->onClick([this](const std::string &key) { m_form->tbMenu_ButtonClick(key); });
+    m_badge = platform::toolbarBadge<sub_Commun::PictureControl>(*m_toolbar);
 
     m_outer = new SplitterWidget(this);
     m_header = std::make_unique<platform::WebEngineBrowser>();
@@ -325,8 +323,8 @@ FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services, DrawingPa
         if (m_form)
             m_form->Form_Resize();
     };
-    m_outer->model().Resize = layout;
-    m_inner->model().Resize = layout;
+    m_outer->onResize(layout);
+    m_inner->onResize(layout);
 
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -347,33 +345,27 @@ FrmPageWindow::~FrmPageWindow() = default;
 
 QAction *FrmPageWindow::action(const std::string &key) const
 {
-    const auto it = m_actions.find(key);
-    return it == m_actions.end() ? nullptr : it->second;
+    return m_toolbar->button(key);
 }
 
 int FrmPageWindow::count() const
 {
-    return static_cast<int>(m_byNumber.size());
+    return m_toolbar->count();
 }
 
 void FrmPageWindow::setPicture(const std::string &key, const std::string &pictureKey)
 {
-    if (QAction *a = action(key))
-        a->setText(pictureKey == "Vide" ? QString() : qt(pictureKey));
+    m_toolbar->setPicture(key, pictureKey);
 }
 
-void FrmPageWindow::setPlaceholder(const std::string &key, double)
+void FrmPageWindow::setPlaceholder(const std::string &key, double width)
 {
-    if (QAction *a = action(key)) {
-        a->setText(QString());
-        a->setEnabled(false);
-    }
+    m_toolbar->setPlaceholder(key, px(width));
 }
 
 void FrmPageWindow::setVisible(const std::string &key, bool visible)
 {
-    if (QAction *a = action(key))
-        a->setVisible(visible);
+    m_toolbar->setButtonVisible(key, visible);
 }
 
 bool FrmPageWindow::enabled(const std::string &key) const
@@ -404,8 +396,7 @@ void FrmPageWindow::setPressed(const std::string &key, bool pressed)
 
 void FrmPageWindow::setToolTip(int index, const std::string &text)
 {
-    if (index >= 1 && index <= count())
-        m_byNumber[static_cast<std::size_t>(index - 1)]->setToolTip(qt(text));
+    m_toolbar->setToolTip(index, platform::toQString(text));
 }
 
 void FrmPageWindow::setToolbarEnabled(bool enabled)
@@ -494,12 +485,12 @@ void FrmPageWindow::stop()
 
 std::string FrmPageWindow::caption() const
 {
-    return text(windowTitle());
+    return platform::fromQString(windowTitle());
 }
 
 void FrmPageWindow::setCaption(const std::string &value)
 {
-    setWindowTitle(qt(value));
+    setWindowTitle(platform::toQString(value));
 }
 
 void FrmPageWindow::setShape(platform::CursorShape shape)
@@ -557,6 +548,7 @@ private:
 PageWindowInstance &xpWindow()
 {
     static PageWindowInstance instance([](QWidget *owner, frmPageServices services) {
+        services.prepareDrawingsAhead = true;
         return std::make_unique<FrmPageWindow>(owner, std::move(services));
     });
     return instance;

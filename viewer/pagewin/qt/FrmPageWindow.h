@@ -1,18 +1,17 @@
 #pragma once
 
 #include "frmPage.h"
+#include "keyed_toolbar.h"
 #include "vbuSplitter2.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
 
-#include <map>
 #include <memory>
 #include <vector>
 
 class QAction;
-class QToolBar;
 
 namespace platform {
 class Browser;
@@ -22,7 +21,8 @@ class WebEngineBrowser;
 namespace orva {
 
 // The splitter control on Qt: its model lays out the child widgets given as
-// panes; the bar is dragged with the mouse. Twips are 15 to a pixel.
+// panes; the bar is dragged with the mouse. Twips are 15 to a pixel. The
+// bar's hit area and the ghost bar of a drag lie in front of the panes.
 class SplitterWidget : public QWidget {
     Q_OBJECT
 
@@ -31,18 +31,25 @@ public:
     ~SplitterWidget() override;
     vbuSplitter2 &model() { return m_model; }
     void addPane(QWidget *pane);
+    // Runs after each arrangement of the panes.
+    void onResize(std::function<void()> resize) { m_resize = std::move(resize); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool onBar(const QPointF &twips) const;
+    class Bar;
+    void placeBar();
+    void barPress(const QPointF &at);
+    void barMove(const QPointF &at);
+    void barRelease();
+
     vbuSplitter2 m_model;
     std::vector<std::unique_ptr<SplitterPane>> m_panes;
+    Bar *m_bar = nullptr;
+    QWidget *m_ghost = nullptr;
+    std::function<void()> m_resize;
 };
 
 class FrmPageWindow;
@@ -114,13 +121,10 @@ protected:
 private:
     class Image;
     class Pane;
-    class Badge;
     class FormFields;
     QAction *action(const std::string &key) const;
 
-    QToolBar *m_toolbar = nullptr;
-    std::map<std::string, QAction *> m_actions;
-    std::vector<QAction *> m_byNumber;
+    platform::KeyedToolbar *m_toolbar = nullptr;
     SplitterWidget *m_outer = nullptr;
     SplitterWidget *m_inner = nullptr;
     QWidget *m_dessin = nullptr;
@@ -131,7 +135,7 @@ private:
     std::unique_ptr<Image> m_image;
     std::unique_ptr<Pane> m_dessinPane;
     std::unique_ptr<Pane> m_shortcutPane;
-    std::unique_ptr<Badge> m_badge;
+    std::unique_ptr<sub_Commun::PictureControl> m_badge;
     std::unique_ptr<DrawingPane> m_drawingPane;
     QTimer m_timer;
     std::function<void()> m_tick;

@@ -4,6 +4,7 @@
 
 #include "database.h"
 #include "fake_browser.h"
+#include "fake_controls.h"
 #include "fake_ui.h"
 #include "files.h"
 #include "folders.h"
@@ -22,6 +23,7 @@
 namespace pagewintest {
 
 namespace fs = std::filesystem;
+using testsupport::FakeTimer;
 
 class FakePageToolbar : public orva::PageToolbar {
 public:
@@ -109,18 +111,6 @@ public:
     bool visible = false;
 };
 
-class FakeTimer : public orva::OneShotTimer {
-public:
-    void start(std::chrono::milliseconds interval, std::function<void()> t) override
-    {
-        started = interval;
-        tick = std::move(t);
-    }
-    void stop() override { tick = nullptr; }
-    std::chrono::milliseconds started{0};
-    std::function<void()> tick;
-};
-
 class FakePageHost : public orva::PageWindowHost {
 public:
     double scaleWidth() const override { return 11760; }
@@ -193,15 +183,15 @@ protected:
 
         auto &d = sub_Declare;
         d.IniName = "ORVA.INI";
-        d.HtmlDir = data.string();
-        d.DrawingsDir = (data / "Dessins").string();
-        d.TempDir = work.string();
+        d.HtmlDir = platform::textFromPath(data);
+        d.DrawingsDir = platform::textFromPath(data / "Dessins");
+        d.TempDir = platform::textFromPath(work);
         d.TailleX = "472";
         d.TailleY = "558";
         d.PicageLast = -1;
         d.Position.Language = "FR";
-        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
-        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
+        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
+        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
         d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
 
         services.runConverter = [this](const fs::path &p, const std::vector<std::string> &args) {

@@ -168,8 +168,8 @@ TEST_F(PaneWindowTest, PrintConvertsThroughThePaneFirst)
     EXPECT_EQ(drawing->calls, std::vector<std::string>{"Print_Drawing"});
     EXPECT_FALSE(drawing->printPageAtPrint);
     const std::string printed = testsupport::readFile(work / "tmpPrt.HTM");
-    EXPECT_NE(printed.find((work / "tmpPrt.gif").string()), std::string::npos);
-    EXPECT_EQ(sub_Declare.LastPage, (work / "tmpPrt.HTM").string());
+    EXPECT_NE(printed.find(platform::textFromPath(work / "tmpPrt.gif")), std::string::npos);
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / "tmpPrt.HTM"));
     EXPECT_EQ(shortcut.prints(), 1);
     EXPECT_TRUE(runs.empty());
 }

@@ -1,6 +1,8 @@
 #include "frmPage_fixture.h"
+#include "files.h"
 
 #include "sub_Commun_ini.h"
+#include "vbstring.h"
 
 namespace pagewintest {
 namespace {
@@ -39,7 +41,7 @@ TEST_F(PicageTest, PageRowsChainTheQuantityFieldsAndFormatPrices)
     form->tbMenu_ButtonClick("btPicage");
     drain();
     const std::string page = picagePage();
-    EXPECT_EQ(parts.navigations().back().url, "file://" + (work / "tmpPic.HTM").string());
+    EXPECT_EQ(parts.navigations().back().url, "file://" + platform::textFromPath(work / "tmpPic.HTM"));
     EXPECT_TRUE(toolbar.pressed("btPicage"));
     EXPECT_TRUE(has(page, "<form name=\"form1\">\r\n<table border=\"0\" width=\"100%\">\r\n<tr>\r\n"
                           "<td valign=\"top\" align=\"center\" width=\"20\"><a href=\"KILL:0\">"));
@@ -70,6 +72,20 @@ TEST_F(PicageTest, PartLinksAddPartsOnceWithTheirBlank)
     click("navigation:PIC_PRINT_PX");
     EXPECT_EQ(sub_Declare.PicageLast, 0);
     EXPECT_EQ(shortcut.prints(), 0);
+}
+
+// The sample disc stores short part numbers unpadded; the page passes them
+// padded to 7: the picking-list line still finds its description and prices.
+TEST_F(PicageTest, ShortPartNumberFindsItsLine)
+{
+    click("navigation:PR(770199 )");
+    ASSERT_EQ(sub_Declare.PicageLast, 0);
+    const orva::PicageLine &added = sub_Declare.Picage[0];
+    EXPECT_EQ(platform::trim(added.NUMPR), "770199");
+    EXPECT_EQ(added.DESPR.substr(0, 14), "\xC9" "crou \xE0 embase");
+    EXPECT_GT(added.Qty, 0);
+    EXPECT_FLOAT_EQ(added.PX_HT, 133.68f);
+    EXPECT_FLOAT_EQ(added.PX_TTC, 159.88f);
 }
 
 TEST_F(PicageTest, KillRemovesOneLineAndShiftsTheRest)
@@ -122,7 +138,7 @@ TEST_F(PicageTest, SaveReadsQuantitiesAndCustomerBlockBack)
     EXPECT_EQ(sub_Commun::Read_Ini("INFOPICA", "Monnaie"), "EUR");
     // Back on the drawing page.
     EXPECT_TRUE(form->PicageTag);
-    EXPECT_EQ(parts.navigations().back().url, "file://" + (work / "tmpPage.HTM").string());
+    EXPECT_EQ(parts.navigations().back().url, "file://" + platform::textFromPath(work / "tmpPage.HTM"));
 }
 
 TEST_F(PicageTest, NewEmptiesTheListButKeepsTheCustomerBlock)
@@ -154,7 +170,7 @@ TEST_F(PicageTest, PrintWithAndWithoutPricesFillsTotals)
     EXPECT_TRUE(has(page, "47.50"));
     EXPECT_TRUE(has(page, "53.99"));
     EXPECT_EQ(shortcut.prints(), 1);
-    EXPECT_EQ(sub_Declare.LastPage, (work / "tmpPage.HTM").string());
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / "tmpPage.HTM"));
     EXPECT_TRUE(fs::exists(work / "pic_logo.jpg"));
 
     click("NAVIGATION:PIC_PRINT_NP");
@@ -204,6 +220,48 @@ TEST_F(PicageTest, PrintTotalsOfTheLargestLegalListAndOverflowingPrices)
         EXPECT_EQ(shortcut.prints(), 1);
         EXPECT_TRUE(has(shortcut.document().innerHtml, "Overflow")) << shortcut.document().innerHtml;
         EXPECT_TRUE(shortcutPane.shown);
+    }
+}
+
+TEST_F(PicageTest, PrintThatDidNotPrintKeepsTheListAndSaysWhy)
+{
+    struct Row {
+        const char *name;
+        bool neverLoads;
+        int32_t status;
+        platform::BrowserStatus print;
+        int prints;
+        const char *text;
+    };
+    const int32_t enabled = platform::kCommandSupported | platform::kCommandEnabled;
+    // The wait that runs out comes last: its load never ends.
+    const Row rows[] = {
+        {"PrintRefused", false, platform::kCommandSupported, {}, 0, "refused to print"},
+        {"PrintFails", false, enabled, {platform::kPrintFailed, "Printer error"}, 1, "Printer error"},
+        {"WaitRunsOut", true, enabled, {}, 0, "did not load in time"},
+    };
+    services.printWait = std::chrono::milliseconds(50);
+    make();
+    showPage("R211", "1", "1A0", "001");
+    setPicage({line("1234 56", "FILTRE", 3, 12.5f, 14)});
+    form->tbMenu_ButtonClick("btPicage");
+    drain();
+    const std::string picking = parts.navigations().back().url;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = shortcut.prints();
+        shortcutPane.shown = false;
+        shortcut.document().innerHtml.clear();
+        shortcut.setLoadsNeverFinish(row.neverLoads);
+        shortcut.setPrintStatus(row.status);
+        shortcut.setPrintResult(row.print);
+        parts.clickLink("NAVIGATION:PIC_PRINT_P");
+        parts.drain();
+        EXPECT_EQ(shortcut.prints() - before, row.prints);
+        EXPECT_TRUE(shortcutPane.shown);
+        EXPECT_TRUE(has(shortcut.document().innerHtml, row.text)) << shortcut.document().innerHtml;
+        EXPECT_EQ(parts.navigations().back().url, picking);
+        EXPECT_TRUE(toolbar.pressed("btPicage"));
     }
 }
 

@@ -1,7 +1,13 @@
 #include "frmPage_fixture.h"
 
 #include "files.h"
+#include "sqlite_fixture.h"
 #include "vbstring.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace pagewintest {
 namespace {
@@ -29,7 +35,7 @@ TEST_F(PageWindowTest, LoadSetsToolbarCaptionAndTimer)
     EXPECT_TRUE(toolbar.enabled("btRaccourci"));
     EXPECT_FALSE(toolbar.enabled("btPrint"));
     EXPECT_EQ(host.split, orva::kDrawingSplitLeft);
-    EXPECT_EQ(timer.started, std::chrono::milliseconds(1000));
+    EXPECT_EQ(timer.period, std::chrono::milliseconds(1000));
     // The shortcut button keeps its load state for the life of the window.
     fs::remove(work / "tmpRaccourci.HTM");
     form->Form_Resize();
@@ -44,7 +50,7 @@ TEST_F(PageWindowTest, TimerShowsThePageOnce)
     auto tick = timer.tick;
     tick();
     EXPECT_EQ(runs.size(), 1u);
-    EXPECT_FALSE(timer.tick);
+    EXPECT_FALSE(timer.active);
 }
 
 TEST_F(PageWindowTest, UnloadBeforeTheTimerDrawsNothing)
@@ -112,8 +118,8 @@ TEST_P(DrawingLookup, ConvertsTheDrawingFoundFirst)
     showPage(c.smod, c.grp, c.sgrp, c.rub);
     ASSERT_EQ(runs.size(), 1u);
     const fs::path expected = (c.fromWork ? work : data / "Dessins") / c.source;
-    EXPECT_TRUE(endsWithPath(runs[0].args[0], expected.string())) << runs[0].args[0];
-    EXPECT_EQ(runs[0].args[1], (work / "tmpPrt.gif").string());
+    EXPECT_TRUE(endsWithPath(runs[0].args[0], platform::textFromPath(expected))) << runs[0].args[0];
+    EXPECT_EQ(runs[0].args[1], platform::textFromPath(work / "tmpPrt.gif"));
     EXPECT_EQ(runs[0].program, fs::path("convert"));
     EXPECT_EQ(toolbar.enabled("btZoomP"), c.zoomEnabled);
     EXPECT_TRUE(toolbar.enabled("btPrint"));
@@ -139,10 +145,38 @@ TEST_F(PageWindowTest, ShowPageLoadsHeaderAndPartList)
 {
     showPage("R211", "1", "1A0", "001");
     ASSERT_FALSE(header.navigations().empty());
-    EXPECT_EQ(header.navigations().back().url, "file://" + (work / "tmpEntPage.HTM").string());
-    EXPECT_EQ(parts.navigations().back().url, "file://" + (work / "tmpPage.HTM").string());
+    EXPECT_EQ(header.navigations().back().url, "file://" + platform::textFromPath(work / "tmpEntPage.HTM"));
+    EXPECT_EQ(parts.navigations().back().url, "file://" + platform::textFromPath(work / "tmpPage.HTM"));
     EXPECT_TRUE(form->PicageTag);
     EXPECT_FALSE(toolbar.pressed("btPicage"));
+}
+
+// A part list that cannot be written shows as an empty list, never as an
+// address without a file; its path stays the page's, for print and stepping.
+TEST_F(PageWindowTest, UnwritablePartListShowsAnEmptyList)
+{
+    showPage("R211", "1", "1A0", "001");
+    fs::remove(work / "tmpPage.HTM");
+    fs::create_directories(work / "tmpPage.HTM" / "blocked");
+    showPage("R211", "1", "1A0", "002");
+    EXPECT_EQ(parts.navigations().back().url, "about:blank");
+    EXPECT_EQ(header.navigations().back().url, "file://" + platform::textFromPath(work / "tmpEntPage.HTM"));
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / "tmpPage.HTM"));
+}
+
+// A header that fails before its path is set shows as an empty header; the
+// header file of the page before, which LastPage may still name, stays.
+TEST_F(PageWindowTest, HeaderFailingEarlyShowsAnEmptyHeader)
+{
+    showPage("R211", "1", "1A0", "001");
+    const std::string before = testsupport::readFile(work / "tmpEntPage.HTM");
+    const fs::path db = work / "ORVA_XX.MDB";
+    testsupport::makeDatabase(db, {"CREATE TABLE T_SGRP (GRP INTEGER, SGRP TEXT, SNUM INTEGER, LIB TEXT)",
+                                   "INSERT INTO T_SGRP VALUES (1, '1A0', 1, NULL)"});
+    sub_Declare.DbLang = platform::Database::open(db, platform::OpenMode::SharedReadOnly);
+    showPage("R211", "1", "1A0", "002");
+    EXPECT_EQ(header.navigations().back().url, "about:blank");
+    EXPECT_EQ(testsupport::readFile(work / "tmpEntPage.HTM"), before);
 }
 
 TEST_F(PageWindowTest, RealConverterWritesAGif)
@@ -170,6 +204,79 @@ TEST_F(PageWindowTest, FailedConversionShowsNoStalePicture)
     showPage("R211", "1", "1A0", "002");
     EXPECT_TRUE(image.loaded.empty());
     EXPECT_FALSE(fs::exists(work / "tmpPrt.gif"));
+}
+
+TEST_F(PageWindowTest, DrawingShownAgainIsConvertedAgainOnlyWhenItsSourceChanged)
+{
+    // Each conversion writes a picture of its own width.
+    services.runConverter = [this](const fs::path &p, const std::vector<std::string> &args) {
+        runs.push_back({p, args});
+        writeGif(platform::pathFromText(args.at(1)), 800 + static_cast<int>(runs.size()), 600);
+    };
+    make();
+    fs::copy(data / "Dessins", root / "Dessins", fs::copy_options::recursive);
+    sub_Declare.DrawingsDir = platform::textFromPath(root / "Dessins");
+    const fs::path source = root / "Dessins" / "R211" / "R2110001.TIF";
+
+    struct Step {
+        const char *rub;
+        std::size_t runs; // conversions so far
+        int width;        // the picture shown
+    };
+    const Step steps[] = {{"001", 1, 801}, {"002", 2, 802}, {"001", 2, 801}, {"002", 2, 802}};
+    for (const Step &step : steps) {
+        showPage("R211", "1", "1A0", step.rub);
+        EXPECT_EQ(runs.size(), step.runs) << step.rub;
+        EXPECT_EQ(image.width, step.width) << step.rub;
+        EXPECT_EQ(testsupport::readFile(work / "tmpPrt.gif").size() > 0, true);
+    }
+    // A changed drawing is converted again.
+    testsupport::writeFile(source, testsupport::readFile(source) + "x");
+    showPage("R211", "1", "1A0", "001");
+    EXPECT_EQ(runs.size(), 3u);
+    EXPECT_EQ(image.width, 803);
+}
+
+TEST_F(PageWindowTest, NeighbourDrawingsArePreparedInTheBackgroundForTheStep)
+{
+    // What each conversion was asked, and on which thread; each writes a
+    // picture of its own width.
+    std::mutex lock;
+    std::vector<std::pair<std::string, bool>> converted; // source, on the window's thread
+    const std::thread::id window = std::this_thread::get_id();
+    services.prepareDrawingsAhead = true;
+    services.runConverter = [&](const fs::path &, const std::vector<std::string> &args) {
+        std::lock_guard<std::mutex> guard(lock);
+        converted.emplace_back(fs::path(args.at(0)).filename().string(), std::this_thread::get_id() == window);
+        writeGif(platform::pathFromText(args.at(1)), 800 + static_cast<int>(converted.size()), 600);
+    };
+    make();
+    position("R211", "1", "1A0", "002");
+    form->Load();
+    ASSERT_TRUE(timer.tick);
+    auto tick = timer.tick;
+    tick();
+    drain();
+    form->tbMenu_ButtonClick("btPgeNext");
+    drain();
+    form.reset(); // waits for what still runs
+
+    std::map<std::string, int> shownOnWindowThread;
+    std::map<std::string, int> preparedAhead;
+    for (const auto &[source, onWindow] : converted)
+        ++(onWindow ? shownOnWindowThread : preparedAhead)[source];
+    // Page 002 is converted while the load timer runs, 001 and 003 while 002
+    // is shown; the step to 003 finds its picture ready, and 004 is prepared
+    // from there. Nothing is converted while the window waits.
+    EXPECT_EQ(shownOnWindowThread, (std::map<std::string, int>{}));
+    EXPECT_EQ(preparedAhead, (std::map<std::string, int>{{"R2110001.TIF", 1},
+                                                         {"R2110002.TIF", 1},
+                                                         {"R2110003.TIF", 1},
+                                                         {"R2110004.TIF", 1}}));
+    const auto third = std::find(converted.begin(), converted.end(), std::pair<std::string, bool>{"R2110003.TIF", false});
+    ASSERT_NE(third, converted.end());
+    EXPECT_EQ(image.width, 801 + static_cast<int>(third - converted.begin()));
+    EXPECT_EQ(sub_Declare.Position.RUB, "003");
 }
 
 TEST_F(PageWindowTest, ArchivedDrawingKeepsThePanLooseOneResetsIt)
@@ -309,11 +416,11 @@ TEST_F(PageWindowTest, PrintWritesThePrintPageAndHidesThePanel)
     toolbar.down["btRaccourci"] = true;
     form->tbMenu_ButtonClick("btPrint");
     const std::string printed = testsupport::readFile(work / "tmpPrt.HTM");
-    const std::string picture = (work / "tmpPrt.gif").string();
+    const std::string picture = platform::textFromPath(work / "tmpPrt.gif");
     EXPECT_NE(printed.find(picture), std::string::npos);
     EXPECT_EQ(printed.find("%HTML%"), std::string::npos);
     EXPECT_EQ(printed.find("%PICTURE%"), std::string::npos);
-    EXPECT_EQ(sub_Declare.LastPage, (work / "tmpPrt.HTM").string());
+    EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / "tmpPrt.HTM"));
     EXPECT_EQ(shortcut.prints(), 1);
     EXPECT_EQ(shortcut.navigations().back().url, "about:blank");
     EXPECT_FALSE(shortcutPane.shown);

@@ -80,6 +80,12 @@ public:
     }
     void Apply_Rect() override { log.push_back("Apply_Rect"); }
     void Refresh_View() override { log.push_back("Refresh_View"); }
+    void Clear() override
+    {
+        file.clear();
+        zoom = 100;
+        log.push_back("Clear");
+    }
     void setMouseUp(MouseUpHandler h) override { mouseUp = std::move(h); }
     void setRectEvent(RectHandler h) override { rectEvent = std::move(h); }
 
@@ -213,7 +219,7 @@ TEST_F(ImagingPaneTest, ResizeRefitsOnlyInFitMode)
 {
     pane.Form_Load();
     pane.Resize();
-    EXPECT_EQ(log, (std::vector<std::string>{"Fit_To_Window(0,True)", "Refresh_View"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Clear", "Fit_To_Window(0,True)", "Refresh_View"}));
     pane.Zoom_Button(true);
     log.clear();
     pane.Resize();

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "frmSearch.h"
+#include "keyed_toolbar.h"
 #include "qt_ui.h"
 #include "ui.h"
 
 #include <QDialog>
 
-#include <map>
 #include <memory>
 
 class QAction;
-class QLabel;
-class QToolBar;
 
 namespace platform {
 class WebEngineBrowser;
@@ -53,18 +51,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    class Badge : public sub_Commun::PictureControl {
-    public:
-        QLabel *label = nullptr;
-        void setVisible(bool visible) override;
-        bool loadPicture(const std::filesystem::path &file) override;
-    };
-
     QAction *action(const std::string &key) const;
 
-    QToolBar *m_toolbar = nullptr;
-    std::map<std::string, QAction *> m_actions;
-    Badge m_picVehi;
+    platform::KeyedToolbar *m_toolbar = nullptr;
+    std::unique_ptr<sub_Commun::PictureControl> m_picVehi;
     std::unique_ptr<platform::WebEngineBrowser> m_browser;
     platform::QtWindowCaption m_caption{*this};
     platform::QtWindowCursor m_pointer{*this};

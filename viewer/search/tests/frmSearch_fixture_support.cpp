@@ -1,4 +1,5 @@
 #include "frmSearch_fixture.h"
+#include "files.h"
 
 #include "database.h"
 #include "folders.h"
@@ -35,11 +36,11 @@ void SearchTest::SetUp()
     fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
     platform::setProgramDir(stage / "program");
     auto &d = sub_Declare;
-    d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
-    d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
+    d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
+    d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
     d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
-    d.HtmlDir = data.string();
-    d.TempDir = work.string();
+    d.HtmlDir = platform::textFromPath(data);
+    d.TempDir = platform::textFromPath(work);
     d.WAIT = "Patientez...";
     d.SANS_TITRE = "Sans titre";
     d.Position.Language = "FR";
@@ -79,7 +80,7 @@ std::string SearchTest::confirm(const std::map<std::string, std::string> &values
         EXPECT_TRUE(browser.setElementValue(id, value, "SEARCH")) << id;
     EXPECT_TRUE(browser.clickElement("btnValid", "SEARCH"));
     browser.drain();
-    return testsupport::readFile(sub_Declare.LastPage);
+    return testsupport::readFile(platform::pathFromText(sub_Declare.LastPage));
 }
 
 std::vector<std::string> SearchTest::resultLoads() const

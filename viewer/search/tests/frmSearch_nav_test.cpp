@@ -1,4 +1,5 @@
 #include "frmSearch_fixture.h"
+#include "files.h"
 
 #include "sub_Declare.h"
 
@@ -42,7 +43,7 @@ TEST_P(Rules, Decide)
     testsupport::writeFile(work / "with blank.htm", "x");
     std::string url = row.url;
     if (const auto at = url.find('@'); at != std::string::npos)
-        url.replace(at, 1, work.string());
+        url.replace(at, 1, platform::textFromPath(work));
     form->CancelSearchNav = row.flag;
     platform::BeforeNavigate event{url, row.target, std::string(row.target).empty(), false};
     form->WebBrowser1_BeforeNavigate2(event);
@@ -75,7 +76,7 @@ TEST_F(SearchTest, ResultLinkSetsThePositionAndOpensThePage)
         sub_Declare.Position.GRP = "9";
         // The engine reports the relative link as a file address in the
         // work folder, its blanks decoded.
-        browser.clickLink("file://" + work.string() + "/pg(R211%201%201A0001)", true);
+        browser.clickLink("file://" + platform::textFromPath(work) + "/pg(R211%201%201A0001)", true);
         browser.drain();
         EXPECT_EQ(page->calls, row.calls);
         ASSERT_EQ(page->pages.size(), 1u);
@@ -98,7 +99,7 @@ TEST_F(SearchTest, SubmissionCancelledOnceAfterASearch)
     openKind("btFais", {"NUMPR", "NUMFAIS"});
     confirm({{"NUMFAIS", "F036"}});
     ASSERT_TRUE(form->CancelSearchNav);
-    const std::string formPage = work.string() + "/tmpORVA.HTM";
+    const std::string formPage = platform::textFromPath(work) + "/tmpORVA.HTM";
     browser.navigateFrame(formPage, "SEARCH");
     browser.drain();
     EXPECT_FALSE(form->CancelSearchNav);

@@ -1,4 +1,5 @@
 #include "frmSearch_fixture.h"
+#include "files.h"
 
 #include "database.h"
 #include "sqlite_fixture.h"
@@ -62,6 +63,7 @@ const SearchCase kCases[] = {
     {"PartOnManyPages", "btNumPR", {{"NUMPR", "770301"}}, 100, true, {kPartEllipsis, "<a HREF = \"PG(R211 1 1A0001)\">"},
      {}},
     {"PartNone", "btNumPR", {{"NUMPR", "999999"}}, 0, false, {}, {}, "res_NumPR_none.htm"},
+    {"PartStoredCompact", "btNumPR", {{"NUMPR", "770199"}}, 1, false, {"<a HREF = \"PG(R211 1 1A0001)\">"}, {}},
     {"PriceHit", "btPrix", {{"NUMPR", " 7700 10 "}}, 1, false,
      {"size=\"2\">7700 10&nbsp;", "size=\"2\">139.44&nbsp;&nbsp;</font>", "size=\"2\">166.77&nbsp;</font>"}, {}},
     {"PriceStoredCompact", "btPrix", {{"NUMPR", "770199"}}, 1, false, {"770199&nbsp;"}, {}},
@@ -83,10 +85,10 @@ TEST_P(Searches, ResultPage)
     EXPECT_EQ(caption.caption(), "Recherche ORVA");
     EXPECT_EQ(pointer.shape(), platform::CursorShape::Normal);
     if (row.emptyPage) {
-        EXPECT_EQ(fs::path(sub_Declare.LastPage).filename(), row.emptyPage);
+        EXPECT_EQ(platform::pathFromText(sub_Declare.LastPage).filename(), row.emptyPage);
         return;
     }
-    EXPECT_EQ(fs::path(sub_Declare.LastPage).filename(), "tmpORVA.HTM");
+    EXPECT_EQ(platform::pathFromText(sub_Declare.LastPage).filename(), "tmpORVA.HTM");
     const int cells = std::string(row.key) == "btTabi" ? countOf(page, "<td align=center>") / 27
                                                         : countOf(page, "<TR>") - (row.ellipsis ? 1 : 0);
     EXPECT_EQ(cells, row.rows);

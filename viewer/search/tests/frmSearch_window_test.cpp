@@ -1,4 +1,5 @@
 #include "frmSearch_fixture.h"
+#include "files.h"
 
 #include "sub_Commun_html.h"
 #include "sub_Declare.h"
@@ -15,7 +16,7 @@ TEST_F(SearchTest, LoadTakesCaptionTooltipsAndHidesButtons)
     for (const char *key : {"btPays", "btGarnis", "btPrint"})
         EXPECT_FALSE(toolbar.visible.at(key)) << key;
     EXPECT_EQ(toolbar.pictures.at("btRempl"), "Rpl");
-    EXPECT_EQ(browser.navigations().front().url, "file://" + data.string() + "/Rech_none.htm");
+    EXPECT_EQ(browser.navigations().front().url, "file://" + platform::textFromPath(data) + "/Rech_none.htm");
 }
 
 TEST_F(SearchTest, PaintEnablesPartNumberOnlyAtModelLevel)
@@ -30,7 +31,7 @@ TEST_F(SearchTest, PaintEnablesPartNumberOnlyAtModelLevel)
 
 TEST_F(SearchTest, PaintShowsTheTrimmedBadgeAndKeepsItForAnEmptyCode)
 {
-    sub_Declare.HtmlDir_Local = (work / "local").string();
+    sub_Declare.HtmlDir_Local = platform::textFromPath(work / "local");
     testsupport::writeFile(work / "local/Images/vehi/btR21.BMP", "BM");
     sub_Declare.Position.CODMOD = " R21 ";
     form->Form_Paint();
@@ -79,7 +80,7 @@ TEST_F(SearchTest, EveryToolbarClickBlanksTheBrowserAndCopiesTheFrameset)
         EXPECT_EQ(browser.navigations()[before].url, "about:blank");
         EXPECT_TRUE(fs::exists(work / "Recherche.htm"));
     }
-    EXPECT_EQ(browser.navigations().back().url, "file://" + data.string() + "/FR/Lexicon.htm");
+    EXPECT_EQ(browser.navigations().back().url, "file://" + platform::textFromPath(data) + "/FR/Lexicon.htm");
 }
 
 struct KindCase {
@@ -113,9 +114,9 @@ TEST_P(Kinds, FormShownAndButtonBound)
         if (!browser.navigations()[i].frameName.empty())
             frames.push_back(browser.navigations()[i]);
     const std::vector<testsupport::FakeNavigation> expected = {
-        {"file://" + data.string() + "/FR/" + row.form, "SEARCH"},
-        {"file://" + (data / row.emptyPage).string(), "RESULT"},
-        {"file://" + work.string() + "/tmpORVA.HTM", "SEARCH"},
+        {"file://" + platform::textFromPath(data) + "/FR/" + row.form, "SEARCH"},
+        {"file://" + platform::textFromPath(data / row.emptyPage), "RESULT"},
+        {"file://" + platform::textFromPath(work) + "/tmpORVA.HTM", "SEARCH"},
     };
     EXPECT_EQ(frames, expected);
     EXPECT_TRUE(browser.hasClickHandler("btnValid", "SEARCH"));
@@ -135,7 +136,7 @@ TEST_F(SearchTest, FormWithoutButtonRunsNoSearch)
 {
     testsupport::FakeDocument formPage;
     formPage.values["NUMPR"] = "";
-    browser.definePage(work.string() + "/tmpORVA.HTM", formPage);
+    browser.definePage(platform::textFromPath(work) + "/tmpORVA.HTM", formPage);
     form->tbMenu_ButtonClick("btPrix");
     browser.drain();
     EXPECT_FALSE(browser.clickElement("btnValid", "SEARCH"));
@@ -144,7 +145,7 @@ TEST_F(SearchTest, FormWithoutButtonRunsNoSearch)
 TEST_F(SearchTest, GearboxFormListsModelsDroppingOnlyNeighbouringRepeats)
 {
     form->PageTitle = "Bo\xEEtes";
-    const std::string page = testsupport::readFile(form->Prepare_Rech_BoiteV(data.string() + "/FR/rech_BoiteV.HTM"));
+    const std::string page = testsupport::readFile(platform::pathFromText(form->Prepare_Rech_BoiteV(platform::textFromPath(data) + "/FR/rech_BoiteV.HTM")));
     const std::string expected = "<OPTION value = \"R21\">RIVANE</OPTION>\r\n"
                                  "<OPTION value = \"M45\">MISTRAL</OPTION>\r\n"
                                  "<OPTION value = \"R21\">RIVANE</OPTION>\r\n"
@@ -154,12 +155,14 @@ TEST_F(SearchTest, GearboxFormListsModelsDroppingOnlyNeighbouringRepeats)
                                  "<OPTION value = \"\">SANS</OPTION>\r\n";
     EXPECT_NE(page.find(expected + "</select>"), std::string::npos) << page;
     EXPECT_NE(page.find("<b>Bo&icirc;tes</b>"), std::string::npos);
-    EXPECT_NE(page.find("src=\"file://" + data.string() + "/Images/Boite/boite.gif\""), std::string::npos);
+    std::string picture = "src=\"file://" + platform::textFromPath(data) + "/Images/Boite/boite.gif\"";
+    sub_Commun::Encode_Html(picture); // the template line passes Encode_Html with the folder in it
+    EXPECT_NE(page.find(picture), std::string::npos);
 }
 
 TEST_F(SearchTest, TabiFormListsSubModelsAndEachCountryOnce)
 {
-    const std::string page = testsupport::readFile(form->Prepare_Rech_TABI(data.string() + "/FR/rech_TABI.HTM"));
+    const std::string page = testsupport::readFile(platform::pathFromText(form->Prepare_Rech_TABI(platform::textFromPath(data) + "/FR/rech_TABI.HTM")));
     const std::string countries = "<OPTION value = \"*\">*</OPTION>\r\n"
                                   "<OPTION value = \"FR\">FR</OPTION>\r\n"
                                   "<OPTION value = \"BE\">BE</OPTION>\r\n"
@@ -211,13 +214,13 @@ TEST_F(SearchTest, CountryCodesStopAt255)
 TEST_F(SearchTest, FormTitleIsEscaped)
 {
     form->PageTitle = "Pi\xE8" "ces <\"&>";
-    const std::string page = testsupport::readFile(form->Prepare_Rech(data.string() + "/FR/rech_Prix.HTM"));
+    const std::string page = testsupport::readFile(platform::pathFromText(form->Prepare_Rech(platform::textFromPath(data) + "/FR/rech_Prix.HTM")));
     EXPECT_NE(page.find("<b>Pi&egrave;ces &lt;&quot;&amp;&gt;</b>"), std::string::npos) << page;
 }
 
 TEST_F(SearchTest, MissingTemplateGivesOneEmptyLine)
 {
-    EXPECT_EQ(testsupport::readFile(form->Prepare_Rech(data.string() + "/FR/none.HTM")), "\r\n");
+    EXPECT_EQ(testsupport::readFile(platform::pathFromText(form->Prepare_Rech(platform::textFromPath(data) + "/FR/none.HTM"))), "\r\n");
 }
 
 } // namespace

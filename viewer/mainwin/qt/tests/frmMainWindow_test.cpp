@@ -1,13 +1,17 @@
+#include "qt_text.h"
 #include "frmMainWindow.h"
 
 #include "FrmPageWindow.h"
 #include "frmSearchWindow.h"
 
+#include "files.h"
 #include "folders.h"
+#include "frmMain.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
 #include "test_paths.h"
 #include "viewer_windows.h"
+#include "wait_until.h"
 #include "webengine_browser.h"
 
 #include <QCoreApplication>
@@ -30,6 +34,8 @@
 
 namespace {
 
+using testsupport::waitUntil;
+
 namespace fs = std::filesystem;
 
 // Warnings of the browser layer during a test: a script the engine left
@@ -45,18 +51,6 @@ void countBrowserWarnings(QtMsgType type, const QMessageLogContext &context, con
         g_previousHandler(type, context, message);
 }
 
-bool waitUntil(const std::function<bool()> &done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // The real program's start procedure and window on the staged sample disc.
 class SampleDiscWalk : public ::testing::Test {
 protected:
@@ -66,7 +60,9 @@ protected:
         if (!fs::exists(stage / "program/ORVA.INI"))
             GTEST_SKIP() << "no staged sample disc in " << stage;
         orva::resetDeclare();
-        platform::setProgramDir(stage / "program");
+        // The start procedure writes to its program folder: a private copy.
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        platform::setProgramDir(testsupport::privateStage(test->name()) / "program");
         const char *binary = std::getenv("ORVA_BINARY_DIR");
         m_artifacts = fs::path(binary ? binary : ".") / "artifacts" / "mainwin";
         fs::create_directories(m_artifacts);
@@ -160,6 +156,33 @@ protected:
         button->trigger();
     }
 
+    // The toolbar's enabled buttons, '1' or '0' in key order, once the
+    // page's own loads have reached the handler.
+    void expectToolbar(const std::string &states)
+    {
+        std::string now;
+        const bool reached = waitUntil([&] {
+            now.clear();
+            for (const std::string &key : orva::kToolbarKeys) {
+                auto *button = m_window->findChild<QAction *>(QString::fromStdString(key));
+                now += button && button->isEnabled() ? '1' : '0';
+            }
+            return now == states;
+        }, 5000);
+        EXPECT_TRUE(reached) << "toolbar " << now << ", expected " << states;
+        // Nothing later turns a button on or off.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::string after;
+        for (const std::string &key : orva::kToolbarKeys) {
+            auto *button = m_window->findChild<QAction *>(QString::fromStdString(key));
+            after += button && button->isEnabled() ? '1' : '0';
+        }
+        EXPECT_EQ(after, states);
+    }
+
     // The breadcrumb strip: its colours and the words it shows.
     void expectStrip(const std::string &words)
     {
@@ -206,7 +229,7 @@ protected:
     void screenshot(const std::string &name)
     {
         QCoreApplication::processEvents();
-        m_window->grab().save(QString::fromStdString((m_artifacts / (name + ".png")).string()));
+        m_window->grab().save(platform::qStringFromPath(m_artifacts / (name + ".png")));
     }
 
     // From the catalogues to the page of the disc's models.
@@ -216,12 +239,17 @@ protected:
         ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
         ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
         expectStrip("INDEX / CATALOGS");
+        expectToolbar("010000000001");
+        // The shipped settings name the disc through "..": read normal.
+        EXPECT_EQ(sub_Declare.CDPath.find(".."), std::string::npos) << sub_Declare.CDPath;
         screenshot("1-catalogues");
 
         clickLink({}, QStringLiteral("navigation:CD(FR:PR)"));
         ASSERT_TRUE(waitPage({}, "/FR/Ask_ORVA.HTM", QStringLiteral("#btnValid"))) << shown();
         ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
         expectStrip("INDEX / PR");
+        expectToolbar("010000000001");
+        EXPECT_EQ(sub_Declare.Position.DiscCode, "PR");
         screenshot("2-ask-page");
 
         ASSERT_TRUE(run(QStringLiteral("document.getElementById('btnValid').click();true")).toBool());
@@ -229,6 +257,7 @@ protected:
         ASSERT_TRUE(waitPage(QStringLiteral("droite"), "/FR/Accueil.HTM", QStringLiteral("body"))) << shown();
         ASSERT_TRUE(waitPage(QStringLiteral("menu"), "", QStringLiteral("a[href^=\"navigation:MODEL(\"]")));
         expectStrip("INDEX / PR");
+        expectToolbar("111110000001");
         screenshot("3-model-page");
     }
 
@@ -268,6 +297,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
         ASSERT_TRUE(waitUntil([&] { return sub_Declare.Level == step.level; }));
         ASSERT_TRUE(waitPage(QStringLiteral("droite"), step.page, step.holds)) << shown();
         expectStrip(step.strip);
+        expectToolbar("111110001001");
         screenshot(std::to_string(n++) + "-" + step.level);
     }
 
@@ -291,7 +321,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
                 seen.shown = true;
                 seen.open = !sub_Declare.PageClosed;
                 QCoreApplication::processEvents();
-                page->grab().save(QString::fromStdString((m_artifacts / "8-PAGE.png").string()));
+                page->grab().save(platform::qStringFromPath(m_artifacts / "8-PAGE.png"));
                 watch.stop();
                 page->form().tbMenu_ButtonClick("btRetour");
             } else if (limit.elapsed() > 20000) {
@@ -314,6 +344,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     EXPECT_EQ(sub_Declare.Level, "MOD");
     ASSERT_TRUE(waitPage(QStringLiteral("droite"), "tmpRubriques.HTM", QStringLiteral("a[href^=\"navigation:RUBRIQUE(\"]")));
     expectStrip("INDEX / PR / SMOD / GRP / SGRP / RUB");
+    expectToolbar("111110001001");
     screenshot(std::to_string(n++) + "-page-closed");
 
     // Back, level by level: the page shown again and the strip.
@@ -321,11 +352,12 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
         const char *level;
         const char *page;
         const char *strip;
+        const char *toolbar;
     } upward[] = {
-        {"SGRP", "tmpSgroups.HTM", "INDEX / PR / SMOD / GRP / SGRP"},
-        {"GRP", "tmpGROUPS.HTM", "INDEX / PR / SMOD / GRP"},
-        {"SMOD", "tmpSModels.HTM", "INDEX / PR / SMOD"},
-        {"MOD", "/FR/Accueil.HTM", "INDEX / PR"},
+        {"SGRP", "tmpSgroups.HTM", "INDEX / PR / SMOD / GRP / SGRP", "111110001001"},
+        {"GRP", "tmpGROUPS.HTM", "INDEX / PR / SMOD / GRP", "111110001001"},
+        {"SMOD", "tmpSModels.HTM", "INDEX / PR / SMOD", "111110001001"},
+        {"MOD", "/FR/Accueil.HTM", "INDEX / PR", "111110000001"},
     };
     for (const auto &step : upward) {
         SCOPED_TRACE(step.level);
@@ -333,6 +365,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
         ASSERT_TRUE(waitUntil([&] { return sub_Declare.Level == step.level; }));
         ASSERT_TRUE(waitPage(QStringLiteral("droite"), step.page, QStringLiteral("body"))) << shown();
         expectStrip(step.strip);
+        expectToolbar(step.toolbar);
         screenshot(std::to_string(n++) + "-back-" + step.level);
     }
     press("btRetour");
@@ -340,6 +373,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(\"]"))) << shown();
     EXPECT_EQ(sub_Declare.Breadcrumb, "INDEX / CATALOGS / ");
     expectStrip("INDEX / CATALOGS");
+    expectToolbar("010000000001");
     screenshot(std::to_string(n) + "-back-CATALOGS");
     qInstallMessageHandler(g_previousHandler);
     // Every click was answered without a wait running to its limit.
@@ -396,7 +430,7 @@ protected:
                                 "requestAnimationFrame(function(){window.__painted=true;});});"));
         waitUntil([&] { return inSearch(QStringLiteral("window.__painted===true")).toBool(); }, 5000);
         QCoreApplication::processEvents();
-        m_search->grab().save(QString::fromStdString((m_artifacts / ("search-" + name + ".png")).string()));
+        m_search->grab().save(platform::qStringFromPath(m_artifacts / ("search-" + name + ".png")));
     }
 
     // Opens the kind's form and confirms it with the values; the result frame
@@ -495,7 +529,7 @@ void SearchWalk::walk()
                 pageShown = true;
                 QCoreApplication::processEvents();
                 page->grab().save(
-                    QString::fromStdString((m_artifacts / ("search-" + std::to_string(++m_step) + "-page.png")).string()));
+                    platform::qStringFromPath(m_artifacts / ("search-" + std::to_string(++m_step) + "-page.png")));
                 watch.stop();
                 page->form().tbMenu_ButtonClick("btRetour");
             } else if (limit.elapsed() > 20000) {
@@ -571,6 +605,106 @@ TEST_F(SearchWalk, EveryKindFromTheModelsPage)
     screenshot("search-after-quit");
     qInstallMessageHandler(g_previousHandler);
     EXPECT_EQ(g_browserWarnings, 0);
+}
+
+// The program's own loads pass the navigation guard in the form the engine
+// reports them: the data folder named through "..", and local pages whose
+// names differ in case on disk (loaded through the case redirect).
+TEST_F(SampleDiscWalk, OwnLoadsPassTheGuardAsTheEngineReportsThem)
+{
+    ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
+    ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
+
+    const fs::path local = testsupport::freshDir("own-loads") / "HtDocs";
+    fs::copy(platform::pathFromText(sub_Declare.HtmlDir_Local), local, fs::copy_options::recursive);
+    fs::rename(local / "FR/CATALOGS.HTM", local / "FR/catalogs.htm");
+    fs::rename(local / "FR/Ask_ORVA.HTM", local / "FR/ask_orva.htm");
+    sub_Declare.HtmlDir_Local = platform::textFromPath(local);
+    sub_Declare.HtmlDir += "/../" + platform::textFromPath(platform::pathFromText(sub_Declare.HtmlDir).filename());
+
+    // The language page, reached after a parts-disc check (Back allowed):
+    // its own load does not reach the handler, so Back stays off.
+    sub_Declare.BackAllowed = true;
+    sub_Declare.Level = "INDEX";
+    m_window->form().Arbo();
+    ASSERT_TRUE(waitPage({}, "/INDEX.HTM", QStringLiteral("a"))) << shown();
+    expectToolbar("010000000001");
+    EXPECT_EQ(sub_Declare.Level, "INDEX");
+    EXPECT_EQ(sub_Declare.NavContext, "INDEX");
+
+    sub_Declare.Level = "CATALOGS";
+    m_window->form().Arbo();
+    ASSERT_TRUE(waitPage({}, "/FR/catalogs.htm", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
+    expectToolbar("010000000001");
+    EXPECT_EQ(sub_Declare.Level, "CATALOGS");
+    EXPECT_EQ(sub_Declare.NavContext, "CATALOGS");
+
+    clickLink({}, QStringLiteral("navigation:CD(FR:PR)"));
+    ASSERT_TRUE(waitPage({}, "/FR/ask_orva.htm", QStringLiteral("#btnValid"))) << shown();
+    ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
+    expectToolbar("010000000001");
+    EXPECT_EQ(sub_Declare.Position.DiscCode, "PR");
+
+    // Cancel loads the catalogue-choice page again in the catalogue-choice
+    // context: the disc code stays.
+    ASSERT_TRUE(run(QStringLiteral("document.getElementById('btnCancel').click();true")).toBool());
+    ASSERT_TRUE(waitPage({}, "/FR/catalogs.htm", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
+    ASSERT_TRUE(waitUntil([] { return sub_Declare.Level == "CATALOGS"; }));
+    expectToolbar("010000000001");
+    EXPECT_EQ(sub_Declare.NavContext, "CATALOGS");
+    EXPECT_EQ(sub_Declare.Position.DiscCode, "PR");
+}
+
+// Back on another disc's pages with the shipped settings ("..": read
+// normal): back on the start page it stays there; past it, the ask page.
+TEST_F(SampleDiscWalk, BackOnAStartPageDiscStopsAtItsStartPage)
+{
+    ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PIR)\"]"))) << shown();
+    ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
+    clickLink({}, QStringLiteral("navigation:CD(FR:PIR)"));
+    ASSERT_TRUE(waitPage({}, "/FR/Ask_PIRL.HTM", QStringLiteral("#btnValid"))) << shown();
+    ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
+    expectToolbar("010000000001");
+
+    ASSERT_TRUE(run(QStringLiteral("document.getElementById('btnValid').click();true")).toBool());
+    ASSERT_TRUE(waitPage({}, "/TOLMI.htm", QStringLiteral("h2"))) << shown();
+    expectToolbar("011000001001");
+    EXPECT_EQ(sub_Declare.Level, "ASK_CD");
+
+    // The user walks on inside the disc's own pages (a load the engine
+    // counts as the user's, so that the history keeps the start page), then back.
+    const fs::path next = platform::pathFromText(sub_Declare.CDPath) / "index.html";
+    m_window->pageBrowser().view()->page()->load(QUrl::fromLocalFile(platform::qStringFromPath(next)));
+    ASSERT_TRUE(waitPage({}, "/index.html", QStringLiteral("body"))) << shown();
+    expectToolbar("011000001001");
+    press("btRetour");
+    ASSERT_TRUE(waitPage({}, "/TOLMI.htm", QStringLiteral("h2"))) << shown();
+    expectToolbar("011000001001");
+    EXPECT_TRUE(sub_Declare.BackAllowed);
+    EXPECT_EQ(sub_Declare.Level, "ASK_CD");
+
+    // Back past the start page: the disc's ask page, Back off.
+    press("btRetour");
+    ASSERT_TRUE(waitPage({}, "/FR/Ask_PIRL.HTM", QStringLiteral("#btnValid"))) << shown();
+    expectToolbar("010000000001");
+    EXPECT_FALSE(sub_Declare.BackAllowed);
+}
+
+// A disc code without a row has no ask page: the browser shows that the page
+// cannot be found, never the listing of the local pages' folder.
+TEST_F(SampleDiscWalk, UnknownDiscShowsAPageThatCannotBeFound)
+{
+    ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
+    ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
+    run(QStringLiteral("var a=document.createElement('a');a.href='navigation:CD(FR:XYZ)';"
+                       "document.body.appendChild(a);a.click();true"));
+    ASSERT_TRUE(waitUntil([] { return sub_Declare.Level == "ASK_CD" && sub_Declare.Position.DiscCode == "XYZ"; }));
+    ASSERT_TRUE(waitUntil([&] { return shown().find("CATALOGS.HTM") == std::string::npos; }));
+    ASSERT_TRUE(waitUntil([&] { return !m_window->pageBrowser().busy(); }));
+    expectToolbar("010000000001");
+    EXPECT_FALSE(run(QStringLiteral("(function(){var t=document.body?document.body.innerText:'';"
+                                    "return t.indexOf('CATALOGS.HTM')>=0||!!document.querySelector('#parentDirLinkBox');})()"))
+                     .toBool());
 }
 
 } // namespace

@@ -49,8 +49,8 @@ protected:
         d.TempDir = platform::textFromPath(work);
         d.PicageLast = -1;
         d.Position.Language = "FR";
-        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
-        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
+        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
+        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
         d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
     }
 
@@ -68,14 +68,14 @@ protected:
         QApplication::sendEvent(window.get(), &press);
     }
 
-    void click(const std::string &button)
+    void click(const std::string &key)
     {
         for (QAction *action : window->findChildren<QAction *>())
-            if (action->text() == QString::fromStdString(button)) {
+            if (action->objectName() == QString::fromStdString(key)) {
                 action->trigger();
                 return;
             }
-        ADD_FAILURE() << "no button " << button;
+        ADD_FAILURE() << "no button " << key;
     }
 
     testsupport::ScopedFakeUi ui;
@@ -115,10 +115,31 @@ TEST_F(ImagingPageWindowTest, SamplePageShowsItsTiffInTheImagingView)
     key(QStringLiteral("+"));
     key(QStringLiteral("+"));
     EXPECT_FLOAT_EQ(view.control().Zoom(), zoom + 2);
-    click("ZoomEch");
+    click("btZoomEch");
     EXPECT_TRUE(window->form().Loaded());
     EXPECT_LE(view.control().contentWidth(), view.viewport()->width());
     EXPECT_LE(view.control().contentHeight(), view.viewport()->height());
+}
+
+TEST_F(ImagingPageWindowTest, ReopenedWindowStartsWithANewView)
+{
+    window = orva::Make_Imaging_Page_Window();
+    window->show();
+    auto &pos = sub_Declare.Position;
+    pos.SMOD = "R211";
+    pos.GRP = "1";
+    pos.SGRP = "1A0";
+    pos.RUB = "001";
+    window->form().Show_Page();
+    QApplication::processEvents();
+    orva::ImgEditWidget &view = *window->findChild<orva::ImgEditWidget *>();
+    key(QStringLiteral("+"));
+    ASSERT_TRUE(view.control().hasImage());
+    window->form().Unload();
+    window->form().Load();
+    EXPECT_FALSE(view.control().hasImage());
+    EXPECT_TRUE(view.control().ImageFile().empty());
+    EXPECT_FLOAT_EQ(view.control().Zoom(), 100);
 }
 
 TEST_F(ImagingPageWindowTest, FactoryMakesTheWindowOnce)

@@ -1,4 +1,5 @@
 #include "frmSearchWindow.h"
+#include "files.h"
 #include "qt_text.h"
 
 #include "database.h"
@@ -6,11 +7,11 @@
 #include "frmPage_lines.h"
 #include "sub_Declare.h"
 #include "test_paths.h"
+#include "wait_until.h"
 #include "webengine_browser.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -23,19 +24,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::waitUntil;
 
-bool waitUntil(const std::function<bool()> &done, int ms = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+namespace fs = std::filesystem;
 
 // The search window on the real engine, over the staged sample disc.
 class SearchWindowEngine : public ::testing::Test {
@@ -51,12 +42,12 @@ protected:
         work = testsupport::freshDir("SearchWindowEngine");
         platform::setProgramDir(stage / "program");
         auto &d = sub_Declare;
-        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
-        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
+        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
+        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
         fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
         d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
-        d.HtmlDir = data.string();
-        d.TempDir = work.string();
+        d.HtmlDir = platform::textFromPath(data);
+        d.TempDir = platform::textFromPath(work);
         d.WAIT = "Patientez...";
         d.Position.Language = "FR";
     }
@@ -119,7 +110,7 @@ TEST_F(SearchWindowEngine, ClickAtOnceAfterASearchDoesNotWaitOutTheLimit)
         window.browser().view()->page()->runJavaScript(
             QStringLiteral("frames['SEARCH'].document.getElementById('btnValid').click();"));
         ASSERT_TRUE(waitUntil([&] {
-            return testsupport::readFile(sub_Declare.LastPage).find(c.shown) != std::string::npos;
+            return testsupport::readFile(platform::pathFromText(sub_Declare.LastPage)).find(c.shown) != std::string::npos;
         }));
         QElapsedTimer clock;
         clock.start();
