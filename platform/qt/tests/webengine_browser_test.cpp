@@ -297,7 +297,7 @@ TEST_F(WebEngineBrowserTest, ReadyStateEndsWithoutWaitingOutALimit)
     const std::string main =
         page("main.htm", "<html><frameset cols=\"*\"><frame name=\"droite\" src=\"right.htm\"></frameset></html>");
     const std::string first = page("first.htm", "<html><body>first</body></html>");
-    const std::string upperOther = (m_dir / "OTHER.HTM").string();
+    const std::string upperOther = platform::textFromPath(m_dir / "OTHER.HTM");
 
     struct Case {
         const char *name;
@@ -350,7 +350,7 @@ TEST_F(WebEngineBrowserTest, FrameLoadsAskedInARowEachKeepTheirFrame)
     // path through "..".
     page("right.htm", "<html><body>right</body></html>");
     page("first.htm", "<html><body><input id=\"p2\" value=\"first\"></body></html>");
-    const std::string first = (m_dir / "sub" / ".." / "first.htm").string();
+    const std::string first = platform::textFromPath(m_dir / "sub" / ".." / "first.htm");
     const std::string second = page("second.htm", "<html><body><input id=\"p2\" value=\"second\"></body></html>");
     const std::string main =
         page("main.htm", "<html><frameset cols=\"*\"><frame name=\"droite\" src=\"right.htm\"></frameset></html>");
@@ -390,7 +390,7 @@ TEST_F(WebEngineBrowserTest, RedirectedFrameLoadKeepsItsFrame)
     m_events.clear();
     // A handler that lets only the frames it asked for load.
     m_decide = [](BeforeNavigate &event) { event.cancel = !event.isMainFrame && event.targetFrameName.empty(); };
-    ASSERT_TRUE(m_browser->navigateFrame((m_dir / "OTHER.HTM").string(), "droite"));
+    ASSERT_TRUE(m_browser->navigateFrame(platform::textFromPath(m_dir / "OTHER.HTM"), "droite"));
     ASSERT_TRUE(waitReady());
     EXPECT_EQ(m_browser->elementValue("p2", "droite"), "other");
     ASSERT_FALSE(m_events.empty());
