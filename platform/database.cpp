@@ -408,6 +408,12 @@ void Database::close()
     m_impl->close();
 }
 
+bool Database::inTransaction() const
+{
+    m_impl->checkOpen();
+    return sqlite3_get_autocommit(m_impl->db) == 0;
+}
+
 std::int64_t Database::execute(std::string_view sql, const DbValues &params)
 {
     StmtPtr stmt = m_impl->prepare(sql, params);

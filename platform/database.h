@@ -166,6 +166,11 @@ public:
     void close();
     const std::filesystem::path &path() const { return m_path; }
 
+    // True while a transaction is open on this connection: false after a
+    // COMMIT, a ROLLBACK, or a failure the engine answered with a rollback of
+    // its own (a full disk, an I/O error).
+    bool inTransaction() const;
+
     // Runs one statement (INSERT, UPDATE, DELETE, ...) with its bound values
     // and returns the number of rows it changed.
     std::int64_t execute(std::string_view sql, const DbValues &params = {});

@@ -106,6 +106,7 @@ void Form1::tmrLoad_Timer()
     if (!Start_Import())
         return;
     const std::int32_t result = m_prpx->Import(m_priceFile, false);
+    Show_Last_Progress();
     if (result == -1) {
         m_c.cmdGO.setVisible(true);
         m_c.cmdSTOP.setVisible(false);
@@ -128,6 +129,7 @@ void Form1::cmdGO_Click()
     if (!Start_Import())
         return;
     m_prpx->Import(m_priceFile, true);
+    Show_Last_Progress();
     Finish_And_End();
 }
 
@@ -147,10 +149,37 @@ bool Form1::Form_QueryUnload()
     return m_prpx->IsRunning;
 }
 
+// A repaint after every record would cost more than the import: the figures
+// of the record just done are shown at most every kRepaintInterval, and the
+// last ones always before the import returns.
 void Form1::myPRPX_PercentChange(std::uint8_t bytPercent)
 {
+    const auto now = Now();
+    if (m_shownAt && now - *m_shownAt < kRepaintInterval) {
+        m_unshown = bytPercent;
+        return;
+    }
+    m_shownAt = now;
+    Show_Progress(bytPercent);
+}
+
+void Form1::Show_Progress(std::uint8_t bytPercent)
+{
+    m_unshown.reset();
     m_c.sgGauge1.Percent(bytPercent);
     m_c.caption.setCaption("ORVA - " + std::to_string(bytPercent) + " %");
+}
+
+void Form1::Show_Last_Progress()
+{
+    if (m_unshown)
+        Show_Progress(*m_unshown);
+    m_shownAt.reset();
+}
+
+std::chrono::steady_clock::time_point Form1::Now() const
+{
+    return m_c.now ? m_c.now() : std::chrono::steady_clock::now();
 }
 
 } // namespace orva

@@ -8,7 +8,9 @@
 #include "database.h"
 #include "ui.h"
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +28,8 @@ struct Form1Controls {
     sgGauge &sgGauge1;
     // Processes the window system's pending messages.
     EventPump &events;
+    // The time now; empty: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> now = {};
 };
 
 class Form1 {
@@ -37,6 +41,8 @@ public:
     static constexpr const char *kLockName = "Stavrix.lock";
     static constexpr int kFirstInterval = 10000;
     static constexpr int kInterval = 5000;
+    // The gauge and the caption show new figures at most this often.
+    static constexpr std::chrono::milliseconds kRepaintInterval{50};
 
     explicit Form1(Form1Controls controls);
 
@@ -60,6 +66,9 @@ private:
     bool Start_Import();
     void Finish_And_End();
     void Release();
+    void Show_Progress(std::uint8_t bytPercent);
+    void Show_Last_Progress();
+    std::chrono::steady_clock::time_point Now() const;
 
     Form1Controls m_c;
     std::string m_folder;
@@ -68,6 +77,8 @@ private:
     std::shared_ptr<platform::Database> m_db;
     std::unique_ptr<clsStavrix> m_prpx;
     InstanceLock m_lock;
+    std::optional<std::chrono::steady_clock::time_point> m_shownAt; // last figures shown, this import
+    std::optional<std::uint8_t> m_unshown;                          // figures not shown yet
 };
 
 } // namespace orva

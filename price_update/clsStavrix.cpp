@@ -34,43 +34,6 @@ struct IdentityColumn {
 };
 constexpr IdentityColumn kIdentity[] = {{"FICHIER", "TEXT"}, {"TAILLE", "INTEGER"}, {"DT_FICHIER", "TEXT"}};
 
-// The open transaction of an import: records are written in batches, each
-// committed together with the position of the next record.
-class Batch {
-public:
-    explicit Batch(platform::Database &db) : m_db(db) {}
-    void begin()
-    {
-        m_db.execute("BEGIN IMMEDIATE");
-        m_open = true;
-    }
-    void commit()
-    {
-        m_db.execute("COMMIT");
-        m_open = false;
-    }
-    // Commits when possible, else gives the batch up; never throws.
-    void finish() noexcept
-    {
-        if (!m_open)
-            return;
-        try {
-            commit();
-        } catch (const std::exception &) {
-            try {
-                m_db.execute("ROLLBACK");
-            } catch (const std::exception &) {
-            }
-            m_open = false;
-        }
-    }
-    bool open() const { return m_open; }
-
-private:
-    platform::Database &m_db;
-    bool m_open = false;
-};
-
 std::string badPriceText(std::int64_t count)
 {
     return "Prix non num\xE9riques dans " + std::to_string(count) +
@@ -169,22 +132,30 @@ std::int64_t clsStavrix::Start_Position(bool force, const FileInfo &info)
     const std::int64_t records = (info.Size + kRecordSize - 1) / kRecordSize;
     if ((pos - 1) % kRecordSize != 0 || pos - 1 > records * kRecordSize)
         return 1;
+    return Same_File(info) ? pos : 1;
+}
+
+// True when T_SYS identifies this file: the same name, size and last-write time.
+bool clsStavrix::Same_File(const FileInfo &info)
+{
     const std::string name = Empty_If_Null(Aff_Field("T_SYS", "FICHIER", "TRUE"));
     const platform::DbValue size = Aff_Field("T_SYS", "TAILLE", "TRUE");
     const std::string written = Empty_If_Null(Aff_Field("T_SYS", "DT_FICHIER", "TRUE"));
-    const bool same = platform::sameNameIgnoringCase(name, info.FileName) && size.isNumber() &&
-                      static_cast<std::int64_t>(size.number()) == info.Size && written == Date_Text(info.LastWrite);
-    return same ? pos : 1;
+    return platform::sameNameIgnoringCase(name, info.FileName) && size.isNumber() &&
+           static_cast<std::int64_t>(size.number()) == info.Size && written == Date_Text(info.LastWrite);
 }
 
-// True when the file was imported whole and is not newer by calendar day.
+// True when the file was imported whole and is not newer by calendar day; on
+// the day of that import only the file imported then counts as nothing new.
 bool clsStavrix::Nothing_New(const FileInfo &info)
 {
     SysTime last;
     if (!Parse_Date(Empty_If_Null(Aff_Field("T_SYS", "DT_MAJPX", "TRUE")), last))
         return false;
     const SysTime &w = info.LastWrite;
-    return std::tie(w.Year, w.Month, w.Day) <= std::tie(last.Year, last.Month, last.Day);
+    const auto day = std::tie(w.Year, w.Month, w.Day);
+    const auto lastDay = std::tie(last.Year, last.Month, last.Day);
+    return day < lastDay || (day == lastDay && Same_File(info));
 }
 
 void clsStavrix::Ensure_Identity_Columns()
@@ -207,14 +178,52 @@ void clsStavrix::Save_Sys(const std::string &assignments, const platform::DbValu
         throw platform::DbError(platform::dberr::kNoCurrentRecord, "No current record.");
 }
 
+// True when T_PRPX has a unique index on NUMPR alone: each record is then
+// one upsert.
+bool clsStavrix::Has_Unique_Key()
+{
+    auto rows = m_db->openRecordset(
+        "SELECT 1 FROM pragma_index_list('T_PRPX') AS l WHERE l.\"unique\" AND "
+        "(SELECT count(*) FROM pragma_index_info(l.name)) = 1 AND "
+        "(SELECT name FROM pragma_index_info(l.name)) = 'NUMPR' COLLATE NOCASE");
+    return !rows->eof();
+}
+
 // Edits the first row of the part number, or adds one.
 void clsStavrix::Write_Price(const std::string &numpr, double ht, double ttc)
 {
+    if (m_upsert) {
+        m_db->execute("INSERT INTO T_PRPX (NUMPR, PX_HT, PX_TTC) VALUES (?, ?, ?) ON CONFLICT (NUMPR) "
+                      "DO UPDATE SET PX_HT = excluded.PX_HT, PX_TTC = excluded.PX_TTC",
+                      {numpr, ht, ttc});
+        return;
+    }
     const auto changed = m_db->execute("UPDATE T_PRPX SET PX_HT = ?, PX_TTC = ? WHERE rowid = "
                                        "(SELECT rowid FROM T_PRPX WHERE NUMPR = ? ORDER BY rowid LIMIT 1)",
                                        {ht, ttc, numpr});
     if (changed == 0)
         m_db->execute("INSERT INTO T_PRPX (NUMPR, PX_HT, PX_TTC) VALUES (?, ?, ?)", {numpr, ht, ttc});
+}
+
+// After a failure: while the engine still holds the open batch, its records
+// are committed with the position of the first record not done. When the
+// engine has rolled the batch back itself (a full disk, an I/O error) or the
+// commit fails, nothing is written: OFFSET stays that of the last committed
+// batch, which is where the next run resumes.
+void clsStavrix::Keep_Done(std::int64_t pos) noexcept
+{
+    try {
+        if (!m_db || !m_db->isOpen() || !m_db->inTransaction())
+            return;
+        Save_Sys("OFFSET = ?", {pos});
+        m_db->execute("COMMIT");
+    } catch (const std::exception &) {
+    }
+    try {
+        if (m_db->isOpen() && m_db->inTransaction())
+            m_db->execute("ROLLBACK");
+    } catch (const std::exception &) {
+    }
 }
 
 std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
@@ -226,7 +235,6 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
     std::int64_t pos = 1;
     std::int64_t bad = 0;
     std::int32_t result = 0;
-    std::unique_ptr<Batch> batch;
     try {
         if (!m_db || !m_db->isOpen())
             throw platform::DbError(platform::dberr::kObjectClosed, "Object invalid or no longer set.");
@@ -246,8 +254,8 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
             throw ImportError{57, "Device I/O error"};
 
         Ensure_Identity_Columns();
-        batch = std::make_unique<Batch>(*m_db);
-        batch->begin();
+        m_upsert = Has_Unique_Key();
+        m_db->execute("BEGIN IMMEDIATE");
         Save_Sys("OFFSET = ?, FICHIER = ?, TAILLE = ?, DT_FICHIER = ?",
                  {pos, info.FileName, info.Size, Date_Text(info.LastWrite)});
 
@@ -273,10 +281,11 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
             }
             pos += kRecordSize;
 
-            if (++inBatch >= kBatchRecords) {
+            if (++inBatch >= BatchRecords) {
+                // The position goes only into the transaction of the records it follows.
                 Save_Sys("OFFSET = ?", {pos});
-                batch->commit();
-                batch->begin();
+                m_db->execute("COMMIT");
+                m_db->execute("BEGIN IMMEDIATE");
                 inBatch = 0;
             }
             m_percent = info.Size >= 1 ? static_cast<std::uint8_t>(std::min(
@@ -298,7 +307,7 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
             Save_Sys("OFFSET = ?", {pos});
         else
             Save_Sys("OFFSET = ?, DT_MAJPX = ?", {std::int64_t{-1}, Date_Text(info.LastWrite)});
-        batch->commit();
+        m_db->execute("COMMIT");
     } catch (const ImportError &e) {
         result = e.number;
         ErrorLib = e.text;
@@ -309,14 +318,8 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
         result = platform::dberr::kGeneric;
         ErrorLib = e.what();
     }
-    if (result != 0 && batch && batch->open()) {
-        // Keep the records done before the failure, with their position.
-        try {
-            Save_Sys("OFFSET = ?", {pos});
-        } catch (const std::exception &) {
-        }
-        batch->finish();
-    }
+    if (result != 0)
+        Keep_Done(pos);
     if (bad > 0)
         ErrorLib += (ErrorLib.empty() ? "" : "\r\n") + badPriceText(bad);
     IsRunning = false;

@@ -76,7 +76,8 @@ public:
     void DB_Work(std::shared_ptr<platform::Database> db) { m_db = std::move(db); }
 
     // Records written per transaction.
-    static constexpr int kBatchRecords = 4096;
+    static constexpr int kBatchRecords = 262144;
+    int BatchRecords = kBatchRecords;
     static constexpr int kRecordSize = 52;
 
     // File information and its helpers.
@@ -103,13 +104,17 @@ private:
     static std::string Empty_If_Null(const platform::DbValue &value);
 
     std::int64_t Start_Position(bool force, const FileInfo &info);
+    bool Same_File(const FileInfo &info);
     bool Nothing_New(const FileInfo &info);
     void Ensure_Identity_Columns();
     void Save_Sys(const std::string &assignments, const platform::DbValues &values);
+    bool Has_Unique_Key();
     void Write_Price(const std::string &numpr, double ht, double ttc);
+    void Keep_Done(std::int64_t pos) noexcept;
 
     std::shared_ptr<platform::Database> m_db;
     std::uint8_t m_percent = 0;
+    bool m_upsert = false;
 };
 
 } // namespace orva

@@ -282,9 +282,11 @@ std::string WebEngineBrowser::reportedUrl(const QUrl &url)
 
 QUrl WebEngineBrowser::toQUrl(const std::string &pathOrUrl)
 {
+    // In the form the engine reports it: "dir/../x" as "x", so that the
+    // navigation is known for the load it belongs to.
     if (urlForPath(pathOrUrl) == pathOrUrl)
-        return QUrl(toQString(pathOrUrl));
-    return QUrl::fromLocalFile(toQString(pathOrUrl));
+        return QUrl(toQString(pathOrUrl)).adjusted(QUrl::NormalizePathSegments);
+    return QUrl::fromLocalFile(toQString(pathOrUrl)).adjusted(QUrl::NormalizePathSegments);
 }
 
 void WebEngineBrowser::navigate(const std::string &pathOrUrl)
@@ -309,10 +311,12 @@ bool WebEngineBrowser::navigateFrame(const std::string &pathOrUrl, const std::st
                                "w.location.href=u;return true;})(%1,%2,%3)")
                                .arg(jsText(frameName), jsString(url.toString(QUrl::FullyEncoded)))
                                .arg(serial);
-    m_frameLoads[frameName] = FrameLoad{reportedUrl(url), frameName, serial, false};
+    // Loads asked for one after the other keep their own entries: the engine
+    // may report the first after the second was asked for.
+    m_frameLoads.push_back(FrameLoad{reportedUrl(url), frameName, serial, false});
     const auto result = runScript(script);
     if (!result || !result->toBool()) {
-        m_frameLoads.erase(frameName);
+        dropFrameLoad(serial);
         return false;
     }
     return true;
@@ -347,7 +351,7 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
     event.isMainFrame = isMainFrame;
 
     bool programLoad = false;
-    FrameLoad *frameLoad = nullptr;
+    int frameSerial = 0;
     if (isMainFrame) {
         auto it = std::find(m_expected.begin(), m_expected.end(), event.url);
         if (it == m_expected.end() && type == QWebEnginePage::NavigationTypeTyped && !m_expected.empty())
@@ -361,12 +365,9 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
             programLoad = true;
         }
     } else {
-        for (auto &[name, load] : m_frameLoads) {
-            if (!load.accepted && load.url == event.url) {
-                frameLoad = &load;
-                event.targetFrameName = name;
-                break;
-            }
+        if (const FrameLoad *load = frameLoadFor(event.url)) {
+            event.targetFrameName = load->frameName;
+            frameSerial = load->serial;
         }
     }
     qCDebug(lcBrowser) << "navigation" << url << type << isMainFrame << programLoad;
@@ -375,10 +376,9 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
     const std::string frameName = event.targetFrameName;
     if (m_handler)
         m_handler(event);
-    if (!frameName.empty()) {
-        const auto it = m_frameLoads.find(frameName);
-        frameLoad = it == m_frameLoads.end() ? nullptr : &it->second;
-    }
+    const auto found = std::find_if(m_frameLoads.begin(), m_frameLoads.end(),
+                                    [&](const FrameLoad &load) { return frameSerial && load.serial == frameSerial; });
+    FrameLoad *frameLoad = found == m_frameLoads.end() ? nullptr : &*found;
 
     if (event.cancel) {
         if (isMainFrame) {
@@ -387,7 +387,7 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
                 m_cancelled.pop_front();
         }
         if (frameLoad)
-            m_frameLoads.erase(frameName);
+            dropFrameLoad(frameSerial);
         return false;
     }
     if (isMainFrame) {
@@ -408,6 +408,22 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
     return true;
 }
 
+// The frame load that a frame navigation belongs to: the first asked for at
+// that address and not yet seen.
+WebEngineBrowser::FrameLoad *WebEngineBrowser::frameLoadFor(const std::string &url)
+{
+    for (FrameLoad &load : m_frameLoads) {
+        if (!load.accepted && load.url == url)
+            return &load;
+    }
+    return nullptr;
+}
+
+void WebEngineBrowser::dropFrameLoad(int serial)
+{
+    std::erase_if(m_frameLoads, [serial](const FrameLoad &load) { return load.serial == serial; });
+}
+
 void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     const std::string url = reportedUrl(info.url());
@@ -422,9 +438,15 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
     }
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         m_loadInFlight = true;
+        // A new top document ends every frame load of the old one, also
+        // when the load never passed the navigation check (about:blank).
+        m_frameLoads.clear();
         return;
     }
     m_loadInFlight = false;
+    // A Back ends wherever it lands, about:blank included.
+    if (m_backPending > 0 && m_page->history()->currentItemIndex() <= m_backTarget)
+        m_backPending = 0;
     // Some loads (about:blank) never pass the navigation check: their end,
     // and the end of any load that replaced them, settles what was asked for.
     const auto done = std::find(m_expected.begin(), m_expected.end(), url);
@@ -436,17 +458,16 @@ void WebEngineBrowser::refreshFrameLoads()
 {
     if (m_frameLoads.empty())
         return;
-    const auto done = runScript(QStringLiteral("JSON.stringify(window.__orvaFrameDone||{})"));
+    const auto done = runScript(QStringLiteral("window.__orvaFrameDone||{}"));
     if (!done)
         return;
-    const QString json = done->toString();
-    for (auto it = m_frameLoads.begin(); it != m_frameLoads.end();) {
-        const QString mark = QStringLiteral("%1:%2").arg(jsText(it->first)).arg(it->second.serial);
-        if (json.contains(mark))
-            it = m_frameLoads.erase(it);
-        else
-            ++it;
-    }
+    // The serial of the last load each frame finished; it ends the loads asked
+    // for that frame before it too.
+    const QVariantMap finished = done->toMap();
+    std::erase_if(m_frameLoads, [&](const FrameLoad &load) {
+        const auto it = finished.constFind(toQString(load.frameName));
+        return it != finished.constEnd() && it->toInt() >= load.serial;
+    });
 }
 
 int WebEngineBrowser::readyState()
@@ -620,6 +641,7 @@ void WebEngineBrowser::goBack()
     if (!m_page->history()->canGoBack())
         return;
     ++m_backPending;
+    m_backTarget = m_page->history()->currentItemIndex() - 1;
     m_page->triggerAction(QWebEnginePage::Back);
 }
 

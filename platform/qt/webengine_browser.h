@@ -94,6 +94,9 @@ private:
         bool accepted = false;
     };
 
+    FrameLoad *frameLoadFor(const std::string &url);
+    void dropFrameLoad(int serial);
+
     QPointer<QWebEngineView> m_view;
     WebEnginePage *m_page = nullptr;
     BeforeNavigateHandler m_handler;
@@ -101,9 +104,10 @@ private:
 
     std::deque<std::string> m_expected; // program loads of the whole view not yet seen
     int m_backPending = 0;
+    int m_backTarget = 0;               // history index the last Back goes to
     bool m_loadInFlight = false;        // an accepted load of the whole view not yet finished
     std::deque<std::string> m_cancelled; // cancelled addresses whose engine events are ignored
-    std::map<std::string, FrameLoad> m_frameLoads; // by frame name
+    std::vector<FrameLoad> m_frameLoads; // in the order asked for
     int m_frameSerial = 0;
 
     std::map<int, BoundClick> m_clicks;

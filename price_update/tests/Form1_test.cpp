@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace orva;
 using namespace pricetest;
@@ -103,6 +106,42 @@ TEST_F(Form1Test, NewPriceFileIsImportedAndTheProgramEnds)
     EXPECT_TRUE(ui.messageBox.shown.empty());
     EXPECT_EQ(prices(db).size(), 10u);
     EXPECT_EQ(form->PriceFile(), platform::textFromPath(dir) + "/TARV0101.DAT");
+}
+
+TEST_F(Form1Test, FiguresRepaintAtMostEveryIntervalAndTheLastAlways)
+{
+    struct Case {
+        const char *name;
+        int msPerRecord;
+        std::vector<std::string> captions; // after "ORVA Update"
+        std::vector<int> gauge;
+    } cases[] = {
+        {"each record a full interval", 50, {"ORVA - 10 %", "ORVA - 20 %", "ORVA - 30 %", "ORVA - 40 %", "ORVA - 50 %",
+                                             "ORVA - 60 %", "ORVA - 70 %", "ORVA - 80 %", "ORVA - 90 %", "ORVA - 100 %"},
+         {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+        {"20 ms a record", 20, {"ORVA - 10 %", "ORVA - 40 %", "ORVA - 70 %", "ORVA - 100 %"}, {10, 40, 70, 100}},
+        {"no time passes", 0, {"ORVA - 10 %", "ORVA - 100 %"}, {10, 100}},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWorkDb(db);
+        testsupport::writeFile(dir / "tarv0101.dat", records(10));
+        auto clock = std::chrono::steady_clock::time_point{};
+        std::vector<int> shown;
+        gauge.Redraw = [&] { shown.push_back(gauge.Percent()); };
+        caption.history.clear();
+        form = std::make_unique<Form1>(Form1Controls{go, stop, timer, caption, gauge, events, [&] {
+                                                         const auto now = clock;
+                                                         clock += std::chrono::milliseconds(c.msPerRecord);
+                                                         return now;
+                                                     }});
+        form->Form_Load();
+        ASSERT_TRUE(ends([&] { form->tmrLoad_Timer(); }));
+        c.captions.insert(c.captions.begin(), "ORVA Update");
+        EXPECT_EQ(caption.history, c.captions);
+        EXPECT_EQ(shown, c.gauge);
+        EXPECT_EQ(prices(db).size(), 10u);
+    }
 }
 
 TEST_F(Form1Test, FileWithNothingNewWaitsAndGoForcesIt)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <cstring>
 #include <filesystem>
 
 using orva::clsStavrix;
@@ -67,6 +70,7 @@ protected:
     std::int32_t run(bool force = false)
     {
         clsStavrix importer;
+        importer.BatchRecords = batch;
         importer.DB_Work(openDb(db));
         importer.PercentChange = [this](std::uint8_t p) { events.push_back(p); };
         importer.DoEvents = [this, &importer] {
@@ -90,6 +94,7 @@ protected:
     std::vector<int> events;
     int pumps = 0;
     int stopAtPump = 0;
+    int batch = clsStavrix::kBatchRecords;
     std::string errorLib;
 };
 
@@ -248,19 +253,26 @@ TEST_F(ImportTest, CompleteImportIsRepeatedOnlyForALaterDay)
         int day, hour;
         bool force;
         std::int32_t result;
+        bool sameFile = true; // T_SYS identifies this file
+        std::int64_t size = 3 * 52;
     } cases[] = {
-        {"same day, later time", "2024-05-10 08:00:00", 10, 18, false, -1},
+        {"same file, same day", "2024-05-10 08:00:00", 10, 18, false, -1},
         {"earlier day", "2024-05-10 08:00:00", 9, 23, false, -1},
         {"later day", "2024-05-10 23:59:00", 11, 0, false, 0},
         {"no date kept", platform::DbValue::null(), 10, 12, false, 0},
         {"unreadable date", "yesterday", 10, 12, false, 0},
         {"forced on the same day", "2024-05-10 08:00:00", 10, 18, true, 0},
+        {"another file on the same day", "2024-05-10 08:00:00", 10, 18, false, 0, false},
+        {"another size on the same day", "2024-05-10 08:00:00", 10, 18, false, 0, true, 4 * 52},
+        {"nothing identifies the file", "2024-05-10 08:00:00", 10, 18, false, 0, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         exec(db, "DELETE FROM T_PRPX");
-        exec(db, "UPDATE T_SYS SET OFFSET = -1, DT_MAJPX = ?", {c.dtMajpx});
         setLocalMtime(file, 2024, 5, c.day, c.hour, 30);
+        exec(db, "UPDATE T_SYS SET OFFSET = -1, DT_MAJPX = ?, FICHIER = ?, TAILLE = ?, DT_FICHIER = ?",
+             {c.dtMajpx, c.sameFile ? "TARV0101.DAT" : (c.size ? "tarv0102.dat" : platform::DbValue::null()),
+              c.size ? platform::DbValue(c.size) : platform::DbValue::null(), lastWriteText()});
         events.clear();
         EXPECT_EQ(run(c.force), c.result);
         if (c.result == -1) {
@@ -278,7 +290,8 @@ TEST_F(ImportTest, CompleteImportIsRepeatedOnlyForALaterDay)
 TEST_F(ImportTest, FailureMidwayKeepsWhatWasDoneAcrossBatches)
 {
     // The database refuses one record's row, past the first batch.
-    const int failing = clsStavrix::kBatchRecords + 100;
+    batch = 64;
+    const int failing = batch + 100;
     testsupport::writeFile(file, records(failing + 10));
     exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON T_PRPX WHEN NEW.NUMPR = '" + partOf(failing) +
                  "' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
@@ -293,6 +306,97 @@ TEST_F(ImportTest, FailureMidwayKeepsWhatWasDoneAcrossBatches)
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(prices(db).size(), static_cast<std::size_t>(failing + 10));
     EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+}
+
+// A file system that refuses one write as full (the n-th once armed) and then
+// has room again, as when a rolled-back journal frees its space. Installed as
+// the engine's default for the life of the object.
+class FullDiskOnce {
+public:
+    FullDiskOnce()
+    {
+        s_base = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_base;
+        s_vfs.zName = "full-disk-once";
+        s_vfs.szOsFile = static_cast<int>(sizeof(File)) + s_base->szOsFile;
+        s_vfs.xOpen = open;
+        sqlite3_vfs_register(&s_vfs, 1);
+        s_writes = 0;
+        s_failAt = 0;
+    }
+    ~FullDiskOnce()
+    {
+        sqlite3_vfs_register(s_base, 1);
+        sqlite3_vfs_unregister(&s_vfs);
+    }
+    // Fails the n-th write from now; 0: none.
+    void arm(long n) { s_failAt = n ? s_writes + n : 0; }
+    long writes() const { return s_writes; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file *real;
+    };
+    static sqlite3_file *real(sqlite3_file *f) { return reinterpret_cast<File *>(f)->real; }
+    static int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        auto *shim = reinterpret_cast<File *>(file);
+        shim->real = reinterpret_cast<sqlite3_file *>(shim + 1);
+        std::memset(shim->real, 0, static_cast<std::size_t>(s_base->szOsFile));
+        const int rc = s_base->xOpen(s_base, name, shim->real, flags, outFlags);
+        shim->base.pMethods = shim->real->pMethods ? &s_methods : nullptr;
+        return rc;
+    }
+    static int write(sqlite3_file *f, const void *data, int n, sqlite3_int64 at)
+    {
+        if (++s_writes == s_failAt)
+            return SQLITE_FULL;
+        return real(f)->pMethods->xWrite(real(f), data, n, at);
+    }
+    static inline sqlite3_vfs *s_base = nullptr;
+    static inline sqlite3_vfs s_vfs{};
+    static inline long s_writes = 0;
+    static inline long s_failAt = 0;
+    static inline const sqlite3_io_methods s_methods = {
+        1,
+        [](sqlite3_file *f) { return real(f)->pMethods->xClose(real(f)); },
+        [](sqlite3_file *f, void *d, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), d, n, at); },
+        write,
+        [](sqlite3_file *f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
+        [](sqlite3_file *f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
+        [](sqlite3_file *f, sqlite3_int64 *size) { return real(f)->pMethods->xFileSize(real(f), size); },
+        [](sqlite3_file *f, int lock) { return real(f)->pMethods->xLock(real(f), lock); },
+        [](sqlite3_file *f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); },
+        [](sqlite3_file *f, int *out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); },
+        [](sqlite3_file *f, int op, void *arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); },
+        [](sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); },
+        [](sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+};
+
+TEST_F(ImportTest, FullDiskLosesNothingOnceResumed)
+{
+    batch = 64;
+    testsupport::writeFile(file, records(1000));
+    FullDiskOnce disk;
+    ASSERT_EQ(run(true), 0);
+    const auto expected = prices(db);
+    ASSERT_EQ(expected.size(), 1000u);
+    const long total = disk.writes();
+    // Points in the statements and in the commits of the batches, the last commit included.
+    for (long at : {1L, 2L, total / 7, total / 3, total / 2, total * 5 / 7, total - 3, total - 1, total}) {
+        SCOPED_TRACE("write " + std::to_string(at) + " of " + std::to_string(total));
+        makeWorkDb(db);
+        disk.arm(at);
+        EXPECT_NE(run(), 0);
+        EXPECT_FALSE(errorLib.empty());
+        disk.arm(0);
+        EXPECT_EQ(run(), 0) << errorLib;
+        EXPECT_EQ(prices(db), expected);
+        EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+    }
 }
 
 TEST_F(ImportTest, ErrorsEndTheImportWithTheirNumber)

@@ -11,6 +11,7 @@
 #include "vbnum.h"
 #include "vbstring.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -78,9 +79,11 @@ std::string Format_Price(std::string text)
     const double n = platform::roundHalfEven(platform::val(text) * 100.0);
     if (!std::isfinite(n))
         return "0.00";
-    const long long whole = static_cast<long long>(n);
-    const std::string sign = whole < 0 ? "-" : "";
-    const std::string s = std::to_string(std::llabs(whole));
+    // The whole number's digits, also past the range of a 64-bit integer.
+    char digits[400];
+    const auto written = std::to_chars(digits, digits + sizeof digits, std::fabs(n), std::chars_format::fixed, 0);
+    const std::string sign = n <= -1 ? "-" : "";
+    const std::string s(digits, written.ptr);
     if (s.size() == 1)
         return sign + "0.0" + s;
     if (s.size() == 2)

@@ -173,7 +173,11 @@ std::string Export_Line(const PicageLine &line, char separator);
 
 // The rows of the picking-list page and of its print page.
 std::string Picage_Rows();
-std::string Print_Rows(bool WithPrices, std::int64_t &totalHT, std::int64_t &totalTTC);
+// Running totals of the currency type (value x 10 000): each line converts
+// within the type's 64-bit range, their sum is kept wider, so a full list at
+// the largest prices adds up.
+__extension__ using CurrencySum = __int128;
+std::string Print_Rows(bool WithPrices, CurrencySum &totalHT, CurrencySum &totalTTC);
 
 } // namespace orva
 

@@ -23,6 +23,7 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <stdexcept>
 
 using orva::escapeHtml;
 
@@ -31,18 +32,29 @@ namespace {
 const std::string kCrLf = "\r\n";
 
 // A single as the fixed-point currency (value x 10 000), rounded half to even.
+// A value beyond the currency's 64-bit range, or no number at all, is the
+// currency type's overflow.
 std::int64_t toCurrency(float value)
 {
-    return static_cast<std::int64_t>(platform::roundHalfEven(static_cast<double>(value) * 10000.0));
+    constexpr double kLimit = 9223372036854775807.0;
+    const double scaled = platform::roundHalfEven(static_cast<double>(value) * 10000.0);
+    if (!std::isfinite(scaled) || scaled >= kLimit || scaled < -kLimit)
+        throw std::overflow_error("Overflow");
+    return static_cast<std::int64_t>(scaled);
 }
 
 // The currency value's standard text: "47.5", "0".
-std::string currencyText(std::int64_t value)
+std::string currencyText(orva::CurrencySum value)
 {
     const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::string text = std::to_string(magnitude / 10000);
+    unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
     std::string decimals = platform::formatZeroPadded(static_cast<std::int64_t>(magnitude % 10000), 4);
+    magnitude /= 10000;
+    std::string text;
+    do {
+        text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
     while (!decimals.empty() && decimals.back() == '0')
         decimals.pop_back();
     if (!decimals.empty())
@@ -131,7 +143,7 @@ std::string Export_Line(const PicageLine &line, char separator)
            Export_Number(line.TotalHT, true, separator) + ";" + Export_Number(line.TotalTTC, true, separator);
 }
 
-std::string Print_Rows(bool WithPrices, std::int64_t &totalHT, std::int64_t &totalTTC)
+std::string Print_Rows(bool WithPrices, CurrencySum &totalHT, CurrencySum &totalTTC)
 {
     const auto &d = sub_Declare;
     const auto price = [](float value) { return sub_Page::Format_Price(platform::cStr(value)); };
@@ -164,8 +176,8 @@ void frmPage::Print_Picage(bool WithPrices)
 {
     auto &d = sub_Declare;
     try {
-        std::int64_t totalHT = 0;
-        std::int64_t totalTTC = 0;
+        orva::CurrencySum totalHT = 0;
+        orva::CurrencySum totalTTC = 0;
         const std::string rows = orva::Print_Rows(WithPrices, totalHT, totalTTC);
         const std::string textHT = sub_Page::Format_Price(currencyText(totalHT));
         const std::string textTTC = sub_Page::Format_Price(currencyText(totalTTC));

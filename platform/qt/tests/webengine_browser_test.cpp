@@ -6,6 +6,7 @@
 #include "wait_until.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -327,6 +328,123 @@ TEST_F(WebEngineBrowserTest, BlankPageAndReplacedLoadsLeaveTheBrowserReady)
     ASSERT_TRUE(waitUntil([this] { return !m_browser->busy(); }, 5000));
     ASSERT_TRUE(m_browser->setBodyAttribute(platform::BodyAttribute::InnerHtml, "strip"));
     EXPECT_EQ(m_browser->bodyAttribute(platform::BodyAttribute::InnerHtml), "strip");
+}
+
+// Waits that must end well before any limit: each case is one way the ready
+// state once stayed false until the caller gave up.
+TEST_F(WebEngineBrowserTest, ReadyStateEndsWithoutWaitingOutALimit)
+{
+    constexpr int kWellUnderLimitMs = 4000;
+    std::string big = "<html><body>";
+    for (int i = 0; i < 20000; ++i)
+        big += "<p>line " + std::to_string(i) + "</p>";
+    const std::string slow = page("slow.htm", big + "<input id=\"p2\" value=\"two\"></body></html>");
+    const std::string other = page("other.htm", "<html><body><input id=\"p2\" value=\"other\"></body></html>");
+    page("right.htm", "<html><body>right</body></html>");
+    const std::string main =
+        page("main.htm", "<html><frameset cols=\"*\"><frame name=\"droite\" src=\"right.htm\"></frameset></html>");
+    const std::string first = page("first.htm", "<html><body>first</body></html>");
+    const std::string upperOther = platform::textFromPath(m_dir / "OTHER.HTM");
+
+    struct Case {
+        const char *name;
+        std::function<void()> act;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"BlankReplacesPageWithFrameLoadPending",
+         [&] {
+             ASSERT_TRUE(m_browser->navigateFrame(slow, "droite"));
+             m_browser->navigate("about:blank");
+         },
+         "about:blank"},
+        {"PageReplacesPageWithFrameLoadPending",
+         [&] {
+             ASSERT_TRUE(m_browser->navigateFrame(slow, "droite"));
+             m_browser->navigate(first);
+         },
+         "file://" + first},
+        {"FrameLoadInAnotherCase", [&] { ASSERT_TRUE(m_browser->navigateFrame(upperOther, "droite")); },
+         "file://" + main},
+        {"BackOntoBlank",
+         [&] {
+             m_browser->navigate("about:blank");
+             ASSERT_TRUE(waitReady());
+             load(first);
+             m_browser->goBack();
+         },
+         "about:blank"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        load(main);
+        m_events.clear();
+        c.act();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(waitUntil(
+            [this] { return m_browser->readyState() == platform::kReadyStateComplete && !m_browser->busy(); },
+            kWellUnderLimitMs));
+        EXPECT_LT(clock.elapsed(), kWellUnderLimitMs);
+        EXPECT_EQ(m_browser->documentUrl(), c.shown);
+    }
+}
+
+TEST_F(WebEngineBrowserTest, FrameLoadsAskedInARowEachKeepTheirFrame)
+{
+    // As after a search: the handler cancels the next load of the frame, and
+    // the window asks for two loads of it one after the other, the first by a
+    // path through "..".
+    page("right.htm", "<html><body>right</body></html>");
+    page("first.htm", "<html><body><input id=\"p2\" value=\"first\"></body></html>");
+    const std::string first = platform::textFromPath(m_dir / "sub" / ".." / "first.htm");
+    const std::string second = page("second.htm", "<html><body><input id=\"p2\" value=\"second\"></body></html>");
+    const std::string main =
+        page("main.htm", "<html><frameset cols=\"*\"><frame name=\"droite\" src=\"right.htm\"></frameset></html>");
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        load(main);
+        m_events.clear();
+        bool cancelNext = true;
+        m_decide = [&](BeforeNavigate &event) {
+            if (cancelNext && event.targetFrameName == "droite") {
+                cancelNext = false;
+                event.cancel = true;
+            }
+        };
+        ASSERT_TRUE(m_browser->navigateFrame(first, "droite"));
+        ASSERT_TRUE(m_browser->navigateFrame(second, "droite"));
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(waitReady());
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_EQ(m_browser->elementValue("p2", "droite"), "second");
+        for (const BeforeNavigate &event : m_events) {
+            SCOPED_TRACE(event.url);
+            EXPECT_EQ(event.targetFrameName, "droite");
+        }
+        m_decide = nullptr;
+    }
+}
+
+TEST_F(WebEngineBrowserTest, RedirectedFrameLoadKeepsItsFrame)
+{
+    page("right.htm", "<html><body>right</body></html>");
+    page("other.htm", "<html><body><input id=\"p2\" value=\"other\"></body></html>");
+    const std::string main =
+        page("main.htm", "<html><frameset cols=\"*\"><frame name=\"droite\" src=\"right.htm\"></frameset></html>");
+    load(main);
+    m_events.clear();
+    // A handler that lets only the frames it asked for load.
+    m_decide = [](BeforeNavigate &event) { event.cancel = !event.isMainFrame && event.targetFrameName.empty(); };
+    ASSERT_TRUE(m_browser->navigateFrame(platform::textFromPath(m_dir / "OTHER.HTM"), "droite"));
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(m_browser->elementValue("p2", "droite"), "other");
+    ASSERT_FALSE(m_events.empty());
+    for (const BeforeNavigate &event : m_events) {
+        SCOPED_TRACE(event.url);
+        EXPECT_EQ(event.targetFrameName, "droite");
+    }
 }
 
 // A load whose file differs in case on disk is redirected to that file: the

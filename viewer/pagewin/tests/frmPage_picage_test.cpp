@@ -181,6 +181,48 @@ TEST_F(PicageTest, PrintWithAndWithoutPricesFillsTotals)
     EXPECT_TRUE(has(page, "53.99"));
 }
 
+TEST_F(PicageTest, PrintTotalsOfTheLargestLegalListAndOverflowingPrices)
+{
+    // 201 lines of quantity 99 at the largest price an 11-character field holds.
+    std::vector<orva::PicageLine> lines;
+    std::map<std::string, std::string> typed;
+    for (int i = 0; i < 201; ++i) {
+        lines.push_back(line("P" + std::to_string(i), "d", 1, 1, 1));
+        const std::string form = "form" + std::to_string(i + 1);
+        typed[form + ".c0"] = "99";
+        typed[form + ".p0"] = "99999999999";
+        typed[form + ".p1"] = "99999999999";
+    }
+    setPicage(lines);
+    form->tbMenu_ButtonClick("btPicage");
+    drain();
+    typeInto(typed);
+    click("NAVIGATION:PIC_PRINT_P");
+    ASSERT_EQ(shortcut.prints(), 1);
+    const float lineTotal = sub_Declare.Picage[200].TotalHT;
+    ASSERT_GT(lineTotal, 9.8e12f);
+    const std::string total = std::to_string(201 * static_cast<std::int64_t>(lineTotal)) + ".00";
+    const std::string page = testsupport::readFile(work / "tmpORVA.HTM");
+    EXPECT_TRUE(has(page, total)) << total;
+
+    // A price beyond the single range ends the print with the overflow's text.
+    struct Case {
+        const char *name;
+        std::string price;
+    } cases[] = {{"infinite price", "1e39"}, {"line total past the currency range", "1e13"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        typed["form1.p0"] = c.price;
+        typeInto(typed);
+        shortcut.document().innerHtml.clear();
+        shortcutPane.shown = false;
+        click("NAVIGATION:PIC_PRINT_P");
+        EXPECT_EQ(shortcut.prints(), 1);
+        EXPECT_TRUE(has(shortcut.document().innerHtml, "Overflow")) << shortcut.document().innerHtml;
+        EXPECT_TRUE(shortcutPane.shown);
+    }
+}
+
 TEST_F(PicageTest, PrintThatDidNotPrintKeepsTheListAndSaysWhy)
 {
     struct Row {

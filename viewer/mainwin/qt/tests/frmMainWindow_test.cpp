@@ -2,6 +2,7 @@
 #include "frmMainWindow.h"
 
 #include "FrmPageWindow.h"
+#include "frmSearchWindow.h"
 
 #include "files.h"
 #include "folders.h"
@@ -27,6 +28,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,28 +76,33 @@ protected:
 
     void TearDown() override
     {
-        // The page window, made once for the process over the main window,
-        // is its owner's to delete at the end.
-        if (m_window)
-            for (auto *page : m_window->findChildren<orva::FrmPageWindow *>(Qt::FindDirectChildrenOnly))
+        // The page window, made once for the process, is its owner's to
+        // delete at the end, whichever window it was last shown over. The
+        // search window goes with the main window's form, which holds it.
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *page = qobject_cast<orva::FrmPageWindow *>(widget))
                 page->setParent(nullptr);
+        if (m_window)
+            for (auto *search : m_window->findChildren<orva::FrmSearchWindow *>(Qt::FindDirectChildrenOnly))
+                search->setParent(nullptr);
         m_window.reset();
         sub_Routines::Show_Main_Window = nullptr;
         platform::setProgramDir({});
     }
 
     // A script's answer; invalid when the page was replaced before it answered.
-    QVariant run(const QString &script)
+    static QVariant runIn(QWebEnginePage *page, const QString &script)
     {
         QVariant result;
         bool done = false;
-        m_window->pageBrowser().view()->page()->runJavaScript(script, [&](const QVariant &value) {
+        page->runJavaScript(script, [&](const QVariant &value) {
             result = value;
             done = true;
         });
         waitUntil([&] { return done; }, 2000);
         return result;
     }
+    QVariant run(const QString &script) { return runIn(m_window->pageBrowser().view()->page(), script); }
 
     // The address the frame "droite" shows, or the page's when it has none.
     std::string shown()
@@ -223,6 +232,35 @@ protected:
         m_window->grab().save(platform::qStringFromPath(m_artifacts / (name + ".png")));
     }
 
+    // From the catalogues to the page of the disc's models.
+    void toModelPage()
+    {
+        m_window->resize(1000, 700);
+        ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
+        ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
+        expectStrip("INDEX / CATALOGS");
+        expectToolbar("010000000001");
+        // The shipped settings name the disc through "..": read normal.
+        EXPECT_EQ(sub_Declare.CDPath.find(".."), std::string::npos) << sub_Declare.CDPath;
+        screenshot("1-catalogues");
+
+        clickLink({}, QStringLiteral("navigation:CD(FR:PR)"));
+        ASSERT_TRUE(waitPage({}, "/FR/Ask_ORVA.HTM", QStringLiteral("#btnValid"))) << shown();
+        ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
+        expectStrip("INDEX / PR");
+        expectToolbar("010000000001");
+        EXPECT_EQ(sub_Declare.Position.DiscCode, "PR");
+        screenshot("2-ask-page");
+
+        ASSERT_TRUE(run(QStringLiteral("document.getElementById('btnValid').click();true")).toBool());
+        ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "MOD"; }));
+        ASSERT_TRUE(waitPage(QStringLiteral("droite"), "/FR/Accueil.HTM", QStringLiteral("body"))) << shown();
+        ASSERT_TRUE(waitPage(QStringLiteral("menu"), "", QStringLiteral("a[href^=\"navigation:MODEL(\"]")));
+        expectStrip("INDEX / PR");
+        expectToolbar("111110000001");
+        screenshot("3-model-page");
+    }
+
     std::unique_ptr<orva::FrmMainWindow> m_window;
     fs::path m_artifacts;
 };
@@ -231,30 +269,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
 {
     g_browserWarnings = 0;
     g_previousHandler = qInstallMessageHandler(countBrowserWarnings);
-    m_window->resize(1000, 700);
-    ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
-    ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
-    expectStrip("INDEX / CATALOGS");
-    expectToolbar("010000000001");
-    // The shipped settings name the disc through "..": read normal.
-    EXPECT_EQ(sub_Declare.CDPath.find(".."), std::string::npos) << sub_Declare.CDPath;
-    screenshot("1-catalogues");
-
-    clickLink({}, QStringLiteral("navigation:CD(FR:PR)"));
-    ASSERT_TRUE(waitPage({}, "/FR/Ask_ORVA.HTM", QStringLiteral("#btnValid"))) << shown();
-    ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
-    expectStrip("INDEX / PR");
-    expectToolbar("010000000001");
-    EXPECT_EQ(sub_Declare.Position.DiscCode, "PR");
-    screenshot("2-ask-page");
-
-    ASSERT_TRUE(run(QStringLiteral("document.getElementById('btnValid').click();true")).toBool());
-    ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "MOD"; }));
-    ASSERT_TRUE(waitPage(QStringLiteral("droite"), "/FR/Accueil.HTM", QStringLiteral("body"))) << shown();
-    ASSERT_TRUE(waitPage(QStringLiteral("menu"), "", QStringLiteral("a[href^=\"navigation:MODEL(\"]")));
-    expectStrip("INDEX / PR");
-    expectToolbar("111110000001");
-    screenshot("3-model-page");
+    ASSERT_NO_FATAL_FAILURE(toModelPage());
 
     // Each click, the level it leads to, the page in frame droite and a link
     // (or text) that page holds.
@@ -362,6 +377,233 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     screenshot(std::to_string(n) + "-back-CATALOGS");
     qInstallMessageHandler(g_previousHandler);
     // Every click was answered without a wait running to its limit.
+    EXPECT_EQ(g_browserWarnings, 0);
+}
+
+bool has(const std::string &text, const std::string &piece)
+{
+    return text.find(piece) != std::string::npos;
+}
+
+// The search window of the real program, opened from the models' page: each
+// search kind with a value that finds rows and one that finds none, a result
+// link into the drawing page window and back, a kind switched at once after a
+// search, and Quit. Each step waits on what it checks and leaves a screenshot.
+class SearchWalk : public SampleDiscWalk {
+protected:
+    static orva::FrmSearchWindow *searchWindow()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<orva::FrmSearchWindow *>(widget); window && window->isVisible())
+                return window;
+        return nullptr;
+    }
+
+    QVariant inSearch(const QString &script) { return runIn(m_search->browser().view()->page(), script); }
+
+    // The frame's document once complete: its address and its body's markup.
+    std::pair<std::string, std::string> frame(const char *name)
+    {
+        const QVariant answer = inSearch(QStringLiteral("(function(){try{var w=window.frames['%1'];"
+                                                        "var d=w.document;if(d.readyState!=='complete'||!d.body)"
+                                                        "return null;return [w.location.href,d.body.innerHTML];"
+                                                        "}catch(e){return null;}})()")
+                                             .arg(QLatin1String(name)));
+        const QVariantList parts = answer.toList();
+        if (parts.size() != 2)
+            return {};
+        return {parts[0].toString().toStdString(), parts[1].toString().toStdString()};
+    }
+
+    void trigger(const char *key)
+    {
+        auto *button = m_search->findChild<QAction *>(QString::fromLatin1(key));
+        ASSERT_NE(button, nullptr) << key;
+        ASSERT_TRUE(button->isEnabled()) << key;
+        button->trigger();
+    }
+
+    // Once what was checked is painted.
+    void shot(const std::string &name)
+    {
+        inSearch(QStringLiteral("window.__painted=false;requestAnimationFrame(function(){"
+                                "requestAnimationFrame(function(){window.__painted=true;});});"));
+        waitUntil([&] { return inSearch(QStringLiteral("window.__painted===true")).toBool(); }, 5000);
+        QCoreApplication::processEvents();
+        m_search->grab().save(platform::qStringFromPath(m_artifacts / ("search-" + name + ".png")));
+    }
+
+    // Opens the kind's form and confirms it with the values; the result frame
+    // then shows a page meeting shows().
+    void search(const char *key, const std::vector<std::pair<std::string, std::string>> &values,
+                const std::function<bool(const std::string &url, const std::string &body)> &shows)
+    {
+        ASSERT_NO_FATAL_FAILURE(trigger(key));
+        std::pair<std::string, std::string> form;
+        ASSERT_TRUE(waitUntil([&] {
+            form = frame("SEARCH");
+            return has(form.second, "btnValid");
+        })) << key << " form not shown: " << m_search->browser().documentUrl() << " "
+            << inSearch(QStringLiteral("(function(){try{var w=frames['SEARCH'];return w.location.href+' '+"
+                                       "w.document.readyState+' '+(w.document.body?w.document.body.innerHTML.length:-1)"
+                                       ";}catch(e){return String(e);}})()"))
+                   .toString()
+                   .toStdString();
+        for (const auto &[id, value] : values) {
+            ASSERT_TRUE(m_search->browser().setElementValue(id, value, "SEARCH")) << id;
+            EXPECT_EQ(m_search->browser().elementValue(id, "SEARCH"), value) << id;
+        }
+        inSearch(QStringLiteral("frames['SEARCH'].document.getElementById('btnValid').click();"));
+        std::pair<std::string, std::string> shown;
+        EXPECT_TRUE(waitUntil([&] {
+            shown = frame("RESULT");
+            return shows(shown.first, shown.second);
+        })) << key << " result frame shows " << shown.first << "\n" << shown.second.substr(0, 2000);
+    }
+
+    void walk();
+
+    orva::FrmSearchWindow *m_search = nullptr;
+    int m_step = 0;
+};
+
+void SearchWalk::walk()
+{
+    const auto rows = [](const char *marker) {
+        return [marker](const std::string &url, const std::string &body) {
+            return has(url, "tmpORVA.HTM") && has(body, marker);
+        };
+    };
+    const auto noRows = [](const char *marker) {
+        return [marker](const std::string &url, const std::string &body) {
+            return has(url, "tmpORVA.HTM") && has(body, "</table>") && !has(body, marker);
+        };
+    };
+    const auto nonePage = [](const char *page) {
+        return [page](const std::string &url, const std::string &) { return has(url, page); };
+    };
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char *key;
+        Values found;
+        const char *marker; // in the rows found
+        Values none;
+        std::function<bool(const std::string &, const std::string &)> noneShown;
+    } kinds[] = {
+        {"btBoiteV", {{"VEHICULE", "R21"}, {"MOTEUR", "E7J"}}, "JB1&nbsp;", {{"VEHICULE", "R21"}, {"MOTEUR", "NOPE"}},
+         noRows("JB1&nbsp;")},
+        {"btFais", {{"NUMFAIS", "F036"}}, "770011&nbsp;", {{"NUMFAIS", "NOPE"}}, noRows("770011&nbsp;")},
+        {"btTabi", {{"SMOD", "R211"}, {"MINE", "*"}, {"PAYS", "FR"}}, "B571&nbsp;",
+         {{"SMOD", "R211"}, {"MINE", "XX"}, {"PAYS", "*"}}, noRows("B571&nbsp;")},
+        {"btNumPR", {{"NUMPR", "7710 10"}}, "PG(R211 1 1A0001)", {{"NUMPR", "9999 99"}}, nonePage("res_NumPR_none")},
+        {"btPrix", {{"NUMPR", "770199"}}, "770199&nbsp;", {{"NUMPR", "7700*"}}, nonePage("res_Prix_none")},
+        {"btRempl", {{"NUMPR", "773012"}}, "LEX-1&nbsp;", {{"NUMPR", "000000"}}, noRows("LEX-1&nbsp;")},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.key);
+        ASSERT_NO_FATAL_FAILURE(search(kind.key, kind.found, rows(kind.marker)));
+        shot(std::to_string(++m_step) + "-" + kind.key + "-rows");
+        ASSERT_NO_FATAL_FAILURE(search(kind.key, kind.none, kind.noneShown));
+        shot(std::to_string(++m_step) + "-" + kind.key + "-none");
+    }
+
+    // A typed value with markup is shown as text, never as markup.
+    ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "<b id=x>F036"}}, noRows("770011&nbsp;")));
+    EXPECT_EQ(inSearch(QStringLiteral("frames['RESULT'].document.getElementById('x')===null&&"
+                                      "frames['SEARCH'].document.getElementById('x')===null"))
+                  .toBool(),
+              true);
+
+    // A result link opens its drawing page; the page window's Back returns.
+    ASSERT_NO_FATAL_FAILURE(search("btNumPR", {{"NUMPR", "7710 10"}}, rows("PG(R211 1 1A0001)")));
+    bool pageShown = false;
+    QTimer watch;
+    QElapsedTimer limit;
+    bool busy = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (busy)
+            return;
+        busy = true;
+        if (orva::FrmPageWindow *page = pageWindow()) {
+            if (loadedViews(*page) >= 2) {
+                pageShown = true;
+                QCoreApplication::processEvents();
+                page->grab().save(
+                    platform::qStringFromPath(m_artifacts / ("search-" + std::to_string(++m_step) + "-page.png")));
+                watch.stop();
+                page->form().tbMenu_ButtonClick("btRetour");
+            } else if (limit.elapsed() > 20000) {
+                watch.stop();
+                page->close();
+            }
+        }
+        busy = false;
+    });
+    limit.start();
+    watch.start(100);
+    inSearch(QStringLiteral("frames['RESULT'].document.querySelector('a[href^=\"PG(\"]').click();"));
+    EXPECT_TRUE(waitUntil([&] { return !watch.isActive() && pageWindow() == nullptr; }, 30000));
+    EXPECT_TRUE(pageShown) << "the drawing page was not shown";
+    const bool back = waitUntil([&] { return searchWindow() == m_search; }, 10000);
+    EXPECT_TRUE(back) << "the search window is not shown again";
+    if (!back)
+        return;
+    shot(std::to_string(++m_step) + "-back-from-page");
+
+    // Another kind at once after a search: no wait runs to its limit.
+    const struct {
+        const char *key;
+        const char *shown; // in the address of the document shown next
+    } switches[] = {{"btAbr", "Abr.htm"}, {"btLexIcon", "Lexicon.htm"}, {"btTabi", "Recherche.htm"}};
+    for (const auto &next : switches) {
+        SCOPED_TRACE(next.key);
+        ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "F036"}}, rows("770011&nbsp;")));
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_NO_FATAL_FAILURE(trigger(next.key));
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(waitUntil([&] { return has(m_search->browser().documentUrl(), next.shown); }, 5000))
+            << m_search->browser().documentUrl();
+        shot(std::to_string(++m_step) + "-" + next.key + "-at-once");
+    }
+}
+
+TEST_F(SearchWalk, EveryKindFromTheModelsPage)
+{
+    g_browserWarnings = 0;
+    g_previousHandler = qInstallMessageHandler(countBrowserWarnings);
+    ASSERT_NO_FATAL_FAILURE(toModelPage());
+
+    // The search window is modal: the walk runs inside its loop, then quits it.
+    bool walked = false;
+    bool quit = false;
+    QTimer start;
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        m_search = searchWindow();
+        if (!m_search)
+            return;
+        start.stop();
+        const bool ready = waitUntil([&] { return has(m_search->browser().documentUrl(), "Rech_none"); });
+        EXPECT_TRUE(ready) << m_search->browser().documentUrl();
+        shot("0-opened");
+        if (ready)
+            walk();
+        walked = true;
+        if (searchWindow() == m_search) {
+            trigger("btQuit");
+            quit = searchWindow() == nullptr;
+        }
+        if (searchWindow())
+            searchWindow()->close();
+    });
+    start.start(100);
+    press("btSearch");
+    ASSERT_TRUE(waitUntil([&] { return walked; }, 120000));
+    EXPECT_TRUE(quit) << "Quit did not close the search window";
+    EXPECT_EQ(searchWindow(), nullptr);
+    ASSERT_TRUE(waitPage(QStringLiteral("droite"), "/FR/Accueil.HTM", QStringLiteral("body")));
+    screenshot("search-after-quit");
+    qInstallMessageHandler(g_previousHandler);
     EXPECT_EQ(g_browserWarnings, 0);
 }
 

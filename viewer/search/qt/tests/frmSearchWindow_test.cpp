@@ -11,12 +11,16 @@
 #include "webengine_browser.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,8 @@ protected:
         auto &d = sub_Declare;
         d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
         d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
+        fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
+        d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
         d.HtmlDir = platform::textFromPath(data);
         d.TempDir = platform::textFromPath(work);
         d.WAIT = "Patientez...";
@@ -72,6 +78,45 @@ TEST_F(SearchWindowEngine, HarnessFormButtonRunsTheSearch)
     EXPECT_EQ(platform::fromQString(window.windowTitle()), "Recherche ORVA");
     // The form stays as the user left it.
     EXPECT_EQ(window.browser().elementValue("NUMFAIS", "SEARCH"), "F036");
+}
+
+// A toolbar click made at once after a search that shows a result page
+// returns without waiting out the browser's limit.
+TEST_F(SearchWindowEngine, ClickAtOnceAfterASearchDoesNotWaitOutTheLimit)
+{
+    constexpr int kWellUnderLimitMs = 5000;
+    struct Case {
+        const char *kind;
+        std::vector<std::pair<std::string, std::string>> values;
+        std::string shown; // in the result page written
+        const char *next;
+    };
+    const Case cases[] = {
+        {"btFais", {{"NUMFAIS", "F036"}}, "770011&nbsp;", "btAbr"},
+        {"btBoiteV", {{"VEHICULE", "R21"}, {"MOTEUR", "E7J"}}, "JB1&nbsp;", "btLexIcon"},
+        {"btTabi", {{"SMOD", "R211"}, {"MINE", "*"}, {"PAYS", "FR"}}, "B571&nbsp;", "btFais"},
+        {"btRempl", {{"NUMPR", "773012"}}, "LEX-1&nbsp;", "btPrix"},
+        {"btNumPR", {{"NUMPR", "7710 10"}}, "PG(R211 1 1A0001)", "btRempl"},
+        {"btPrix", {{"NUMPR", "770199"}}, "770199&nbsp;", "btQuit"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " then " + c.next);
+        orva::FrmSearchWindow window;
+        window.form()->Form_Load();
+        window.QDialog::show();
+        window.form()->tbMenu_ButtonClick(c.kind);
+        for (const auto &[id, value] : c.values)
+            ASSERT_TRUE(window.browser().setElementValue(id, value, "SEARCH")) << id;
+        window.browser().view()->page()->runJavaScript(
+            QStringLiteral("frames['SEARCH'].document.getElementById('btnValid').click();"));
+        ASSERT_TRUE(waitUntil([&] {
+            return testsupport::readFile(platform::pathFromText(sub_Declare.LastPage)).find(c.shown) != std::string::npos;
+        }));
+        QElapsedTimer clock;
+        clock.start();
+        window.form()->tbMenu_ButtonClick(c.next);
+        EXPECT_LT(clock.elapsed(), kWellUnderLimitMs);
+    }
 }
 
 } // namespace
