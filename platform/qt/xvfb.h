@@ -20,7 +20,7 @@ public:
     const std::string &display() const { return m_display; }
 
 private:
-    bool launch(int number);
+    static std::string readDisplayNumber(int fd);
 
     pid_t m_pid = 0;
     std::string m_display;

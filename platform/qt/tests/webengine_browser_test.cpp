@@ -113,17 +113,23 @@ TEST_F(WebEngineBrowserTest, LoadQueuedAfterCancelIsWaitedFor)
     for (int i = 0; i < 3000; ++i)
         big += "<p>line " + std::to_string(i) + "</p>";
     const std::string second = page("second.htm", big + "</body></html>");
+    bool queued = false;
     m_decide = [&](BeforeNavigate &event) {
         if (isCommand(event)) {
             event.cancel = true;
-            m_browser->post([&] { m_browser->navigate(second); });
+            m_browser->post([&] {
+                m_browser->navigate(second);
+                queued = true;
+            });
         }
     };
     load(index);
 
     runScript(QStringLiteral("document.getElementById('lnk').click();"));
     ASSERT_TRUE(waitUntil([&] { return eventFor("navigation:CATALOG(AB)") != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return m_browser->busy(); }, 2000));
+    // Waiting on the queued load itself: a poll of busy() can miss a load that
+    // starts and ends within one slice.
+    ASSERT_TRUE(waitUntil([&] { return queued; }, 2000));
     ASSERT_TRUE(waitReady());
     EXPECT_EQ(m_browser->documentUrl(), "file://" + second);
     EXPECT_EQ(m_browser->elementValue("p2"), "two");

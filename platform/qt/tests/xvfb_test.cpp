@@ -1,5 +1,7 @@
 // The private display ends with the test program that started it, however
 // the program ends.
+#include "xvfb.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,11 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
@@ -70,3 +75,24 @@ TEST(XvfbLifetime, KilledTestLeavesNoDisplay)
 }
 
 } // namespace
+
+TEST(XvfbLifetime, ServersStartedTogetherGetDisplaysOfTheirOwn)
+{
+    // Started at the same moment, as parallel tests start theirs.
+    constexpr int kServers = 6;
+    std::vector<std::unique_ptr<platform::XvfbServer>> servers;
+    std::vector<std::thread> starts;
+    for (int i = 0; i < kServers; ++i)
+        servers.push_back(std::make_unique<platform::XvfbServer>());
+    std::vector<char> started(kServers, 0);
+    for (int i = 0; i < kServers; ++i)
+        starts.emplace_back([&, i] { started[i] = servers[i]->start(); });
+    for (auto &t : starts)
+        t.join();
+    std::set<std::string> displays;
+    for (int i = 0; i < kServers; ++i) {
+        ASSERT_TRUE(started[i]);
+        displays.insert(servers[i]->display());
+    }
+    EXPECT_EQ(displays.size(), std::size_t(kServers));
+}
