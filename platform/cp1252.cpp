@@ -1,5 +1,7 @@
 #include "cp1252.h"
 
+#include "vbstring.h"
+
 #include <array>
 #include <optional>
 
@@ -61,17 +63,6 @@ std::optional<Decoded> decodeUtf8(std::string_view text, std::size_t i)
     if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
         return std::nullopt;
     return Decoded{cp, len};
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The code point of the escape at text[i], or nullopt when there is none.

@@ -1,5 +1,7 @@
 #include "drives.h"
 
+#include "vbstring.h"
+
 #include <algorithm>
 #include <fcntl.h>
 #include <fstream>
@@ -14,17 +16,6 @@ namespace {
 
 constexpr std::size_t isoSectorSize = 2048;
 constexpr off_t isoDescriptorOffset = 16 * 2048;
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Undoes the kernel's octal escapes (\040 for a blank) in mountinfo fields.
 std::string decodeOctal(std::string_view s)
@@ -48,8 +39,8 @@ std::string decodeHex(std::string_view s)
 {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s.substr(i, 2) == "\\x" && i + 3 < s.size() && hexValue(s[i + 2]) >= 0 && hexValue(s[i + 3]) >= 0) {
-            out += static_cast<char>(hexValue(s[i + 2]) * 16 + hexValue(s[i + 3]));
+        if (s.substr(i, 2) == "\\x" && i + 3 < s.size() && hexDigit(s[i + 2]) >= 0 && hexDigit(s[i + 3]) >= 0) {
+            out += static_cast<char>(hexDigit(s[i + 2]) * 16 + hexDigit(s[i + 3]));
             i += 3;
         } else {
             out += s[i];

@@ -9,6 +9,9 @@ namespace platform {
 
 // Upper and lower case of ASCII, the Latin-1 letters and the cp1252 extras
 // (š/Š, œ/Œ, ž/Ž, ÿ/Ÿ); ß and µ have no single-byte upper case and stay.
+// The value of a hexadecimal digit, or -1 when c is none.
+int hexDigit(char c);
+
 std::string ucase(std::string_view text);
 std::string lcase(std::string_view text);
 

@@ -84,6 +84,13 @@ fs::path privateStage(const std::string &name)
     return dir;
 }
 
+fs::path artifactsDir(const fs::path &sub)
+{
+    const fs::path dir = fromEnv("ORVA_BINARY_DIR", fs::current_path()) / "artifacts" / sub;
+    fs::create_directories(dir);
+    return dir;
+}
+
 void writeFile(const fs::path &path, const std::string &bytes)
 {
     if (path.has_parent_path())

@@ -22,6 +22,11 @@ std::filesystem::path freshDir(const std::string &name);
 // so are the disc's databases, which the viewer holds exclusively.
 std::filesystem::path privateStage(const std::string &name);
 
+// The folder of the build tree where a test leaves what a person may want to
+// look at afterwards (screenshots, printed files): ORVA_BINARY_DIR/artifacts/SUB,
+// created.
+std::filesystem::path artifactsDir(const std::filesystem::path &sub);
+
 // Writes bytes to a file, creating its folder.
 void writeFile(const std::filesystem::path &path, const std::string &bytes);
 

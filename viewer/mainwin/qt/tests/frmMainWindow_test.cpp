@@ -63,9 +63,7 @@ protected:
         // The start procedure writes to its program folder: a private copy.
         const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
         platform::setProgramDir(testsupport::privateStage(test->name()) / "program");
-        const char *binary = std::getenv("ORVA_BINARY_DIR");
-        m_artifacts = fs::path(binary ? binary : ".") / "artifacts" / "mainwin";
-        fs::create_directories(m_artifacts);
+        m_artifacts = testsupport::artifactsDir("mainwin");
         sub_Routines::Show_Main_Window = [this] {
             m_window = orva::Make_Main_Window(orva::Xp_Windows());
             m_window->form().Form_Load();

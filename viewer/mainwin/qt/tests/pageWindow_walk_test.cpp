@@ -106,10 +106,8 @@ protected:
         // The start procedure writes to its program folder: a private copy.
         const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
         platform::setProgramDir(testsupport::privateStage(test->name()) / "program");
-        const char *binary = std::getenv("ORVA_BINARY_DIR");
-        m_artifacts = fs::path(binary ? binary : ".") / "artifacts" / "pagewindow" / GetParam().name;
-        fs::remove_all(m_artifacts);
-        fs::create_directories(m_artifacts);
+        fs::remove_all(testsupport::artifactsDir("pagewindow") / GetParam().name);
+        m_artifacts = testsupport::artifactsDir(fs::path("pagewindow") / GetParam().name);
         sub_Routines::Show_Main_Window = [this] {
             m_window = orva::Make_Main_Window(GetParam().windows());
             m_window->form().Form_Load();

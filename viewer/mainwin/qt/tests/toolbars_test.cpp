@@ -97,9 +97,7 @@ protected:
 
     static void screenshot(QWidget &window, int width)
     {
-        const char *binary = std::getenv("ORVA_BINARY_DIR");
-        const fs::path folder = fs::path(binary ? binary : ".") / "artifacts" / "toolbars";
-        fs::create_directories(folder);
+        const fs::path folder = testsupport::artifactsDir("toolbars");
         const std::string name = window.metaObject()->className() + std::string("-") + std::to_string(width);
         window.grab().save(platform::qStringFromPath(folder / (name + ".png")));
     }
