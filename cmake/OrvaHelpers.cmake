@@ -33,28 +33,23 @@ add_compile_definitions(QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST
 # orva_add_test(NAME SOURCES ... LIBS ... [LABEL unit|e2e])
 function(orva_add_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
-  # The browser engine's own library frees with a mismatched delete and
-  # keeps allocations of its own and of the system libraries it loads until
-  # exit: its tests (the qt/ folders) run with that one check off and those
-  # libraries' leaks suppressed.
-  set(ORVA_SANITIZER_ENV "")
-  if(ORVA_SANITIZE AND CMAKE_CURRENT_SOURCE_DIR MATCHES "/qt$")
-    set(ORVA_SANITIZER_ENV ASAN_OPTIONS=new_delete_type_mismatch=0
-      LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
-  endif()
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orva_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  # The browser engine's tests (the qt/ folders) carry their sanitizer settings.
+  if(ORVA_SANITIZE AND CMAKE_CURRENT_SOURCE_DIR MATCHES "/qt$")
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/platform/qt/tests/sanitizer_defaults.cpp)
+  endif()
   file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_support.cpp)
   if(support_sources)
     target_sources(${name} PRIVATE ${support_sources})
   endif()
   set(test_home "${ORVA_ODD_FOLDER}/testhome/${name}")
   set(test_env
-    LANG=C.UTF-8 LC_ALL=C.UTF-8 ${ORVA_SANITIZER_ENV}
+    LANG=C.UTF-8 LC_ALL=C.UTF-8
     "ORVA_WINDIR=${test_home}/windir" "ORVA_INSTALL_DIR=${test_home}/install" "TEMP=${test_home}/temp" "TMPDIR=${test_home}/temp"
     "ORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "ORVA_STAGE_DIR=${ORVA_STAGE_DIR}" "ORVA_BINARY_DIR=${CMAKE_BINARY_DIR}")
   # The discovery script cannot carry a list inside ENVIRONMENT, so the test
