@@ -5,6 +5,7 @@
 #include "frmSearchWindow.h"
 
 #include "files.h"
+#include "keyed_toolbar.h"
 #include "folders.h"
 #include "frmMain.h"
 #include "sub_Declare.h"
@@ -181,6 +182,15 @@ protected:
         EXPECT_EQ(after, states);
     }
 
+    // The vehicle badge shown (a model chosen) or hidden.
+    void expectBadge(bool shown)
+    {
+        auto *toolbar = m_window->findChild<platform::KeyedToolbar *>();
+        ASSERT_NE(toolbar, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return toolbar->badgeVisible() == shown; }, 5000))
+            << "badge " << (shown ? "hidden" : "shown");
+    }
+
     // The breadcrumb strip: its colours and the words it shows.
     void expectStrip(const std::string &words)
     {
@@ -238,6 +248,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !m_window->form().Loading; }));
         expectStrip("INDEX / CATALOGS");
         expectToolbar("010000000001");
+        expectBadge(false);
         // The shipped settings name the disc through "..": read normal.
         EXPECT_EQ(sub_Declare.CDPath.find(".."), std::string::npos) << sub_Declare.CDPath;
         screenshot("1-catalogues");
@@ -247,6 +258,7 @@ protected:
         ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
         expectStrip("INDEX / PR");
         expectToolbar("010000000001");
+        expectBadge(false);
         EXPECT_EQ(sub_Declare.Position.DiscCode, "PR");
         screenshot("2-ask-page");
 
@@ -256,6 +268,7 @@ protected:
         ASSERT_TRUE(waitPage(QStringLiteral("menu"), "", QStringLiteral("a[href^=\"navigation:MODEL(\"]")));
         expectStrip("INDEX / PR");
         expectToolbar("111110000001");
+        expectBadge(false);
         screenshot("3-model-page");
     }
 
@@ -296,6 +309,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
         ASSERT_TRUE(waitPage(QStringLiteral("droite"), step.page, step.holds)) << shown();
         expectStrip(step.strip);
         expectToolbar("111110001001");
+        expectBadge(true);
         screenshot(std::to_string(n++) + "-" + step.level);
     }
 
@@ -343,6 +357,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     ASSERT_TRUE(waitPage(QStringLiteral("droite"), "tmpRubriques.HTM", QStringLiteral("a[href^=\"navigation:RUBRIQUE(\"]")));
     expectStrip("INDEX / PR / SMOD / GRP / SGRP / RUB");
     expectToolbar("111110001001");
+    expectBadge(true);
     screenshot(std::to_string(n++) + "-page-closed");
 
     // Back, level by level: the page shown again and the strip.
@@ -351,11 +366,12 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
         const char *page;
         const char *strip;
         const char *toolbar;
+        bool badge;
     } upward[] = {
-        {"SGRP", "tmpSgroups.HTM", "INDEX / PR / SMOD / GRP / SGRP", "111110001001"},
-        {"GRP", "tmpGROUPS.HTM", "INDEX / PR / SMOD / GRP", "111110001001"},
-        {"SMOD", "tmpSModels.HTM", "INDEX / PR / SMOD", "111110001001"},
-        {"MOD", "/FR/Accueil.HTM", "INDEX / PR", "111110000001"},
+        {"SGRP", "tmpSgroups.HTM", "INDEX / PR / SMOD / GRP / SGRP", "111110001001", true},
+        {"GRP", "tmpGROUPS.HTM", "INDEX / PR / SMOD / GRP", "111110001001", true},
+        {"SMOD", "tmpSModels.HTM", "INDEX / PR / SMOD", "111110001001", true},
+        {"MOD", "/FR/Accueil.HTM", "INDEX / PR", "111110000001", false},
     };
     for (const auto &step : upward) {
         SCOPED_TRACE(step.level);
@@ -364,6 +380,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
         ASSERT_TRUE(waitPage(QStringLiteral("droite"), step.page, QStringLiteral("body"))) << shown();
         expectStrip(step.strip);
         expectToolbar(step.toolbar);
+        expectBadge(step.badge);
         screenshot(std::to_string(n++) + "-back-" + step.level);
     }
     press("btRetour");
@@ -372,6 +389,7 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     EXPECT_EQ(sub_Declare.Breadcrumb, "INDEX / CATALOGS / ");
     expectStrip("INDEX / CATALOGS");
     expectToolbar("010000000001");
+    expectBadge(false);
     screenshot(std::to_string(n) + "-back-CATALOGS");
     qInstallMessageHandler(g_previousHandler);
     // Every click was answered without a wait running to its limit.
