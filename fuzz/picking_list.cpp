@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     d.PicageLast = static_cast<std::int16_t>(last);
     orva::Picage_Rows();
-    std::int64_t ht = 0;
-    std::int64_t ttc = 0;
+    orva::CurrencySum ht = 0;
+    orva::CurrencySum ttc = 0;
     try {
         orva::Print_Rows(true, ht, ttc);
     } catch (const std::exception &) {
