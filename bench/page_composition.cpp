@@ -9,6 +9,7 @@
 //                                   folder that sample/make-disc wrote).
 #include "Sub_Bdd.h"
 #include "bench_support.h"
+#include "page_words.h"
 #include "frmPage_lines.h"
 #include "sub_Declare.h"
 #include "sub_Page.h"
@@ -170,18 +171,7 @@ Figure measure(const fs::path &root, const std::string &code)
     Sub_Bdd::Keep_Scratch_Tables_In_Memory(d.DbWork); // as the viewer opens it
     d.HtmlDir = platform::textFromPath(data);
     d.TempDir = platform::textFromPath(work);
-    d.TailleX = "472";
-    d.TailleY = "558";
-    d.DEBUT = "Debut";
-    d.FIN = "Fin";
-    d.GAUCHE = "Gauche";
-    d.DROITE = "Droite";
-    d.OU = "OU";
-    d.SAUF = "SAUF";
-    d.SANS_TITRE = "Sans titre";
-    d.REPERE = "Repere";
-    d.FAISCEAU = "Faisceau";
-    d.Position.Language = "FR";
+    bench::setPageWords();
     sub_Routines::Parse_Page_Code(page.code);
 
     // The floor: label rows, page facts, observations, the page's lines read

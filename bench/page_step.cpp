@@ -14,6 +14,7 @@
 #include "ImagingPageWindow.h"
 #include "Sub_Bdd.h"
 #include "bench_support.h"
+#include "page_words.h"
 #include "database.h"
 #include "files.h"
 #include "folders.h"
@@ -143,19 +144,8 @@ void openCatalogue(const fs::path &disc, const fs::path &work)
     d.HtmlDir = platform::textFromPath(data);
     d.DrawingsDir = platform::textFromPath(data / "Dessins");
     d.TempDir = platform::textFromPath(work);
-    d.TailleX = "472";
-    d.TailleY = "558";
     d.PicageLast = -1;
-    d.DEBUT = "Debut";
-    d.FIN = "Fin";
-    d.GAUCHE = "Gauche";
-    d.DROITE = "Droite";
-    d.OU = "OU";
-    d.SAUF = "SAUF";
-    d.SANS_TITRE = "Sans titre";
-    d.REPERE = "Repere";
-    d.FAISCEAU = "Faisceau";
-    d.Position.Language = "FR";
+    bench::setPageWords();
     d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
     d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
     fs::copy_file(disc / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB", fs::copy_options::overwrite_existing);

@@ -321,6 +321,14 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
     return stmt;
 }
 
+const std::string &Database::Impl::inStoredOrder(std::string_view sql)
+{
+    auto found = storedOrder.find(sql);
+    if (found == storedOrder.end())
+        found = storedOrder.emplace(std::string(sql), platform::inStoredOrder(sql)).first;
+    return found->second;
+}
+
 void Database::Impl::release(std::string_view sql, StmtPtr stmt)
 {
     if (!stmt || !db)
@@ -430,7 +438,7 @@ std::unique_ptr<Recordset> Database::openRecordset(std::string_view sql, const D
     m_impl->checkOpen();
     // Rows without an order of their own come in stored order, not index order;
     // a plain prefix Like under an order on its column becomes an index range.
-    const std::string ordered = inStoredOrder(sql);
+    const std::string &ordered = m_impl->inStoredOrder(sql);
     const auto ranged = likePrefixRange(ordered, params);
     const std::string_view text = ranged ? std::string_view(ranged->sql) : std::string_view(ordered);
     const DbValues &values = ranged ? ranged->params : params;

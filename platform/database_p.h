@@ -57,6 +57,8 @@ struct Database::Impl {
         std::shared_ptr<const ColumnList> columns;
     };
     std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> statements;
+    // Each query text in stored order (inStoredOrder), worked out once.
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> storedOrder;
 
     ~Impl();
     bool isOpen() const { return db != nullptr; }
@@ -67,6 +69,8 @@ struct Database::Impl {
     StmtPtr prepare(std::string_view sql, const DbValues &params);
     // Resets stmt and keeps it for the next query with the same text.
     void release(std::string_view sql, StmtPtr stmt);
+    // sql as inStoredOrder rewrites it, from the cache.
+    const std::string &inStoredOrder(std::string_view sql);
     // Steps stmt; true for a row, false when done; throws DbError.
     bool step(sqlite3_stmt *stmt);
     // The column names of stmt, prepared from sql.

@@ -38,16 +38,6 @@ GifHeader readGifHeader(const fs::path &file)
     return header;
 }
 
-// Every file under folder, as paths relative to it.
-std::set<std::string> filesUnder(const fs::path &folder)
-{
-    std::set<std::string> files;
-    for (const auto &entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files.insert(fs::relative(entry.path(), folder).string());
-    return files;
-}
-
 std::uint32_t le(const std::string &bytes, std::size_t at, int width)
 {
     std::uint32_t value = 0;
@@ -169,8 +159,8 @@ TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
         EXPECT_LE(gif.colours, 16);
     }
     const std::set<std::string> written = {"A12/A1234567.gif", "B76/B7654321.gif", "C56/C5600001.gif"};
-    EXPECT_EQ(filesUnder(m_dir / "out"), written);
-    std::set<std::string> everything = filesUnder(m_dir);
+    EXPECT_EQ(testsupport::filesUnder(m_dir / "out"), written);
+    std::set<std::string> everything = testsupport::filesUnder(m_dir);
     std::erase_if(everything, [](const std::string &file) { return file.rfind("src/", 0) == 0; });
     std::set<std::string> expectedEverything;
     for (const std::string &file : written)
@@ -211,7 +201,7 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
     }
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(expected.count("Nod/Nodessin.gif"));
-    EXPECT_EQ(filesUnder(out), expected);
+    EXPECT_EQ(testsupport::filesUnder(out), expected);
     for (const std::string &file : expected) {
         SCOPED_TRACE(file);
         const GifHeader gif = readGifHeader(out / file);
@@ -269,7 +259,7 @@ TEST(LiteralNames, EveryDrawingConvertsAloneWhateverItsName)
 
     for (const std::string &failure : f.form.Failures)
         ADD_FAILURE() << failure;
-    EXPECT_EQ(filesUnder(dir / "out"), expected);
+    EXPECT_EQ(testsupport::filesUnder(dir / "out"), expected);
     width = 20;
     for (const auto &row : drawings) {
         SCOPED_TRACE(row.source);

@@ -91,6 +91,15 @@ fs::path artifactsDir(const fs::path &sub)
     return dir;
 }
 
+std::set<std::string> filesUnder(const fs::path &folder)
+{
+    std::set<std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(fs::relative(entry.path(), folder).string());
+    return files;
+}
+
 void writeFile(const fs::path &path, const std::string &bytes)
 {
     if (path.has_parent_path())

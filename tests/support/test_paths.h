@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 // Paths the test programs work in; CTest sets the environment they come from.
@@ -26,6 +27,9 @@ std::filesystem::path privateStage(const std::string &name);
 // look at afterwards (screenshots, printed files): ORVA_BINARY_DIR/artifacts/SUB,
 // created.
 std::filesystem::path artifactsDir(const std::filesystem::path &sub);
+
+// Every file under folder, hidden ones too, as paths relative to it.
+std::set<std::string> filesUnder(const std::filesystem::path &folder);
 
 // Writes bytes to a file, creating its folder.
 void writeFile(const std::filesystem::path &path, const std::string &bytes);

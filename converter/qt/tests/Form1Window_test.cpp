@@ -26,16 +26,6 @@ public:
     std::chrono::system_clock::time_point now() const override { return {}; }
 };
 
-// Every file under folder, hidden ones too, relative to it.
-std::set<std::string> filesUnder(const fs::path &folder)
-{
-    std::set<std::string> files;
-    for (const auto &entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files.insert(fs::relative(entry.path(), folder).string());
-    return files;
-}
-
 template <typename T>
 T *child(const QWidget &window, const char *name)
 {
@@ -118,7 +108,7 @@ TEST(Form1Window, ListThenRunStoppedByItsButton)
     EXPECT_EQ(files->currentRow(), 0);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("QIV - Dessins TIFF (00.00%)"));
     EXPECT_TRUE(fs::is_regular_file(dir / "out/A12/A1234567.gif"));
-    EXPECT_EQ(filesUnder(dir / "out"), std::set<std::string>{"A12/A1234567.gif"});
+    EXPECT_EQ(testsupport::filesUnder(dir / "out"), std::set<std::string>{"A12/A1234567.gif"});
 }
 
 TEST(Form1Window, ClosingDuringARunStopsItThenCloses)
@@ -140,7 +130,7 @@ TEST(Form1Window, ClosingDuringARunStopsItThenCloses)
     QTimer::singleShot(0, &window, [&] { EXPECT_FALSE(window.close()); });
     window.button("cmdGo")->click();
     EXPECT_GE(runs, 1);
-    EXPECT_EQ(filesUnder(dir / "out"), std::set<std::string>{"A12/A1234567.gif"});
+    EXPECT_EQ(testsupport::filesUnder(dir / "out"), std::set<std::string>{"A12/A1234567.gif"});
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -11,6 +11,7 @@
 #include "sub_Routines_main.h"
 #include "test_paths.h"
 #include "viewer_windows.h"
+#include "walk_stage.h"
 #include "wait_until.h"
 #include "webengine_browser.h"
 
@@ -99,13 +100,10 @@ class PageWindowWalk : public ::testing::TestWithParam<Edition> {
 protected:
     void SetUp() override
     {
-        const fs::path stage = testsupport::stageDir();
-        if (!fs::exists(stage / "program/ORVA.INI"))
-            GTEST_SKIP() << "no staged sample disc in " << stage;
-        orva::resetDeclare();
-        // The start procedure writes to its program folder: a private copy.
-        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        platform::setProgramDir(testsupport::privateStage(test->name()) / "program");
+        const fs::path program = walkProgramDir();
+        if (program.empty())
+            GTEST_SKIP() << "no staged sample disc in " << testsupport::stageDir();
+        platform::setProgramDir(program);
         fs::remove_all(testsupport::artifactsDir("pagewindow") / GetParam().name);
         m_artifacts = testsupport::artifactsDir(fs::path("pagewindow") / GetParam().name);
         sub_Routines::Show_Main_Window = [this] {

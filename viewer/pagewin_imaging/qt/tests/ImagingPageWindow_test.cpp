@@ -62,6 +62,18 @@ protected:
         orva::resetDeclare();
     }
 
+    // The sample page R211 1 1A0 001, whose drawing is a loose TIFF.
+    void showSamplePage()
+    {
+        auto &pos = sub_Declare.Position;
+        pos.SMOD = "R211";
+        pos.GRP = "1";
+        pos.SGRP = "1A0";
+        pos.RUB = "001";
+        window->form().Show_Page();
+        QApplication::processEvents();
+    }
+
     void key(const QString &text)
     {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
@@ -89,13 +101,7 @@ TEST_F(ImagingPageWindowTest, SamplePageShowsItsTiffInTheImagingView)
     window->show();
     QApplication::processEvents();
 
-    auto &pos = sub_Declare.Position;
-    pos.SMOD = "R211";
-    pos.GRP = "1";
-    pos.SGRP = "1A0";
-    pos.RUB = "001";
-    window->form().Show_Page();
-    QApplication::processEvents();
+    showSamplePage();
 
     const auto views = window->findChildren<orva::ImgEditWidget *>();
     ASSERT_EQ(views.size(), 1);
@@ -125,13 +131,7 @@ TEST_F(ImagingPageWindowTest, ReopenedWindowStartsWithANewView)
 {
     window = orva::Make_Imaging_Page_Window();
     window->show();
-    auto &pos = sub_Declare.Position;
-    pos.SMOD = "R211";
-    pos.GRP = "1";
-    pos.SGRP = "1A0";
-    pos.RUB = "001";
-    window->form().Show_Page();
-    QApplication::processEvents();
+    showSamplePage();
     orva::ImgEditWidget &view = *window->findChild<orva::ImgEditWidget *>();
     key(QStringLiteral("+"));
     ASSERT_TRUE(view.control().hasImage());
