@@ -328,10 +328,11 @@ ConvertOutcome Form1::Finish_Convert(Conversion &job)
     case platform::RunStatus::Exited:
         break;
     }
-    if (result.exitCode != 0)
-        return Fail(job.source, "convert a \xe9" "chou\xe9 (code " + std::to_string(result.exitCode) + ")");
+    // A damaged input is named as such, whatever status the converter ended with.
     if (!damage.empty())
         return Fail(job.source, "image endommag\xe9" "e : " + damage);
+    if (result.exitCode != 0)
+        return Fail(job.source, "convert a \xe9" "chou\xe9 (code " + std::to_string(result.exitCode) + ")");
     return Fail(job.source, "image GIF non \xe9" "crite");
 }
 
