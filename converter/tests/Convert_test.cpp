@@ -120,7 +120,9 @@ protected:
         fs::create_directories(file.parent_path());
         platform::RunOptions limit;
         limit.limit = std::chrono::seconds(60);
-        std::vector<std::string> args = {"-size", size, picture};
+        // A fixed seed: the random pictures, and so where the cut-short one
+        // breaks, are the same on every run.
+        std::vector<std::string> args = {"-seed", "1", "-size", size, picture};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back("tiff:" + file.string());
         const platform::RunResult made = platform::runAndWait("convert", args, limit);
