@@ -10,6 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+
+#ifdef __has_feature
+#if __has_feature(address_sanitizer)
+#define ORVA_LEAK_CHECK 1
+#endif
+#endif
+#ifdef ORVA_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 int main(int argc, char **argv)
 {
@@ -20,8 +30,7 @@ int main(int argc, char **argv)
     if (listing)
         return RUN_ALL_TESTS();
 
-    // Static, like the viewer's page window: both go at exit, the display last.
-    static platform::XvfbServer xvfb;
+    platform::XvfbServer xvfb;
     if (!xvfb.start()) {
         std::fprintf(stderr, "could not start Xvfb\n");
         return 1;
@@ -30,8 +39,13 @@ int main(int argc, char **argv)
     platform::prepareWebEngine({.disableGpu = true});
     QApplication app(argc, argv);
     const int code = RUN_ALL_TESTS();
-    // Ends with the application still there, so that the windows made once for
-    // the process are deleted before it.
-    std::fflush(stdout);
-    std::exit(code);
+    // The engine's threads run until the process ends, and the windows made
+    // once for the process cannot outlive the application: the process ends
+    // here, without the destructors of static objects that those threads may
+    // still reach. The display ends with the process.
+    std::fflush(nullptr);
+#ifdef ORVA_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+    _exit(code);
 }

@@ -129,7 +129,7 @@ TEST_F(WebEngineBrowserTest, LoadQueuedAfterCancelIsWaitedFor)
     ASSERT_TRUE(waitUntil([&] { return eventFor("navigation:CATALOG(AB)") != nullptr; }));
     // Waiting on the queued load itself: a poll of busy() can miss a load that
     // starts and ends within one slice.
-    ASSERT_TRUE(waitUntil([&] { return queued; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return queued; }));
     ASSERT_TRUE(waitReady());
     EXPECT_EQ(m_browser->documentUrl(), "file://" + second);
     EXPECT_EQ(m_browser->elementValue("p2"), "two");
@@ -322,16 +322,16 @@ TEST_F(WebEngineBrowserTest, BlankPageAndReplacedLoadsLeaveTheBrowserReady)
     const std::string first = page("first.htm", "<html><body>first</body></html>");
     const std::string second = page("second.htm", "<html><body>second</body></html>");
     m_browser->navigate("about:blank");
-    ASSERT_TRUE(waitUntil([this] { return !m_browser->busy(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return !m_browser->busy(); }));
     EXPECT_EQ(m_browser->documentUrl(), "about:blank");
     // A load replaced before the engine took it up must not keep the browser busy.
     m_browser->navigate(first);
     m_browser->navigate(second);
-    ASSERT_TRUE(waitUntil([this] { return !m_browser->busy(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return !m_browser->busy(); }));
     EXPECT_EQ(m_browser->documentUrl(), "file://" + second);
     // The blank page is there once the browser is ready: what is written into it stays.
     m_browser->navigate("about:blank");
-    ASSERT_TRUE(waitUntil([this] { return !m_browser->busy(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return !m_browser->busy(); }));
     ASSERT_TRUE(m_browser->setBodyAttribute(platform::BodyAttribute::InnerHtml, "strip"));
     EXPECT_EQ(m_browser->bodyAttribute(platform::BodyAttribute::InnerHtml), "strip");
 }

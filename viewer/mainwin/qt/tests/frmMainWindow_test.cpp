@@ -96,7 +96,7 @@ protected:
             result = value;
             done = true;
         });
-        waitUntil([&] { return done; }, 2000);
+        waitUntil([&] { return done; });
         return result;
     }
     QVariant run(const QString &script) { return runIn(m_window->pageBrowser().view()->page(), script); }
@@ -131,7 +131,7 @@ protected:
             return false;
         run(QStringLiteral("window.__painted=false;"
                            "requestAnimationFrame(function(){requestAnimationFrame(function(){window.__painted=true;});});"));
-        return waitUntil([&] { return run(QStringLiteral("window.__painted===true")).toBool(); }, 5000);
+        return waitUntil([&] { return run(QStringLiteral("window.__painted===true")).toBool(); });
     }
 
     // Clicks the first link whose address begins with prefix, in the frame
@@ -149,7 +149,7 @@ protected:
     {
         auto *button = m_window->findChild<QAction *>(QString::fromLatin1(key));
         ASSERT_NE(button, nullptr) << key;
-        ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }, 5000)) << key << " stays disabled";
+        ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); })) << key << " stays disabled";
         button->trigger();
     }
 
@@ -185,7 +185,7 @@ protected:
     {
         auto *toolbar = m_window->findChild<platform::KeyedToolbar *>();
         ASSERT_NE(toolbar, nullptr);
-        EXPECT_TRUE(waitUntil([&] { return toolbar->badgeVisible() == shown; }, 5000))
+        EXPECT_TRUE(waitUntil([&] { return toolbar->badgeVisible() == shown; }))
             << "badge " << (shown ? "hidden" : "shown");
     }
 
@@ -226,7 +226,7 @@ protected:
                                             complete = value.toBool();
                                             done = true;
                                         });
-            waitUntil([&] { return done; }, 2000);
+            waitUntil([&] { return done; });
             loaded += complete ? 1 : 0;
         }
         return loaded;
@@ -442,7 +442,7 @@ protected:
     {
         inSearch(QStringLiteral("window.__painted=false;requestAnimationFrame(function(){"
                                 "requestAnimationFrame(function(){window.__painted=true;});});"));
-        waitUntil([&] { return inSearch(QStringLiteral("window.__painted===true")).toBool(); }, 5000);
+        waitUntil([&] { return inSearch(QStringLiteral("window.__painted===true")).toBool(); });
         QCoreApplication::processEvents();
         m_search->grab().save(platform::qStringFromPath(m_artifacts / ("search-" + name + ".png")));
     }
@@ -558,7 +558,7 @@ void SearchWalk::walk()
     inSearch(QStringLiteral("frames['RESULT'].document.querySelector('a[href^=\"PG(\"]').click();"));
     EXPECT_TRUE(waitUntil([&] { return !watch.isActive() && pageWindow() == nullptr; }, 30000));
     EXPECT_TRUE(pageShown) << "the drawing page was not shown";
-    const bool back = waitUntil([&] { return searchWindow() == m_search; }, 10000);
+    const bool back = waitUntil([&] { return searchWindow() == m_search; });
     EXPECT_TRUE(back) << "the search window is not shown again";
     if (!back)
         return;
@@ -576,7 +576,7 @@ void SearchWalk::walk()
         clock.start();
         ASSERT_NO_FATAL_FAILURE(trigger(next.key));
         EXPECT_LT(clock.elapsed(), 5000);
-        EXPECT_TRUE(waitUntil([&] { return has(m_search->browser().documentUrl(), next.shown); }, 5000))
+        EXPECT_TRUE(waitUntil([&] { return has(m_search->browser().documentUrl(), next.shown); }))
             << m_search->browser().documentUrl();
         shot(std::to_string(++m_step) + "-" + next.key + "-at-once");
     }

@@ -47,7 +47,7 @@ QVariant run(QWebEngineView *view, const QString &script)
         result = value;
         done = true;
     });
-    waitUntil([&] { return done; }, 3000);
+    waitUntil([&] { return done; });
     return result;
 }
 
@@ -226,7 +226,7 @@ protected:
             return nullptr;
         run(shown, QStringLiteral("window.__painted=false;requestAnimationFrame(function(){"
                                   "requestAnimationFrame(function(){window.__painted=true;});});"));
-        return waitUntil([&] { return run(shown, QStringLiteral("window.__painted===true")).toBool(); }, 5000)
+        return waitUntil([&] { return run(shown, QStringLiteral("window.__painted===true")).toBool(); })
                    ? shown
                    : nullptr;
     }
@@ -248,7 +248,7 @@ protected:
     {
         QAction *button = page.findChild<QAction *>(QString::fromLatin1(key));
         ASSERT_NE(button, nullptr) << key;
-        ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }, 5000)) << key << " stays disabled";
+        ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); })) << key << " stays disabled";
         button->trigger();
     }
 
@@ -456,7 +456,7 @@ void PageWindowWalk::walkOpenedPage(orva::FrmPageWindow &page)
     page.setFocus();
     QApplication::sendEvent(&page, &plus);
     QApplication::sendEvent(&page, &plus);
-    ASSERT_TRUE(waitUntil([&] { return drawing(page) != m_drawingAtOpen; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return drawing(page) != m_drawingAtOpen; }));
     screenshot(page, "14-zoomed");
 }
 
@@ -467,7 +467,7 @@ void PageWindowWalk::walkReopenedPage(orva::FrmPageWindow &page)
     ASSERT_TRUE(waitUntil([&] { return !drawing(page).isEmpty(); })) << "no drawing";
     // A new load: the page's drawing as at the first opening, not the zoom
     // it was closed with; the picking list outlived the window.
-    EXPECT_TRUE(waitUntil([&] { return drawing(page) == m_drawingAtOpen; }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return drawing(page) == m_drawingAtOpen; }))
         << drawing(page).width() << "x" << drawing(page).height();
     EXPECT_EQ(sub_Declare.PicageLast, 2);
     EXPECT_FALSE(page.pressed("btPicage"));

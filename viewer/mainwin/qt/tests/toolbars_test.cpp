@@ -67,7 +67,7 @@ protected:
         for (const int width : {kDesignWidth, kDesignWidth + 300}) {
             SCOPED_TRACE(width);
             window.resize(width, kDesignHeight);
-            ASSERT_TRUE(waitUntil([&] { return window.isVisible() && toolbar.width() >= width - 1; }, 5000));
+            ASSERT_TRUE(waitUntil([&] { return window.isVisible() && toolbar.width() >= width - 1; }));
             QCoreApplication::processEvents();
             auto *overflow = toolbar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
             EXPECT_TRUE(!overflow || !overflow->isVisible()) << "buttons behind the overflow menu";
