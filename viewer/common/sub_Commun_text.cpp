@@ -27,6 +27,19 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
     });
 }
 
+bool isPlaceholder(std::string_view key)
+{
+    return key.size() >= 2 && key.front() == '%' && key.back() == '%' &&
+           key.substr(1, key.size() - 2).find('%') == std::string_view::npos;
+}
+
+// The first index of indexes (in order) that is from or more, or npos.
+std::size_t firstFrom(const std::vector<std::size_t> &indexes, std::size_t from)
+{
+    const auto it = std::lower_bound(indexes.begin(), indexes.end(), from);
+    return it == indexes.end() ? std::string::npos : *it;
+}
+
 } // namespace
 
 namespace sub_Commun {
@@ -48,6 +61,37 @@ void Replace_In_Place(const std::string &find, const std::string &replacement, s
         return;
     out.append(text, from, std::string::npos);
     text = std::move(out);
+}
+
+Placeholders::Placeholders(std::vector<std::pair<std::string, std::string>> pairs) : m_pairs(std::move(pairs))
+{
+    for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+        if (isPlaceholder(m_pairs[i].first))
+            m_placeholders[m_pairs[i].first].push_back(i);
+        else
+            m_others.push_back(i);
+    }
+}
+
+std::size_t Placeholders::nextPair(const std::string &text, std::size_t from) const
+{
+    std::size_t next = firstFrom(m_others, from);
+    for (std::size_t at = text.find('%'); at != std::string::npos;) {
+        const std::size_t end = text.find('%', at + 1);
+        if (end == std::string::npos)
+            break;
+        const auto found = m_placeholders.find(text.substr(at, end - at + 1));
+        if (found != m_placeholders.end())
+            next = std::min(next, firstFrom(found->second, from));
+        at = end;
+    }
+    return next;
+}
+
+void Placeholders::Replace_In(std::string &text) const
+{
+    for (std::size_t i = nextPair(text, 0); i != std::string::npos; i = nextPair(text, i + 1))
+        Replace_In_Place(m_pairs[i].first, m_pairs[i].second, text);
 }
 
 std::string Empty_If_Null(const platform::DbValue &value)

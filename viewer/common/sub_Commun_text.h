@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orva {
@@ -41,6 +43,24 @@ extern std::int16_t TokenCount;
 // Replaces every occurrence of find in text, left to right; replaced parts are
 // not searched again. An empty find or text changes nothing.
 void Replace_In_Place(const std::string &find, const std::string &replacement, std::string &text);
+
+// Replace_In_Place of each pair in turn, with the same result, prepared once
+// for the lines of a page. A key of the form %NAME% (no '%' inside) can only
+// stand between two neighbouring '%' of a text: only the pairs whose key is
+// there (and those whose key has another form) are replaced.
+class Placeholders {
+public:
+    explicit Placeholders(std::vector<std::pair<std::string, std::string>> pairs);
+    void Replace_In(std::string &text) const;
+
+private:
+    // The first pair from index from on that may change text, or npos.
+    std::size_t nextPair(const std::string &text, std::size_t from) const;
+
+    std::vector<std::pair<std::string, std::string>> m_pairs;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_placeholders; // key: its pairs, in order
+    std::vector<std::size_t> m_others;                                        // pairs of other keys, in order
+};
 
 // A field value as text by the standard conversion: empty for null or no value.
 std::string Empty_If_Null(const platform::DbValue &value);

@@ -13,6 +13,8 @@
 #include "vbstring.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 using namespace sub_Quarvel::level;
 
@@ -86,16 +88,17 @@ std::int32_t clsGRP::GenererPage(const std::string &DestFile)
                                        ? orva::escapeHtml(d.HtmlDir + "/Images/GRP/" + model + "/")
                                        : std::string();
 
-        out.Copy_Template(d.HtmlDir + "/Groups.HTM", [&](std::string &line) {
-            for (int n = 0; n < kPictures; ++n) {
-                const std::string number = std::to_string(n);
-                sub_Commun::Replace_In_Place("%PIC" + number + "%", pictures[n], line);
-                sub_Commun::Replace_In_Place("%SMODEL%", shownSubModel, line);
-                sub_Commun::Replace_In_Place("%LIBSMODEL%", shownLabel, line);
-                sub_Commun::Replace_In_Place("%GRP" + number + "%", entries[n], line);
-                sub_Commun::Replace_In_Place("%IMAGES%", images, line);
-            }
-        });
+        std::vector<std::pair<std::string, std::string>> replacements;
+        for (int n = 0; n < kPictures; ++n) {
+            const std::string number = std::to_string(n);
+            replacements.emplace_back("%PIC" + number + "%", pictures[n]);
+            replacements.emplace_back("%SMODEL%", shownSubModel);
+            replacements.emplace_back("%LIBSMODEL%", shownLabel);
+            replacements.emplace_back("%GRP" + number + "%", entries[n]);
+            replacements.emplace_back("%IMAGES%", images);
+        }
+        const sub_Commun::Placeholders placeholders(std::move(replacements));
+        out.Copy_Template(d.HtmlDir + "/Groups.HTM", [&](std::string &line) { placeholders.Replace_In(line); });
         out.Close();
     });
 

@@ -12,6 +12,8 @@
 #include "vbstring.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 #include <filesystem>
 #include <system_error>
 
@@ -69,17 +71,13 @@ std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
             picturePath && sub_Commun::File_Exists(*picturePath) ? model + ".GIF" : "no_pic.gif";
 
         // What each slot's two placeholders become, escaped once for all lines.
-        std::array<std::string, kSlots> shown;
-        std::array<std::string, kSlots> links;
-        std::array<std::string, kSlots> codeKeys;
-        std::array<std::string, kSlots> refKeys;
+        std::vector<std::pair<std::string, std::string>> pairs;
         for (int i = 0; i < kSlots; ++i) {
             const std::string code = orva::escapeHtml(codes[i]);
-            shown[i] = code + "&nbsp;:&nbsp;" + orva::escapeHtml(labels[i]);
-            links[i] = "navigation:CATALOG(" + code + ")";
-            codeKeys[i] = "%" + codes[i] + "%";
-            refKeys[i] = "%REF" + codes[i] + "%";
+            pairs.emplace_back("%" + codes[i] + "%", code + "&nbsp;:&nbsp;" + orva::escapeHtml(labels[i]));
+            pairs.emplace_back("%REF" + codes[i] + "%", "navigation:CATALOG(" + code + ")");
         }
+        const sub_Commun::Placeholders slots(std::move(pairs));
         const std::string word = orva::escapeHtml(d.DECLINAISON);
         const std::string images = orva::escapeHtml(d.HtmlDir + "/Images/");
         const std::string image = orva::escapeHtml(d.HtmlDir + "/Images/SMOD/" + picture);
@@ -95,10 +93,7 @@ std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
             // Only a line that holds a placeholder can change.
             if (line.find('%') == std::string::npos)
                 return;
-            for (int i = 0; i < kSlots; ++i) {
-                sub_Commun::Replace_In_Place(codeKeys[i], shown[i], line);
-                sub_Commun::Replace_In_Place(refKeys[i], links[i], line);
-            }
+            slots.Replace_In(line);
             sub_Commun::Replace_In_Place("%IMAGES%", images, line);
             sub_Commun::Replace_In_Place("%IMAGE%", image, line);
         });

@@ -158,6 +158,38 @@ TEST(ReplaceInPlace, Cases)
     }
 }
 
+// Each case against the same pairs replaced one after the other.
+TEST(Placeholders, SameAsReplacingEachInTurn)
+{
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char *name;
+        Pairs pairs;
+        std::string text;
+        std::string result;
+    } cases[] = {
+        {"slots and a link", {{"%L1%", "one"}, {"%REFL1%", "nav:L1"}, {"%L2%", "two"}},
+         "<a href=\"%REFL1%\">%L1%</a>%L2% 100%", "<a href=\"nav:L1\">one</a>two 100%"},
+        {"empty code next to a percent sign", {{"%%", "-"}, {"%A%", "a"}}, "%%A%%", "-A-"},
+        {"replacement makes a later key", {{"%A%", "%B"}, {"%B%", "b"}}, "%A%%", "b"},
+        {"replacement holds its own key", {{"%A%", "%A%"}, {"%A%", "x"}}, "%A%", "x"},
+        {"key with a percent sign inside", {{"%A%B%", "1"}, {"%B%", "2"}}, "%A%B%B%%B%", "1B%2"},
+        {"key that is no placeholder", {{"ab", "%C%"}, {"%C%", "c"}}, "xab", "xc"},
+        {"key repeated", {{"%S%", "s"}, {"%S%", "t"}}, "%S%%S%", "ss"},
+        {"no percent sign", {{"%A%", "a"}}, "plain", "plain"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string inTurn = c.text;
+        for (const auto &[key, value] : c.pairs)
+            sub_Commun::Replace_In_Place(key, value, inTurn);
+        std::string text = c.text;
+        sub_Commun::Placeholders(c.pairs).Replace_In(text);
+        EXPECT_EQ(text, inTurn);
+        EXPECT_EQ(text, c.result);
+    }
+}
+
 TEST(PadRight, CutsOrFills)
 {
     EXPECT_EQ(sub_Commun::Pad_Right("abc", 5), "abc  ");
