@@ -2,6 +2,7 @@
 
 #include "vbstring.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -110,8 +111,15 @@ char32_t cp1252ToUnicode(unsigned char c)
     return c;
 }
 
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string cp1252ToUtf8(std::string_view text)
 {
+    if (isAscii(text))
+        return std::string(text);
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (unsigned char c : text)
@@ -205,6 +213,8 @@ std::string nameFromCp1252(std::string_view cp1252)
 
 std::string utf8ToCp1252(std::string_view text)
 {
+    if (isAscii(text))
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;

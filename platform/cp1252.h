@@ -7,6 +7,9 @@
 // at the edges (SQLite and Qt speak UTF-8).
 namespace platform {
 
+// True when every byte is below 0x80: the same text in cp1252 and UTF-8.
+bool isAscii(std::string_view text);
+
 // cp1252 bytes to UTF-8. The five undefined bytes map to the C1 controls.
 std::string cp1252ToUtf8(std::string_view text);
 

@@ -142,13 +142,6 @@ void StmtDeleter::operator()(sqlite3_stmt *stmt) const
 
 namespace {
 
-// Text of the engine in cp1252: most catalogue texts are ASCII, the same in
-// both encodings.
-bool isAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 std::string_view valueText(sqlite3_value *v)
 {
     const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
