@@ -4,6 +4,8 @@
 
 #include "cp1252.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace dbtext {
@@ -62,6 +64,8 @@ struct Utf8Reader {
     const unsigned char *end;
     bool done() const { return p >= end; }
     char32_t next() { return nextUtf8(p, end); }
+    // A byte that no character read before it can reach into.
+    static bool starts(unsigned char c) { return (c & 0xC0) != 0x80; }
 };
 
 struct Cp1252Reader {
@@ -69,11 +73,29 @@ struct Cp1252Reader {
     const unsigned char *end;
     bool done() const { return p >= end; }
     char32_t next() { return cp1252ToUnicode(*p++); }
+    static bool starts(unsigned char) { return true; }
 };
+
+// Steps both readers over the bytes they have in common, up to the start of
+// a character: the same bytes read as the same characters.
+template <typename Reader>
+void skipSameBytes(Reader &a, Reader &b)
+{
+    const std::size_t lengthA = static_cast<std::size_t>(a.end - a.p);
+    const std::size_t lengthB = static_cast<std::size_t>(b.end - b.p);
+    std::size_t same = static_cast<std::size_t>(
+        std::mismatch(a.p, a.p + std::min(lengthA, lengthB), b.p).first - a.p);
+    while (same > 0 && ((same < lengthA && !Reader::starts(a.p[same])) ||
+                        (same < lengthB && !Reader::starts(b.p[same]))))
+        --same;
+    a.p += same;
+    b.p += same;
+}
 
 template <typename Reader>
 int compareWith(Reader a, Reader b)
 {
+    skipSameBytes(a, b);
     while (!a.done() && !b.done()) {
         char32_t ca = foldCase(a.next());
         char32_t cb = foldCase(b.next());

@@ -1,4 +1,5 @@
 #include "database.h"
+#include "database_p.h"
 
 #include "test_paths.h"
 
@@ -284,6 +285,32 @@ TEST(TextRules, CompareAndLikeOnCp1252Text)
     EXPECT_FALSE(platform::likeMatch("a*b?c", "abc"));
     EXPECT_TRUE(platform::likeMatch("*", ""));
     EXPECT_FALSE(platform::likeMatch("?", ""));
+}
+
+// Texts that share their first bytes, up to or into a character.
+TEST(TextRules, SharedBytesLeaveTheOrderAsItWas)
+{
+    const auto sign = [](int n) { return (n > 0) - (n < 0); };
+    const struct {
+        const char *name;
+        std::string a;
+        std::string b;
+        int order;
+    } utf8[] = {
+        {"same letter in two cases", "x\xC3\xA9", "x\xC3\x89", 0},   // é against É
+        {"letters differing in their last byte", "\xC3\xA9", "\xC3\xA8", 1}, // é after è
+        {"cut character before a whole one", "\xC3", "\xC3\xA9", -1},
+        {"whole character against a broken one", "\xE2\x82\xAC", "\xE2\x82\x41", 1},
+        {"trailing blanks", "ab\xC3\xA9", "AB\xC3\x89  ", 0},
+        {"same bytes", "770199", "770199", 0},
+    };
+    for (const auto &c : utf8) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sign(platform::dbtext::compareUtf8NoCase(c.a, c.b)), c.order);
+        EXPECT_EQ(sign(platform::dbtext::compareUtf8NoCase(c.b, c.a)), -c.order);
+    }
+    EXPECT_EQ(platform::compareNoCase("REF\xE9", "ref\xC9"), 0);
+    EXPECT_GT(platform::compareNoCase("REF\xE9", "REF\xE8"), 0);
 }
 
 TEST(DatabaseOrder, RowsWithoutOrderComeInStoredOrderWhateverIndexServes)
