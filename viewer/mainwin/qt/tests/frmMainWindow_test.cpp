@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -62,6 +63,8 @@ protected:
         if (program.empty())
             GTEST_SKIP() << "no staged sample disc in " << testsupport::stageDir();
         platform::setProgramDir(program);
+        // A failure the program swallows shows in the output of a failed walk.
+        QLoggingCategory::setFilterRules(QStringLiteral("orva.ignored.*.debug=true"));
         m_artifacts = testsupport::artifactsDir("mainwin");
         sub_Routines::Show_Main_Window = [this] {
             m_window = orva::Make_Main_Window(orva::Xp_Windows());
@@ -253,7 +256,9 @@ protected:
 
         clickLink({}, QStringLiteral("navigation:CD(FR:PR)"));
         ASSERT_TRUE(waitPage({}, "/FR/Ask_ORVA.HTM", QStringLiteral("#btnValid"))) << shown();
-        ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
+        ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }))
+            << "level " << sub_Declare.Level << ", context '" << sub_Declare.NavContext << "', error "
+            << sub_Declare.LastErrNumber << " " << sub_Declare.LastErrText << ", shown " << shown();
         expectStrip("INDEX / PR");
         expectToolbar("010000000001");
         expectBadge(false);
