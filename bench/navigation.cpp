@@ -60,14 +60,9 @@ public:
 
     QVariant run(const QString &script)
     {
-        QVariant result;
-        bool done = false;
-        m_window.pageBrowser().view()->page()->runJavaScript(script, [&](const QVariant &value) {
-            result = value;
-            done = true;
-        });
-        waitUntil([&] { return done; }, 5000);
-        return result;
+        constexpr int kScriptLimitMs = 5000;
+        return platform::runScriptIn(m_window.pageBrowser().view()->page(), script, kScriptLimitMs)
+            .value_or(QVariant());
     }
 
     static QString documentOf(const QString &frame)

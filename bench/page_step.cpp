@@ -20,6 +20,7 @@
 #include "folders.h"
 #include "sub_Declare.h"
 #include "sub_Routines_pagecode.h"
+#include "webengine_browser.h"
 #include "webengine_setup.h"
 #include "xvfb.h"
 
@@ -91,14 +92,8 @@ public:
 
     QVariant run(const QString &script)
     {
-        QVariant result;
-        bool done = false;
-        m_view->page()->runJavaScript(script, [&](const QVariant &value) {
-            result = value;
-            done = true;
-        });
-        waitUntil([&] { return done; }, 5000);
-        return result;
+        constexpr int kScriptLimitMs = 5000;
+        return platform::runScriptIn(m_view->page(), script, kScriptLimitMs).value_or(QVariant());
     }
     // Two animation frames after the request, a frame of the document has
     // been drawn.

@@ -486,22 +486,41 @@ std::string WebEngineBrowser::documentUrl()
     return reportedUrl(m_page->url());
 }
 
-std::optional<QVariant> WebEngineBrowser::runScript(const QString &script)
+std::optional<QVariant> runScriptIn(QWebEnginePage *page, const QString &script, int ms)
 {
+    // Shared with the engine's callback, which may come after this returned.
     struct State {
         bool done = false;
         QVariant value;
+        QEventLoop *waiting = nullptr;
     };
     auto state = std::make_shared<State>();
-    m_page->runJavaScript(script, [state](const QVariant &value) {
+    page->runJavaScript(script, [state](const QVariant &value) {
         state->value = value;
         state->done = true;
+        if (state->waiting)
+            state->waiting->quit();
     });
-    if (!waitFor([&] { return state->done; }, m_scriptTimeout)) {
+    if (!state->done) {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(ms);
+        state->waiting = &loop;
+        loop.exec();
+        state->waiting = nullptr;
+    }
+    if (!state->done) {
         qCWarning(lcBrowser) << "script did not answer in time";
         return std::nullopt;
     }
     return state->value;
+}
+
+std::optional<QVariant> WebEngineBrowser::runScript(const QString &script)
+{
+    return runScriptIn(m_page, script, m_scriptTimeout);
 }
 
 std::optional<QVariant> WebEngineBrowser::runOnBody(const std::string &frameName, const QString &body)

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QWebEngineLoadingInfo;
+class QWebEnginePage;
 class QWebEngineProfile;
 
 class QWidget;
@@ -25,6 +26,11 @@ class QWidget;
 namespace platform {
 
 class WebEnginePage;
+
+// Runs script in page's main frame and waits up to ms for its value; nothing
+// when it did not answer in time. An answer that comes later finds nothing
+// of the caller's left to write to.
+std::optional<QVariant> runScriptIn(QWebEnginePage *page, const QString &script, int ms);
 
 // The browser over Qt WebEngine. prepareWebEngine() must have run before the
 // application object was made. Every instance shares one profile, which

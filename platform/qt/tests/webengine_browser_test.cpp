@@ -23,6 +23,8 @@ namespace {
 
 using testsupport::waitUntil;
 
+constexpr int kScriptLimitMs = 20000;
+
 using platform::BeforeNavigate;
 using platform::WebEngineBrowser;
 
@@ -63,9 +65,7 @@ protected:
 
     void runScript(const QString &script)
     {
-        bool done = false;
-        m_browser->view()->page()->runJavaScript(script, [&](const QVariant &) { done = true; });
-        ASSERT_TRUE(waitUntil([&] { return done; }));
+        ASSERT_TRUE(platform::runScriptIn(m_browser->view()->page(), script, kScriptLimitMs));
     }
 
     const BeforeNavigate *eventFor(const std::string &url) const
@@ -468,6 +468,22 @@ TEST_F(WebEngineBrowserTest, CaseRedirectOfALoadIsNoSecondNavigation)
     EXPECT_EQ(seen, std::vector<std::string>{"file://" + platform::textFromPath(m_dir / "REAL.HTM")});
 }
 
+// A script that answers after its wait gave up: the late answer lands in
+// nothing of the caller's, and the next script gets its own answer.
+TEST_F(WebEngineBrowserTest, LateScriptAnswerIsDropped)
+{
+    load(page("index.htm", "<html><body>x</body></html>"));
+    QWebEnginePage *engine = m_browser->view()->page();
+    EXPECT_EQ(platform::runScriptIn(engine, QStringLiteral("var t=Date.now();while(Date.now()-t<400){}1"), 20),
+              std::nullopt);
+    QElapsedTimer clock;
+    clock.start();
+    waitUntil([&] { return clock.elapsed() > 800; });
+    const auto next = platform::runScriptIn(engine, QStringLiteral("2"), kScriptLimitMs);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->toInt(), 2);
+}
+
 // Neither the program nor a link ever shows the listing of a folder, with
 // its parent-folder link: the browser shows that the page cannot be found.
 TEST_F(WebEngineBrowserTest, FolderIsNeverListed)
@@ -477,14 +493,7 @@ TEST_F(WebEngineBrowserTest, FolderIsNeverListed)
     const QString listed = QStringLiteral("(function(){var t=document.body?document.body.innerText:'';"
                                           "return t.indexOf('index.htm')>=0||!!document.querySelector('a[href=\"..\"],#parentDirLinkBox');})()");
     const auto shown = [&](const QString &script) {
-        bool done = false;
-        QVariant value;
-        m_browser->view()->page()->runJavaScript(script, [&](const QVariant &v) {
-            value = v;
-            done = true;
-        });
-        waitUntil([&] { return done; });
-        return value;
+        return platform::runScriptIn(m_browser->view()->page(), script, kScriptLimitMs).value_or(QVariant());
     };
     for (const std::string &folder : {platform::textFromPath(m_dir / "disc"), platform::textFromPath(m_dir / "disc/")}) {
         SCOPED_TRACE(folder);

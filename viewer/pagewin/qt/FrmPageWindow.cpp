@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -228,19 +227,11 @@ public:
         const QString script = QStringLiteral("(function(){var f=document.forms[%1];if(!f)return null;"
                                               "var e=f.elements[%2];return e?String(e.value):null;})()")
                                    .arg(quoted(id.substr(0, dot)), quoted(id.substr(dot + 1)));
-        QEventLoop loop;
-        std::optional<std::string> value;
-        bool done = false;
-        m_b.view()->page()->runJavaScript(script, [&](const QVariant &result) {
-            if (result.isValid() && !result.isNull())
-                value = platform::fromQString(result.toString());
-            done = true;
-            loop.quit();
-        });
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        if (!done)
-            loop.exec();
-        return value;
+        constexpr int kScriptLimitMs = 5000;
+        const auto result = platform::runScriptIn(m_b.view()->page(), script, kScriptLimitMs);
+        if (!result || !result->isValid() || result->isNull())
+            return std::nullopt;
+        return platform::fromQString(result->toString());
     }
     bool setElementValue(const std::string &i, const std::string &v, const std::string &f = {}) override
     {

@@ -39,6 +39,8 @@ namespace {
 
 using testsupport::waitUntil;
 
+constexpr int kScriptLimitMs = 20000;
+
 namespace fs = std::filesystem;
 
 // Warnings of the browser layer during a test: a script the engine left
@@ -93,14 +95,7 @@ protected:
     // A script's answer; invalid when the page was replaced before it answered.
     static QVariant runIn(QWebEnginePage *page, const QString &script)
     {
-        QVariant result;
-        bool done = false;
-        page->runJavaScript(script, [&](const QVariant &value) {
-            result = value;
-            done = true;
-        });
-        waitUntil([&] { return done; });
-        return result;
+        return platform::runScriptIn(page, script, kScriptLimitMs).value_or(QVariant());
     }
     QVariant run(const QString &script) { return runIn(m_window->pageBrowser().view()->page(), script); }
 
@@ -222,15 +217,9 @@ protected:
         for (QWebEngineView *view : window.findChildren<QWebEngineView *>()) {
             if (!view->url().isLocalFile())
                 continue;
-            bool done = false;
-            bool complete = false;
-            view->page()->runJavaScript(QStringLiteral("document.readyState==='complete'&&!!document.body"),
-                                        [&](const QVariant &value) {
-                                            complete = value.toBool();
-                                            done = true;
-                                        });
-            waitUntil([&] { return done; });
-            loaded += complete ? 1 : 0;
+            const auto complete = platform::runScriptIn(
+                view->page(), QStringLiteral("document.readyState==='complete'&&!!document.body"), kScriptLimitMs);
+            loaded += complete && complete->toBool() ? 1 : 0;
         }
         return loaded;
     }

@@ -41,14 +41,8 @@ using testsupport::waitUntil;
 
 QVariant run(QWebEngineView *view, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    waitUntil([&] { return done; });
-    return result;
+    constexpr int kScriptLimitMs = 20000;
+    return platform::runScriptIn(view->page(), script, kScriptLimitMs).value_or(QVariant());
 }
 
 // The text of a PDF file, through Ghostscript.
