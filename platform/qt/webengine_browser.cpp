@@ -291,13 +291,16 @@ QUrl WebEngineBrowser::toQUrl(const std::string &pathOrUrl)
 
 void WebEngineBrowser::navigate(const std::string &pathOrUrl)
 {
+    awaitRefusalEnd();
     const QUrl url = toQUrl(pathOrUrl);
     m_expected.push_back(reportedUrl(url));
+    m_ownLoad = OwnLoad{url};
     m_page->load(url);
 }
 
 bool WebEngineBrowser::navigateFrame(const std::string &pathOrUrl, const std::string &frameName)
 {
+    awaitRefusalEnd();
     const QUrl url = toQUrl(pathOrUrl);
     const int serial = ++m_frameSerial;
     // The frame element's load event marks the end of the load; the host polls
@@ -337,6 +340,8 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
             std::shared_ptr<ClickHandler> handler = it->second.handler;
             post([handler] { handler->invoke(); });
         }
+        if (isMainFrame)
+            m_refused = reportedUrl(url);
         return false;
     }
 
@@ -345,6 +350,12 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
     // already decided on.
     if (type == QWebEnginePage::NavigationTypeRedirect && url.isLocalFile() && caseRedirects().take(url))
         return true;
+    // The own load asked once more: decided on already.
+    if (isMainFrame && m_ownLoad && m_ownLoad->pending && reportedUrl(url) == reportedUrl(m_ownLoad->url)) {
+        m_ownLoad->pending = false;
+        m_loadInFlight = true;
+        return true;
+    }
 
     BeforeNavigate event;
     event.url = reportedUrl(url);
@@ -382,6 +393,7 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
 
     if (event.cancel) {
         if (isMainFrame) {
+            m_refused = event.url;
             m_cancelled.push_back(event.url);
             if (m_cancelled.size() > 32)
                 m_cancelled.pop_front();
@@ -395,6 +407,8 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
         const bool sameDocument = url.hasFragment() && url.adjusted(QUrl::RemoveFragment) ==
                                                            current.adjusted(QUrl::RemoveFragment);
         if (!sameDocument) {
+            if (!m_ownLoad || reportedUrl(m_ownLoad->url) != event.url)
+                m_ownLoad.reset();
             m_loadInFlight = true;
             dropClicks({}, true);
             m_frameLoads.clear();
@@ -419,6 +433,29 @@ WebEngineBrowser::FrameLoad *WebEngineBrowser::frameLoadFor(const std::string &u
     return nullptr;
 }
 
+bool WebEngineBrowser::askOwnLoadAgain(const QWebEngineLoadingInfo &info)
+{
+    const bool dropped = info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+                         info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain;
+    if (!dropped || !m_ownLoad || m_ownLoad->askedAgain || reportedUrl(m_ownLoad->url) != reportedUrl(info.url()))
+        return false;
+    qCDebug(lcBrowser) << "asking again for" << m_ownLoad->url;
+    m_ownLoad->askedAgain = true;
+    m_ownLoad->pending = true;
+    m_page->load(m_ownLoad->url);
+    return true;
+}
+
+void WebEngineBrowser::awaitRefusalEnd()
+{
+    // The engine reports the end within a few milliseconds; a report that
+    // never comes costs this much once.
+    constexpr int kRefusalEndMs = 1000;
+    if (m_refused && !waitFor([this] { return !m_refused; }, kRefusalEndMs))
+        qCDebug(lcBrowser) << "no end reported for the refused" << toQString(*m_refused);
+    m_refused.reset();
+}
+
 void WebEngineBrowser::dropFrameLoad(int serial)
 {
     std::erase_if(m_frameLoads, [serial](const FrameLoad &load) { return load.serial == serial; });
@@ -427,7 +464,15 @@ void WebEngineBrowser::dropFrameLoad(int serial)
 void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     const std::string url = reportedUrl(info.url());
-    qCDebug(lcBrowser) << "loading" << info.url() << info.status() << info.errorCode();
+    qCDebug(lcBrowser) << "loading" << info.url() << info.status() << info.errorCode() << info.errorDomain()
+                       << info.errorString();
+    if (m_refused && info.status() != QWebEngineLoadingInfo::LoadStartedStatus && url == *m_refused)
+        m_refused.reset();
+    // A forwarded click never loads anything (its navigation is always
+    // refused), however late the engine reports it: a report that came after
+    // the page its procedure loads had started would end that page's wait.
+    if (info.url().scheme() == QLatin1String(kForwardScheme))
+        return;
     const auto cancelled = std::find(m_cancelled.begin(), m_cancelled.end(), url);
     if (cancelled != m_cancelled.end()) {
         // The engine's report of a navigation the handler cancelled: the page
@@ -443,6 +488,10 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
         m_frameLoads.clear();
         return;
     }
+    if (askOwnLoadAgain(info))
+        return;
+    if (m_ownLoad && reportedUrl(m_ownLoad->url) == url)
+        m_ownLoad.reset();
     m_loadInFlight = false;
     // A Back ends wherever it lands, about:blank included.
     if (m_backPending > 0 && m_page->history()->currentItemIndex() <= m_backTarget)
@@ -659,6 +708,7 @@ void WebEngineBrowser::goBack()
 {
     if (!m_page->history()->canGoBack())
         return;
+    awaitRefusalEnd();
     ++m_backPending;
     m_backTarget = m_page->history()->currentItemIndex() - 1;
     m_page->triggerAction(QWebEnginePage::Back);

@@ -102,6 +102,11 @@ private:
 
     FrameLoad *frameLoadFor(const std::string &url);
     void dropFrameLoad(int serial);
+    // Waits (a little at most) for the engine to end the refused navigation.
+    void awaitRefusalEnd();
+    // Asks once more for the own load that the engine dropped without an
+    // error; true when it did.
+    bool askOwnLoadAgain(const QWebEngineLoadingInfo &info);
 
     QPointer<QWebEngineView> m_view;
     WebEnginePage *m_page = nullptr;
@@ -112,6 +117,20 @@ private:
     int m_backPending = 0;
     int m_backTarget = 0;               // history index the last Back goes to
     bool m_loadInFlight = false;        // an accepted load of the whole view not yet finished
+    // A refused navigation of the whole view whose end the engine has not
+    // reported yet: the engine ends it by stopping the view's loading, which
+    // would also stop a load asked for before that.
+    std::optional<std::string> m_refused;
+    // The program's last load of the whole view while it may still be asked
+    // again: right after a refused navigation the engine sometimes drops the
+    // next load without an error; it is then asked once more, as the same
+    // navigation (the handler is not asked again).
+    struct OwnLoad {
+        QUrl url;
+        bool askedAgain = false; // it was asked once more
+        bool pending = false;    // and the engine has not yet begun that navigation
+    };
+    std::optional<OwnLoad> m_ownLoad;
     std::deque<std::string> m_cancelled; // cancelled addresses whose engine events are ignored
     std::vector<FrameLoad> m_frameLoads; // in the order asked for
     int m_frameSerial = 0;
