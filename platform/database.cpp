@@ -162,7 +162,7 @@ DbValue columnValue(sqlite3_stmt *stmt, int i)
     case SQLITE_FLOAT: return DbValue(sqlite3_value_double(v));
     default: {
         const std::string_view text = valueText(v);
-        return isAscii(text) ? DbValue(text) : DbValue(utf8ToCp1252(text));
+        return DbValue(utf8ToCp1252(text));
     }
     }
 }

@@ -293,8 +293,8 @@ void WebEngineBrowser::navigate(const std::string &pathOrUrl)
 {
     awaitRefusalEnd();
     const QUrl url = toQUrl(pathOrUrl);
-    m_expected.push_back(reportedUrl(url));
-    m_ownLoad = OwnLoad{url};
+    m_ownLoad = OwnLoad{url, reportedUrl(url)};
+    m_expected.push_back(m_ownLoad->reported);
     m_page->load(url);
 }
 
@@ -351,7 +351,7 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
     if (type == QWebEnginePage::NavigationTypeRedirect && url.isLocalFile() && caseRedirects().take(url))
         return true;
     // The own load asked once more: decided on already.
-    if (isMainFrame && m_ownLoad && m_ownLoad->pending && reportedUrl(url) == reportedUrl(m_ownLoad->url)) {
+    if (isMainFrame && m_ownLoad && m_ownLoad->pending && reportedUrl(url) == m_ownLoad->reported) {
         m_ownLoad->pending = false;
         m_loadInFlight = true;
         return true;
@@ -407,7 +407,7 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
         const bool sameDocument = url.hasFragment() && url.adjusted(QUrl::RemoveFragment) ==
                                                            current.adjusted(QUrl::RemoveFragment);
         if (!sameDocument) {
-            if (!m_ownLoad || reportedUrl(m_ownLoad->url) != event.url)
+            if (!m_ownLoad || m_ownLoad->reported != event.url)
                 m_ownLoad.reset();
             m_loadInFlight = true;
             dropClicks({}, true);
@@ -437,7 +437,7 @@ bool WebEngineBrowser::askOwnLoadAgain(const QWebEngineLoadingInfo &info)
 {
     const bool dropped = info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
                          info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain;
-    if (!dropped || !m_ownLoad || m_ownLoad->askedAgain || reportedUrl(m_ownLoad->url) != reportedUrl(info.url()))
+    if (!dropped || !m_ownLoad || m_ownLoad->askedAgain || m_ownLoad->reported != reportedUrl(info.url()))
         return false;
     qCDebug(lcBrowser) << "asking again for" << m_ownLoad->url;
     m_ownLoad->askedAgain = true;
@@ -490,7 +490,7 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
     }
     if (askOwnLoadAgain(info))
         return;
-    if (m_ownLoad && reportedUrl(m_ownLoad->url) == url)
+    if (m_ownLoad && m_ownLoad->reported == url)
         m_ownLoad.reset();
     m_loadInFlight = false;
     // A Back ends wherever it lands, about:blank included.

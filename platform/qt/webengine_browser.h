@@ -127,6 +127,7 @@ private:
     // navigation (the handler is not asked again).
     struct OwnLoad {
         QUrl url;
+        std::string reported;    // url as the engine reports it
         bool askedAgain = false; // it was asked once more
         bool pending = false;    // and the engine has not yet begun that navigation
     };

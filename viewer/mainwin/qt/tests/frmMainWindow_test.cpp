@@ -68,11 +68,7 @@ protected:
         // A failure the program swallows shows in the output of a failed walk.
         QLoggingCategory::setFilterRules(QStringLiteral("orva.ignored.*.debug=true"));
         m_artifacts = testsupport::artifactsDir("mainwin");
-        sub_Routines::Show_Main_Window = [this] {
-            m_window = orva::Make_Main_Window(orva::Xp_Windows());
-            m_window->form().Form_Load();
-        };
-        sub_Routines::Main();
+        startViewer(m_window, orva::Xp_Windows());
         ASSERT_TRUE(m_window) << "the start procedure did not show the window";
     }
 

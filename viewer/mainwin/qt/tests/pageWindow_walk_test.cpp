@@ -100,11 +100,7 @@ protected:
         platform::setProgramDir(program);
         fs::remove_all(testsupport::artifactsDir("pagewindow") / GetParam().name);
         m_artifacts = testsupport::artifactsDir(fs::path("pagewindow") / GetParam().name);
-        sub_Routines::Show_Main_Window = [this] {
-            m_window = orva::Make_Main_Window(GetParam().windows());
-            m_window->form().Form_Load();
-        };
-        sub_Routines::Main();
+        startViewer(m_window, GetParam().windows());
         ASSERT_TRUE(m_window) << "the start procedure did not show the window";
     }
 
@@ -246,6 +242,14 @@ protected:
         button->trigger();
     }
 
+    // The picking list shown by its toolbar button, or nothing.
+    static QWebEngineView *openPickingList(orva::FrmPageWindow &page)
+    {
+        markDocuments(page);
+        press(page, "btPicage");
+        return waitDocument(page, "tmpPic.HTM", QStringLiteral("form[name=\"form3\"]"));
+    }
+
     // Types text into the focused field of the view, key by key.
     static void type(QWebEngineView *view, const QString &text)
     {
@@ -331,9 +335,7 @@ void PageWindowWalk::walkOpenedPage(orva::FrmPageWindow &page)
     for (int i = 0; i < 3; ++i)
         run(parts, QStringLiteral("document.querySelectorAll('%1')[%2].click();true").arg(kPartLink).arg(i));
     ASSERT_TRUE(waitUntil([&] { return d.PicageLast == 2; })) << d.PicageLast;
-    markDocuments(page);
-    press(page, "btPicage");
-    QWebEngineView *list = waitDocument(page, "tmpPic.HTM", QStringLiteral("form[name=\"form3\"]"));
+    QWebEngineView *list = openPickingList(page);
     ASSERT_NE(list, nullptr);
     screenshot(page, "06-picking-list");
 
@@ -373,9 +375,7 @@ void PageWindowWalk::walkOpenedPage(orva::FrmPageWindow &page)
     const fs::path exported = platform::programDir() / (customer + ".TXT");
     fs::remove(exported);
     m_exports.push_back(exported);
-    markDocuments(page);
-    press(page, "btPicage");
-    list = waitDocument(page, "tmpPic.HTM", QStringLiteral("form[name=\"form3\"]"));
+    list = openPickingList(page);
     ASSERT_NE(list, nullptr);
     markDocuments(page);
     run(list, QStringLiteral("document.querySelector('a[href=\"navigation:PIC_EXP\"]').click();true"));
@@ -388,9 +388,7 @@ void PageWindowWalk::walkOpenedPage(orva::FrmPageWindow &page)
     // The list printed with prices, to a PDF, then the drawing page shown.
     const fs::path listPdf = m_artifacts / "picking-list.pdf";
     setenv("ORVA_PRINT_PDF", listPdf.c_str(), 1);
-    markDocuments(page);
-    press(page, "btPicage");
-    list = waitDocument(page, "tmpPic.HTM", QStringLiteral("form[name=\"form3\"]"));
+    list = openPickingList(page);
     ASSERT_NE(list, nullptr);
     markDocuments(page);
     run(list, QStringLiteral("document.querySelector('a[href=\"navigation:PIC_PRINT_P\"]').click();true"));
