@@ -166,8 +166,11 @@ protected:
     {
         if (!m_open)
             closedObject();
+        settle();
         return *this;
     }
+    // Brings the rows up to date before they are read.
+    virtual void settle() const {}
     bool hasCurrent() const { return m_pos >= 0 && m_pos < m_rows; }
     const DbValue &current(int index) const
     {
@@ -321,6 +324,7 @@ public:
     }
     void edit() override
     {
+        checked();
         checkWritable();
         if (!hasCurrent())
             noCurrentRecord();
@@ -378,8 +382,7 @@ public:
             m_impl->release(sql, std::move(stmt));
         }
         if (m_adding) {
-            std::int64_t rowid = sqlite3_last_insert_rowid(m_impl->db);
-            appendStoredRow(rowid);
+            m_added.push_back(sqlite3_last_insert_rowid(m_impl->db));
         } else {
             for (int i = 0; i < m_width; ++i) {
                 if (const auto &v = m_edit[static_cast<std::size_t>(i)])
@@ -420,7 +423,8 @@ protected:
 private:
     void checkWritable() const
     {
-        checked();
+        if (!m_open)
+            closedObject();
         if (m_impl->readOnly)
             fail(dberr::kReadOnly, "Cannot update. Database or object is read-only.");
         m_impl->checkOpen();
@@ -428,7 +432,18 @@ private:
             invalidOperation();
     }
 
-    // The row just inserted joins the end of the rows; the position stays.
+    // The rows added join the end of the rows as stored, read back when the
+    // rows are next read: most recordsets are closed right after adding. The
+    // position stays.
+    void settle() const override
+    {
+        auto *self = const_cast<DynasetRecordset *>(this);
+        while (!m_added.empty()) {
+            self->appendStoredRow(m_added.front());
+            self->m_added.erase(self->m_added.begin());
+        }
+    }
+
     void appendStoredRow(std::int64_t rowid)
     {
         std::string cols;
@@ -450,6 +465,7 @@ private:
     std::string m_table;
     std::vector<std::string> m_origins; // the table's names of the fields
     std::vector<std::optional<DbValue>> m_edit;
+    std::vector<std::int64_t> m_added; // rowids of added rows not read back yet
     bool m_editing = false;
     bool m_adding = false;
 };

@@ -260,6 +260,42 @@ TEST(DatabaseFile, DynasetEditsAndAddsRows)
     EXPECT_EQ(check->field(2), DbValue("P3"));
 }
 
+// Added rows join the recordset as the table stores them: with its defaults
+// and its column types, after the rows it had, in the order added.
+TEST(DatabaseFile, DynasetShowsAddedRowsAsStored)
+{
+    auto path = makeDb("DynasetAdded", {"CREATE TABLE W (N INTEGER, T TEXT DEFAULT 'd')", "INSERT INTO W VALUES (1, 'a')"});
+    auto db = Database::open(path, OpenMode::SharedWritable);
+    auto rs = db->openRecordset("SELECT * FROM W", {}, RecordsetType::Dynaset);
+    for (const char *n : {"7", "8"}) {
+        rs->addNew();
+        rs->setField("N", n);
+        rs->update();
+    }
+    rs->moveNext();
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field("N"), DbValue(7));
+    EXPECT_EQ(rs->field("T"), DbValue("d"));
+    rs->edit();
+    rs->setField("T", "e");
+    rs->update();
+    rs->moveNext();
+    EXPECT_EQ(rs->field("N"), DbValue(8));
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    rs->moveFirst();
+    EXPECT_EQ(rs->field("T"), DbValue("a"));
+    // An added row that is gone before it is read is not shown.
+    rs->addNew();
+    rs->setField("N", DbValue(9));
+    rs->update();
+    db->execute("DELETE FROM W WHERE N = 9");
+    rs->moveLast();
+    EXPECT_EQ(rs->field("N"), DbValue(8));
+    rs->close();
+    EXPECT_EQ(db->openRecordset("SELECT T FROM W WHERE N = 7")->field(0), DbValue("e"));
+}
+
 TEST(DatabaseFile, CopyTakesTheWholeDatabaseAndReplacesTheTarget)
 {
     auto from = makeDb("CopyFrom", {"CREATE TABLE T_PRPX (NUMPR TEXT, PX_HT REAL)", "INSERT INTO T_PRPX VALUES ('P', 1.5)"});

@@ -159,6 +159,8 @@ void Keep_Scratch_Tables_In_Memory(const DbHandle &db)
     };
     if (!db || !run("PRAGMA temp_store=MEMORY"))
         return;
+    // Scratch rows need not be wiped when deleted: they are the catalogue's.
+    run("PRAGMA temp.secure_delete=OFF");
     for (const std::string table : {"T_LIB_POSTE", "T_LIB_VALID"}) {
         std::string sql;
         try {

@@ -6,6 +6,9 @@
 #include "sub_Declare.h"
 #include "vbnum.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace sub_Page {
 
 platform::DbValue lookupValue(const DbHandle &db, const std::string &table, const std::string &field,
@@ -21,10 +24,77 @@ std::string textOrFail(const platform::DbValue &value)
     return sub_Commun::Empty_If_Null(value);
 }
 
+namespace {
+
+CatalogueLookups *g_lookups = nullptr;
+
+// The key of a lookup in the catalogue; empty for a lookup in another
+// database.
+std::string lookupKey(const DbHandle &db, const std::string &table, const std::string &field,
+                      const std::string &condition, const platform::DbValues &params)
+{
+    const char which = db == sub_Declare.DbLang ? 'L' : db == sub_Declare.DbAll ? 'A' : 0;
+    if (!db || which == 0)
+        return {};
+    std::string key(1, which);
+    (((key += '\x1f') += table) += '\x1f') += field;
+    (key += '\x1f') += condition;
+    for (const platform::DbValue &p : params) {
+        key += '\x1f';
+        if (p.isText())
+            (key += 'T') += p.text();
+        else if (p.isInteger())
+            (key += 'I') += std::to_string(p.integer());
+        else if (p.isReal())
+            (key += 'R') += std::to_string(std::bit_cast<std::uint64_t>(p.real()));
+        else
+            key += p.isNull() ? 'N' : '0';
+    }
+    return key;
+}
+
+} // namespace
+
+CatalogueLookups::CatalogueLookups() : m_outer(g_lookups)
+{
+    g_lookups = this;
+}
+
+CatalogueLookups::~CatalogueLookups()
+{
+    g_lookups = m_outer;
+}
+
+CatalogueLookups *CatalogueLookups::active()
+{
+    return g_lookups;
+}
+
+const std::string *CatalogueLookups::find(const std::string &key) const
+{
+    const auto it = m_texts.find(key);
+    return it == m_texts.end() ? nullptr : &it->second;
+}
+
+void CatalogueLookups::keep(std::string key, std::string text)
+{
+    m_texts.emplace(std::move(key), std::move(text));
+}
+
 std::string lookupText(const DbHandle &db, const std::string &table, const std::string &field,
                        const std::string &condition, const platform::DbValues &params)
 {
-    return sub_Commun::Empty_If_Null(Sub_Bdd::Aff_Field(db, table, field, condition, params));
+    CatalogueLookups *memo = CatalogueLookups::active();
+    std::string key = memo ? lookupKey(db, table, field, condition, params) : std::string();
+    if (!key.empty()) {
+        if (const std::string *text = memo->find(key))
+            return *text;
+    }
+    const platform::DbValue value = Sub_Bdd::Aff_Field(db, table, field, condition, params);
+    std::string text = sub_Commun::Empty_If_Null(value);
+    if (!key.empty() && !value.isNothing())
+        memo->keep(std::move(key), text);
+    return text;
 }
 
 std::optional<double> lookupNumber(const DbHandle &db, const std::string &table, const std::string &field,

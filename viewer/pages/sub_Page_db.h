@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 struct PageLine;
 
@@ -23,7 +24,8 @@ platform::DbValue lookupValue(const DbHandle &db, const std::string &table, cons
 // null, which cannot be turned into text.
 std::string textOrFail(const platform::DbValue &value);
 
-// Sub_Bdd::Aff_Field as text: empty for nothing, null or a failure.
+// Sub_Bdd::Aff_Field as text: empty for nothing, null or a failure. While a
+// CatalogueLookups lives, a text found before in the catalogue is given again.
 std::string lookupText(const DbHandle &db, const std::string &table, const std::string &field,
                        const std::string &condition, const platform::DbValues &params);
 
@@ -58,6 +60,28 @@ public:
 
 private:
     DbHandle m_db;
+};
+
+// While one lives, lookupText answers a lookup in the catalogue
+// (sub_Declare.DbLang or DbAll) that found a text before from memory: the
+// catalogue does not change while it is open, and a page asks for the same
+// label once for each of its lines or parts. Lookups in the work database,
+// and lookups that found nothing or failed, are always read again.
+class CatalogueLookups {
+public:
+    CatalogueLookups();
+    ~CatalogueLookups();
+    CatalogueLookups(const CatalogueLookups &) = delete;
+    CatalogueLookups &operator=(const CatalogueLookups &) = delete;
+
+    // The innermost one alive; nullptr when none lives.
+    static CatalogueLookups *active();
+    const std::string *find(const std::string &key) const;
+    void keep(std::string key, std::string text);
+
+private:
+    CatalogueLookups *m_outer;
+    std::unordered_map<std::string, std::string> m_texts;
 };
 
 // Records a failure in sub_Declare.LastErrNumber and LastErrText.

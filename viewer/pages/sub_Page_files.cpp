@@ -62,6 +62,14 @@ void PageFile::writeLine(const std::string &line)
     m_text += "\r\n";
 }
 
+void PageFile::writeLine(std::string &&line)
+{
+    if (!m_text.empty())
+        return writeLine(line);
+    m_text = std::move(line);
+    m_text += "\r\n";
+}
+
 void PageFile::commit()
 {
     m_open = false;

@@ -27,6 +27,8 @@ public:
     PageFile &operator=(const PageFile &) = delete;
     ~PageFile();
     void writeLine(const std::string &line);
+    // The same, taking the line's text over.
+    void writeLine(std::string &&line);
     // Writes the page out; throws when the data did not reach the file.
     void commit();
 

@@ -164,11 +164,10 @@ public:
                 addReplacementRows();
             if (m_cur.DESPR != m_prev.DESPR)
                 m_showDesc = true;
-            m_prev = m_cur;
+            m_prev = std::move(m_cur); // read again below before any use
             rs->moveNext();
             if (rs->eof())
                 break;
-            Sub_Bdd::Clear_Page_Line(m_cur);
             m_cur = Sub_Bdd::Read_Page_Line(*rs);
             read = true;
             PrevAttr = Get_Line_Attributes(m_prev);
@@ -188,7 +187,7 @@ public:
             endLastRow();
     }
 
-    const std::string &rows() const { return m_rows; }
+    std::string takeRows() { return std::move(m_rows); }
 
 private:
     void buildCells()
@@ -351,6 +350,7 @@ std::string Build_Part_List()
 {
     platform::screenCursor().setShape(platform::CursorShape::Wait);
     WorkTransaction transaction;
+    CatalogueLookups lookups;
     Empty_Work_Tables();
     LineNo = 1;
     const auto &pos = sub_Declare.Position;
@@ -370,15 +370,16 @@ std::string Build_Part_List()
     if (rs && rs->isOpen())
         rs->close();
 
-    const std::string obsRow = obs.empty() ? std::string() : Build_Obs_Row(obs);
-    const std::string body = obsRow + builder.rows();
-    std::string page = "<html>";
-    page += "<body bgcolor=\"white\" text=\"black\" link=\"blue\" vlink=\"purple\" alink=\"red\" topmargin=\"0\" "
-            "leftmargin=\"0\">";
-    page += "<basefont face=\"Arial,Helvetica,sans-serif\">";
-    page += "<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">";
-    page += body;
-    page += "</table></body></html>";
+    std::string body = obs.empty() ? std::string() : Build_Obs_Row(obs);
+    body += builder.takeRows();
+    static const std::string head =
+        "<html><body bgcolor=\"white\" text=\"black\" link=\"blue\" vlink=\"purple\" alink=\"red\" topmargin=\"0\" "
+        "leftmargin=\"0\"><basefont face=\"Arial,Helvetica,sans-serif\">"
+        "<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">";
+    static const std::string tail = "</table></body></html>";
+    std::string page;
+    page.reserve(head.size() + body.size() + tail.size() + 2); // and the line end
+    page.append(head).append(body).append(tail);
 
     sub_Commun::Replace_In_Place("%BODY%", body, sub_Declare.PagePrintBlock);
 
@@ -386,7 +387,7 @@ std::string Build_Part_List()
     sub_Declare.LastPage = path;
     try {
         PageFile file(path);
-        file.writeLine(page);
+        file.writeLine(std::move(page));
         file.commit();
     } catch (const std::exception &e) {
         // Nothing of a page before or half of this one is left to be shown;

@@ -126,6 +126,10 @@ std::string Get_Faisceau_Text(const std::string &NUMPR)
     const std::string brk = "<BR>" + nbsp(2 * sub_Declare.FAISCEAU.size() + 2);
     std::string compact = NUMPR;
     sub_Commun::Remove_Spaces(compact);
+    // A number without blanks asks for one value: the index gives its rows
+    // in stored order, with no sort of the two.
+    if (compact == NUMPR)
+        return itemLines(sub_Declare.FAISCEAU, brk, "SELECT * FROM T_FAIS WHERE NUMPR=?", {NUMPR}, false);
     return itemLines(sub_Declare.FAISCEAU, brk, "SELECT * FROM T_FAIS WHERE NUMPR=? OR NUMPR=?", {NUMPR, compact},
                      false);
 }

@@ -198,10 +198,17 @@ void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAG
 
 void Store_Line_Observations(const std::string &NUMPR, const LineObservations &page)
 {
+    // NUMPR compared as the column compares it.
+    const auto ofPart = [&](const LineObservation &line) {
+        return line.NUMPR && platform::compareNoCase(*line.NUMPR, NUMPR) == 0;
+    };
+    // Most parts have no observation: the lines that have one are few.
+    if (std::none_of(page.begin(), page.end(),
+                     [&](const LineObservation &line) { return !line.OBSLIG.empty() && ofPart(line); }))
+        return;
     int rank = 0;
     for (const LineObservation &line : page) {
-        // NUMPR compared as the column compares it.
-        if (!line.NUMPR || platform::compareNoCase(*line.NUMPR, NUMPR) != 0)
+        if (!ofPart(line))
             continue;
         ++rank;
         if (!line.OBSLIG.empty())

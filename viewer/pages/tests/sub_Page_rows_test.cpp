@@ -1,4 +1,5 @@
 #include "sub_Page_fixture.h"
+#include "sub_Page_db.h"
 #include "sub_Page_rows.h"
 
 #include "sub_Declare.h"
@@ -101,6 +102,39 @@ TEST_F(AttributeLabels, FailedLookupGivesNoLabel)
 {
     sub_Declare.DbLang.reset();
     EXPECT_EQ(sub_Page::Get_Attribute_Labels("1ESS    1DIE   -"), "SAUF ");
+}
+
+// While a page is built, a label found in the catalogue is read once; the
+// work database, and a lookup that found nothing, are read each time.
+TEST_F(AttributeLabels, PageBuildReadsAFoundLabelOnce)
+{
+    sub_Page::CatalogueLookups lookups;
+    EXPECT_EQ(sub_Page::Get_Attribute_Label("A1", "1ESS    "), "Essence");
+    EXPECT_EQ(sub_Page::Get_Attribute_Label("A1", "1ZZZ    "), "");
+    lang->execute("UPDATE T_CONV SET LIB = 'Changed' WHERE ATTR = 'ESS'");
+    insert(*lang, "T_CONV", {{"AT", "AT1"}, {"ATTR", "ZZZ"}, {"LIB", "Late"}});
+    EXPECT_EQ(sub_Page::Get_Attribute_Label("A1", "1ESS    "), "Essence");
+    EXPECT_EQ(sub_Page::Get_Attribute_Label("A1", "1ZZZ    "), "Late");
+
+    const auto workText = [] {
+        return sub_Page::lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "ATTR", "NL=?", {1});
+    };
+    EXPECT_EQ(workText(), "");
+    insert(*workDb, "T_LIB_POSTE", {{"NL", 1}, {"ATTR", "A"}});
+    EXPECT_EQ(workText(), "A");
+    workDb->execute("UPDATE T_LIB_POSTE SET ATTR = 'B'");
+    EXPECT_EQ(workText(), "B");
+}
+
+TEST_F(AttributeLabels, FoundLabelsAreForgottenAfterThePage)
+{
+    {
+        sub_Page::CatalogueLookups lookups;
+        EXPECT_EQ(sub_Page::Get_Attribute_Label("A1", "1ESS    "), "Essence");
+    }
+    lang->execute("UPDATE T_CONV SET LIB = 'Changed' WHERE ATTR = 'ESS'");
+    sub_Page::CatalogueLookups next;
+    EXPECT_EQ(sub_Page::Get_Attribute_Label("A1", "1ESS    "), "Changed");
 }
 
 } // namespace
