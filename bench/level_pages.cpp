@@ -37,17 +37,33 @@ int repetitions()
     return n > 0 ? n : 15;
 }
 
-double medianMs(const std::function<void()> &body)
+// The medians of generator and baseline, run alternately so that the
+// machine's drift weighs on both alike.
+struct Times {
+    double generator;
+    double baseline;
+};
+
+Times medianMs(const std::function<void()> &generator, const std::function<void()> &baseline)
 {
-    body(); // warm the caches
-    std::vector<double> times;
-    for (int i = 0; i < repetitions(); ++i) {
+    generator(); // warm the caches
+    baseline();
+    std::vector<double> ours;
+    std::vector<double> bare;
+    const auto timed = [](const std::function<void()> &body) {
         const auto start = std::chrono::steady_clock::now();
         body();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int i = 0; i < repetitions(); ++i) {
+        ours.push_back(timed(generator));
+        bare.push_back(timed(baseline));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    const auto median = [](std::vector<double> &times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    return {median(ours), median(bare)};
 }
 
 // A read-only connection of its own for the baseline queries.
@@ -102,8 +118,7 @@ private:
 struct Figure {
     const char *name;
     std::string level;
-    double generator;
-    double baseline;
+    Times ms;
 };
 
 } // namespace
@@ -174,16 +189,22 @@ int main()
 
     std::vector<Figure> figures;
 
+    // The catalogue's Like takes '*' for any run of characters, as the page's
+    // own query does.
+    const std::string subModels = "SELECT * FROM T_SMOD WHERE CODMOD LIKE ? || '*'";
+    if (lang.rows(subModels, {model}) == 0) {
+        std::fprintf(stderr, "the baseline reads no sub-model of model %s\n", model.c_str());
+        return 1;
+    }
     d.Position.CODMOD = model;
     figures.push_back({"sub-model page", "model " + model,
-                       medianMs([] { sub_Quarvel::SmodGenerator().GenererPage(""); }), medianMs([&] {
-                           lang.rows("SELECT * FROM T_SMOD WHERE CODMOD LIKE ? || '%'", {model});
-                       })});
+                       medianMs([] { sub_Quarvel::SmodGenerator().GenererPage(""); },
+                                [&] { lang.rows(subModels, {model}); })});
 
     d.Position.CODMOD = subModelModel;
     d.Position.SMOD = subModel;
     figures.push_back({"group page", "sub-model " + subModel,
-                       medianMs([] { sub_Quarvel::GrpGenerator().GenererPage(""); }), medianMs([&] {
+                       medianMs([] { sub_Quarvel::GrpGenerator().GenererPage(""); }, [&] {
                            const std::vector<std::string> key{subModelModel, subModel};
                            lang.rows("SELECT GRP1 FROM T_SMOD WHERE CODMOD = ? AND SMOD = ?", key);
                            lang.rows("SELECT GRP2 FROM T_SMOD WHERE CODMOD = ? AND SMOD = ?", key);
@@ -193,7 +214,7 @@ int main()
 
     d.Position.GRP = group;
     figures.push_back({"sub-group page", "group " + subModel + " " + group,
-                       medianMs([] { sub_Quarvel::SgrpGenerator().Lister_sGroups(); }), medianMs([&] {
+                       medianMs([] { sub_Quarvel::SgrpGenerator().Lister_sGroups(); }, [&] {
                            lang.rows("SELECT LIB FROM T_GRP WHERE GRP = ?", {group});
                            lang.rows("SELECT DECOUP FROM T_SMOD WHERE SMOD = ?", {subModel});
                            lang.rows("SELECT DISTINCT T_PG_SGRP.SGRP, T_PG_SGRP.SNUM, T_SGRP.LIB, T_PG_SGRP.NUMPAGE1"
@@ -204,11 +225,12 @@ int main()
 
     const std::string argument = subGroup + "." + subNumber;
     figures.push_back({"rubrique page", "sub-group " + subModel + " " + group + " " + argument,
-                       medianMs([&] {
-                           d.Position.SGRP = argument;
-                           sub_Quarvel::RubGenerator().Lister_Rubriques();
-                       }),
-                       medianMs([&] {
+                       medianMs(
+                           [&] {
+                               d.Position.SGRP = argument;
+                               sub_Quarvel::RubGenerator().Lister_Rubriques();
+                           },
+                           [&] {
                            const std::vector<std::string> key{subModel, group, subGroup, subNumber};
                            lang.rows("SELECT NUMPAGE1 FROM T_PG_SGRP WHERE SMOD = ? AND GRP = ? AND SGRP = ? AND SNUM = ?",
                                      key);
@@ -225,9 +247,9 @@ int main()
     double baselines = 0;
     for (const Figure &f : figures) {
         std::printf("%-15s %-30s generator %8.3f ms  bare queries %8.3f ms  ratio %.2f\n", f.name, f.level.c_str(),
-                    f.generator, f.baseline, f.generator / f.baseline);
-        generators += f.generator;
-        baselines += f.baseline;
+                    f.ms.generator, f.ms.baseline, f.ms.generator / f.ms.baseline);
+        generators += f.ms.generator;
+        baselines += f.ms.baseline;
     }
     std::printf("all four        generators %.3f ms, bare queries %.3f ms (medians of %d runs)\n", generators,
                 baselines, repetitions());

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -318,19 +317,38 @@ bool canWriteFile(const fs::path &path)
     return fd >= 0 && ::close(fd) == 0;
 }
 
+ReadResult readWholeFile(const fs::path &path, std::string &bytes)
+{
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return ReadResult::CannotOpen;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int saved = errno;
+            ::close(fd);
+            errno = saved;
+            return ReadResult::CannotRead;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
 bool copyFileOver(const fs::path &from, const fs::path &to)
 {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) {
-        errno = ENOENT;
-        return false;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        errno = EIO;
-        return false;
-    }
-    return overwriteFile(to, bytes);
+    std::string bytes;
+    return readWholeFile(from, bytes) == ReadResult::Read && overwriteFile(to, bytes);
 }
 
 } // namespace platform

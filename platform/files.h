@@ -81,6 +81,12 @@ bool overwriteFile(const std::filesystem::path &path, std::string_view bytes);
 // True when the file at path can be written (it is created when missing).
 bool canWriteFile(const std::filesystem::path &path);
 
+// How readWholeFile ended; errno tells why for the failures.
+enum class ReadResult { Read, CannotOpen, CannotRead };
+// The whole content of the file at path into bytes (what was read, on a
+// failure).
+ReadResult readWholeFile(const std::filesystem::path &path, std::string &bytes);
+
 // Copies the file from over the file to, as overwriteFile writes; false, with
 // errno set, when from cannot be read or to cannot be written.
 bool copyFileOver(const std::filesystem::path &from, const std::filesystem::path &to);

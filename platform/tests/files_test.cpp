@@ -179,5 +179,15 @@ TEST(OverwriteFile, ReplacesLongerAndShorterContentAndReportsFailure)
     ASSERT_TRUE(platform::copyFileOver(dir / "from.gif", dir / "to.gif"));
     EXPECT_EQ(testsupport::readFile(dir / "to.gif"), "GIF89a picture");
     EXPECT_FALSE(platform::copyFileOver(dir / "nosuch.gif", dir / "to.gif"));
+    EXPECT_FALSE(platform::copyFileOver(dir, dir / "to.gif")); // a folder
     EXPECT_EQ(testsupport::readFile(dir / "to.gif"), "GIF89a picture");
+
+    // A file larger than one read, and the two failures told apart.
+    std::string bytes;
+    const std::string large(100000, 'p');
+    testsupport::writeFile(dir / "large.htm", large);
+    EXPECT_EQ(platform::readWholeFile(dir / "large.htm", bytes), platform::ReadResult::Read);
+    EXPECT_EQ(bytes, large);
+    EXPECT_EQ(platform::readWholeFile(dir / "nosuch.htm", bytes), platform::ReadResult::CannotOpen);
+    EXPECT_EQ(platform::readWholeFile(dir, bytes), platform::ReadResult::CannotRead);
 }

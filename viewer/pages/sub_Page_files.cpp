@@ -4,8 +4,6 @@
 #include "sub_Commun_text.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace sub_Page {
@@ -35,12 +33,12 @@ std::vector<std::string> readTextLines(const std::string &path)
     const auto found = platform::resolveCaseBlind(platform::pathFromText(path));
     if (!found)
         throw orva::VbError(53, "File not found");
-    std::ifstream in(*found, std::ios::binary);
-    if (!in)
-        throw orva::VbError(53, "File not found");
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw orva::VbError(57, "Device I/O error");
+    std::string bytes;
+    switch (platform::readWholeFile(*found, bytes)) {
+    case platform::ReadResult::Read: break;
+    case platform::ReadResult::CannotOpen: throw orva::VbError(53, "File not found");
+    case platform::ReadResult::CannotRead: throw orva::VbError(57, "Device I/O error");
+    }
     return splitTextLines(bytes);
 }
 

@@ -15,7 +15,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <iterator>
 
 namespace sub_Quarvel {
 
@@ -198,12 +197,12 @@ void PageFile::Copy_Template(const std::string &templatePath, const std::functio
     const auto found = platform::resolveCaseBlind(platform::pathFromText(templatePath));
     if (!found || !std::filesystem::is_regular_file(*found))
         Raise(kErrFileNotFound);
-    std::ifstream in(*found, std::ios::binary);
-    if (!in)
-        Raise(kErrFileNotFound);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        Raise(kErrFileAccess);
+    std::string bytes;
+    switch (platform::readWholeFile(*found, bytes)) {
+    case platform::ReadResult::Read: break;
+    case platform::ReadResult::CannotOpen: Raise(kErrFileNotFound);
+    case platform::ReadResult::CannotRead: Raise(kErrFileAccess);
+    }
     std::vector<std::string> lines = sub_Page::splitTextLines(bytes);
     for (std::string &line : lines) {
         fill(line);
