@@ -268,8 +268,12 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
         it->second.idle.pop_back();
     } else {
         // A text prepared anew finds its column names anew.
-        if (it != statements.end())
-            it->second.columns.reset();
+        if (it != statements.end()) {
+            Slot &slot = it->second;
+            slot.columns.reset();
+            slot.shown.reset();
+            slot.origin.reset();
+        }
         std::string utf8 = cp1252ToUtf8(sql);
         sqlite3_stmt *raw = nullptr;
         const char *tail = nullptr;
@@ -340,19 +344,48 @@ void Database::Impl::release(std::string_view sql, StmtPtr stmt)
         it->second.idle.push_back(std::move(stmt));
 }
 
-std::shared_ptr<const ColumnList> Database::Impl::columns(std::string_view sql, sqlite3_stmt *stmt)
+std::shared_ptr<const ColumnList> Database::Impl::columns(std::string_view sql, sqlite3_stmt *stmt, bool skipFirst)
 {
     auto it = statements.find(sql);
-    if (it != statements.end() && it->second.columns &&
-        static_cast<int>(it->second.columns->names.size()) == sqlite3_column_count(stmt))
-        return it->second.columns;
+    Slot *slot = it != statements.end() ? &it->second : nullptr;
+    const int count = sqlite3_column_count(stmt) - (skipFirst ? 1 : 0);
+    std::shared_ptr<const ColumnList> *kept = slot ? (skipFirst ? &slot->shown : &slot->columns) : nullptr;
+    if (kept && *kept && static_cast<int>((*kept)->names.size()) == count)
+        return *kept;
     auto list = std::make_shared<ColumnList>();
     list->names = columnNames(stmt);
+    if (skipFirst && !list->names.empty())
+        list->names.erase(list->names.begin());
     for (const std::string &n : list->names)
         (list->layout += n) += '\n';
-    if (it != statements.end())
-        it->second.columns = list;
+    if (kept)
+        *kept = list;
     return list;
+}
+
+std::shared_ptr<const TableOrigin> Database::Impl::origin(std::string_view sql, sqlite3_stmt *stmt)
+{
+    auto it = statements.find(sql);
+    Slot *slot = it != statements.end() ? &it->second : nullptr;
+    const int count = sqlite3_column_count(stmt);
+    if (slot && slot->origin && static_cast<int>(slot->origin->names.size()) == count - 1)
+        return slot->origin;
+    auto origin = std::make_shared<TableOrigin>();
+    for (int i = 1; i < count; ++i) {
+        const char *table = sqlite3_column_table_name(stmt, i);
+        const char *name = sqlite3_column_origin_name(stmt, i);
+        if (!table || !name || (!origin->table.empty() && origin->table != utf8ToCp1252(table)))
+            fail(dberr::kInvalidOperation, "A dynaset's fields must all come from one table.");
+        origin->table = utf8ToCp1252(table);
+        origin->names.push_back(utf8ToCp1252(name));
+    }
+    if (origin->table.empty()) {
+        if (const char *table = sqlite3_column_table_name(stmt, 0))
+            origin->table = utf8ToCp1252(table);
+    }
+    if (slot)
+        slot->origin = origin;
+    return origin;
 }
 
 bool Database::Impl::step(sqlite3_stmt *stmt)

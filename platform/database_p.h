@@ -41,6 +41,13 @@ struct ColumnList {
     std::string layout;
 };
 
+// The table that a dynaset's fields come from, with the table's names of
+// them.
+struct TableOrigin {
+    std::string table;
+    std::vector<std::string> names;
+};
+
 // A connection and its idle prepared statements, keyed by query text. A
 // statement in use is taken out of the cache and given back when done; the
 // texts stay, with the column names found once for each.
@@ -55,6 +62,8 @@ struct Database::Impl {
     struct Slot {
         std::vector<StmtPtr> idle;
         std::shared_ptr<const ColumnList> columns;
+        std::shared_ptr<const ColumnList> shown; // columns after the first
+        std::shared_ptr<const TableOrigin> origin;
     };
     std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> statements;
     // Each query text in stored order (inStoredOrder), worked out once.
@@ -73,8 +82,12 @@ struct Database::Impl {
     const std::string &inStoredOrder(std::string_view sql);
     // Steps stmt; true for a row, false when done; throws DbError.
     bool step(sqlite3_stmt *stmt);
-    // The column names of stmt, prepared from sql.
-    std::shared_ptr<const ColumnList> columns(std::string_view sql, sqlite3_stmt *stmt);
+    // The column names of stmt, prepared from sql, without its first column
+    // when skipFirst.
+    std::shared_ptr<const ColumnList> columns(std::string_view sql, sqlite3_stmt *stmt, bool skipFirst = false);
+    // Where the columns of stmt after the first come from; throws DbError
+    // when they do not all come from one table.
+    std::shared_ptr<const TableOrigin> origin(std::string_view sql, sqlite3_stmt *stmt);
 };
 
 // The value of column i of stmt's current row.

@@ -55,18 +55,14 @@ class SnapshotRecordset : public Recordset {
 public:
     SnapshotRecordset() = default;
 
-    void load(Database::Impl &impl, std::string_view sql, const DbValues &params, int skipColumns = 0)
+    // Reads the rows of sql; with skipFirst, its first column is not one of
+    // the fields.
+    void load(Database::Impl &impl, std::string_view sql, const DbValues &params, bool skipFirst = false)
     {
         StmtPtr stmt = impl.prepare(sql, params);
-        std::shared_ptr<const ColumnList> columns = impl.columns(sql, stmt.get());
-        m_width = static_cast<int>(columns->names.size()) - skipColumns;
-        if (skipColumns > 0) {
-            auto shown = std::make_shared<ColumnList>();
-            shown->names.assign(columns->names.begin() + skipColumns, columns->names.end());
-            for (const std::string &n : shown->names)
-                (shown->layout += n) += '\n';
-            columns = std::move(shown);
-        }
+        const int skipColumns = skipFirst ? 1 : 0;
+        std::shared_ptr<const ColumnList> columns = impl.columns(sql, stmt.get(), skipFirst);
+        m_width = static_cast<int>(columns->names.size());
         m_names = FieldNames(std::move(columns));
         try {
             while (impl.step(stmt.get())) {
@@ -78,7 +74,12 @@ public:
             impl.release(sql, std::move(stmt));
             throw;
         }
-        afterLoad(stmt.get());
+        try {
+            afterLoad(impl, sql, stmt.get());
+        } catch (...) {
+            impl.release(sql, std::move(stmt));
+            throw;
+        }
         impl.release(sql, std::move(stmt));
         m_rows = m_width > 0 ? static_cast<int>(m_values.size()) / m_width : 0;
         m_pos = 0;
@@ -160,7 +161,7 @@ public:
 
 protected:
     virtual void onRow(sqlite3_stmt *) {}
-    virtual void afterLoad(sqlite3_stmt *) {}
+    virtual void afterLoad(Database::Impl &, std::string_view, sqlite3_stmt *) {}
 
     const SnapshotRecordset &checked() const
     {
@@ -312,7 +313,7 @@ public:
             fail(dberr::kInvalidOperation, "A dynaset needs a SELECT query.");
         std::string rewritten = "SELECT rowid, ";
         rewritten += sql.substr(start + 7);
-        load(*m_impl, rewritten, params, 1);
+        load(*m_impl, rewritten, params, true);
     }
 
     void addNew() override
@@ -353,7 +354,7 @@ public:
             const auto &v = m_edit[static_cast<std::size_t>(i)];
             if (!v)
                 continue;
-            std::string quoted = "\"" + m_origins[static_cast<std::size_t>(i)] + "\"";
+            std::string quoted = "\"" + m_origin->names[static_cast<std::size_t>(i)] + "\"";
             if (!columns.empty()) {
                 columns += ", ";
                 marks += ", ";
@@ -362,7 +363,7 @@ public:
             marks += "?";
             params.push_back(*v);
         }
-        std::string table = "\"" + m_table + "\"";
+        std::string table = "\"" + m_origin->table + "\"";
         if (m_adding) {
             sql = columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
                                   : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
@@ -400,24 +401,9 @@ public:
 
 protected:
     void onRow(sqlite3_stmt *stmt) override { m_rowids.push_back(sqlite3_column_int64(stmt, 0)); }
-    void afterLoad(sqlite3_stmt *stmt) override
+    void afterLoad(Database::Impl &impl, std::string_view sql, sqlite3_stmt *stmt) override
     {
-        for (int i = 1; i <= m_width; ++i) {
-            const char *table = sqlite3_column_table_name(stmt, i);
-            const char *origin = sqlite3_column_origin_name(stmt, i);
-            if (!table || !origin || (!m_table.empty() && m_table != utf8ToCp1252(table))) {
-                m_origins.clear();
-                m_table.clear();
-                fail(dberr::kInvalidOperation, "A dynaset's fields must all come from one table.");
-            }
-            m_table = utf8ToCp1252(table);
-            m_origins.push_back(utf8ToCp1252(origin));
-        }
-        if (m_table.empty()) {
-            const char *table = sqlite3_column_table_name(stmt, 0);
-            if (table)
-                m_table = utf8ToCp1252(table);
-        }
+        m_origin = impl.origin(sql, stmt);
     }
 
 private:
@@ -428,7 +414,7 @@ private:
         if (m_impl->readOnly)
             fail(dberr::kReadOnly, "Cannot update. Database or object is read-only.");
         m_impl->checkOpen();
-        if (m_table.empty())
+        if (!m_origin || m_origin->table.empty())
             invalidOperation();
     }
 
@@ -447,9 +433,9 @@ private:
     void appendStoredRow(std::int64_t rowid)
     {
         std::string cols;
-        for (const auto &name : m_origins)
+        for (const auto &name : m_origin->names)
             cols += (cols.empty() ? "\"" : ", \"") + name + "\"";
-        std::string sql = "SELECT " + cols + " FROM \"" + m_table + "\" WHERE rowid = ?";
+        std::string sql = "SELECT " + cols + " FROM \"" + m_origin->table + "\" WHERE rowid = ?";
         StmtPtr stmt = m_impl->prepare(sql, {DbValue(rowid)});
         if (m_impl->step(stmt.get())) {
             for (int i = 0; i < m_width; ++i)
@@ -462,8 +448,7 @@ private:
 
     std::shared_ptr<Database::Impl> m_impl;
     std::vector<std::int64_t> m_rowids;
-    std::string m_table;
-    std::vector<std::string> m_origins; // the table's names of the fields
+    std::shared_ptr<const TableOrigin> m_origin;
     std::vector<std::optional<DbValue>> m_edit;
     std::vector<std::int64_t> m_added; // rowids of added rows not read back yet
     bool m_editing = false;

@@ -126,12 +126,14 @@ std::string Get_Faisceau_Text(const std::string &NUMPR)
     const std::string brk = "<BR>" + nbsp(2 * sub_Declare.FAISCEAU.size() + 2);
     std::string compact = NUMPR;
     sub_Commun::Remove_Spaces(compact);
-    // A number without blanks asks for one value: the index gives its rows
-    // in stored order, with no sort of the two.
+    // The rows of either number in stored order: the index gives each
+    // number's rowids, and the rows are read in rowid order, with no sort.
     if (compact == NUMPR)
         return itemLines(sub_Declare.FAISCEAU, brk, "SELECT * FROM T_FAIS WHERE NUMPR=?", {NUMPR}, false);
-    return itemLines(sub_Declare.FAISCEAU, brk, "SELECT * FROM T_FAIS WHERE NUMPR=? OR NUMPR=?", {NUMPR, compact},
-                     false);
+    return itemLines(sub_Declare.FAISCEAU, brk,
+                     "SELECT * FROM T_FAIS WHERE rowid IN (SELECT rowid FROM T_FAIS WHERE NUMPR=? UNION ALL "
+                     "SELECT rowid FROM T_FAIS WHERE NUMPR=?) ORDER BY rowid",
+                     {NUMPR, compact}, false);
 }
 
 std::string Get_Fourn_Text(const std::string &NUMPR, const std::string &REFA)

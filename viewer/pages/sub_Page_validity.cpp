@@ -164,31 +164,46 @@ void Insert_Validity_Lines(const std::string &query, bool reset)
     Insert_Validity_Lines(query, {}, reset);
 }
 
+namespace {
+
+bool partBefore(const std::string &a, const std::string &b)
+{
+    return platform::compareNoCase(a, b) < 0;
+}
+
+} // namespace
+
 LineObservations Read_Line_Observations(const std::string &NUMPAGE)
 {
-    LineObservations lines;
+    LineObservations page;
+    std::vector<LineObservation> &lines = page.lines;
     auto rs = openIgnoringErrors(sub_Declare.DbLang,
                                  "SELECT NUMPR, OBSLIG FROM T_PG WHERE NUMPAGE=? ORDER BY RANG", {NUMPAGE},
                                  platform::RecordsetType::ForwardOnly);
-    if (!rs)
-        return lines;
-    try {
-        for (; !rs->eof(); rs->moveNext()) {
-            LineObservation line;
-            try {
-                const platform::DbValue numPR = rs->field(0);
-                if (!numPR.isNull())
-                    line.NUMPR = sub_Commun::Empty_If_Null(numPR);
-                line.OBSLIG = fieldText(*rs, 1);
-            } catch (const std::exception &) {
-                line.NUMPR.reset(); // a line that cannot be read holds no observation
-                line.OBSLIG.clear();
+    if (rs) {
+        try {
+            for (; !rs->eof(); rs->moveNext()) {
+                LineObservation line;
+                try {
+                    const platform::DbValue numPR = rs->field(0);
+                    if (!numPR.isNull())
+                        line.NUMPR = sub_Commun::Empty_If_Null(numPR);
+                    line.OBSLIG = fieldText(*rs, 1);
+                } catch (const std::exception &) {
+                    line.NUMPR.reset(); // a line that cannot be read holds no observation
+                    line.OBSLIG.clear();
+                }
+                lines.push_back(std::move(line));
             }
-            lines.push_back(std::move(line));
+        } catch (const std::exception &) {
         }
-    } catch (const std::exception &) {
     }
-    return lines;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].NUMPR)
+            page.byPart.push_back(i);
+    std::stable_sort(page.byPart.begin(), page.byPart.end(),
+                     [&](std::size_t a, std::size_t b) { return partBefore(*lines[a].NUMPR, *lines[b].NUMPR); });
+    return page;
 }
 
 void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAGE)
@@ -198,18 +213,15 @@ void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAG
 
 void Store_Line_Observations(const std::string &NUMPR, const LineObservations &page)
 {
-    // NUMPR compared as the column compares it.
-    const auto ofPart = [&](const LineObservation &line) {
-        return line.NUMPR && platform::compareNoCase(*line.NUMPR, NUMPR) == 0;
-    };
-    // Most parts have no observation: the lines that have one are few.
-    if (std::none_of(page.begin(), page.end(),
-                     [&](const LineObservation &line) { return !line.OBSLIG.empty() && ofPart(line); }))
-        return;
+    // The part's lines, NUMPR compared as the column compares it.
+    const auto numPR = [&](std::size_t i) -> const std::string & { return *page.lines[i].NUMPR; };
+    const auto first = std::partition_point(page.byPart.begin(), page.byPart.end(),
+                                            [&](std::size_t i) { return partBefore(numPR(i), NUMPR); });
+    const auto last = std::partition_point(first, page.byPart.end(),
+                                           [&](std::size_t i) { return !partBefore(NUMPR, numPR(i)); });
     int rank = 0;
-    for (const LineObservation &line : page) {
-        if (!ofPart(line))
-            continue;
+    for (auto it = first; it != last; ++it) {
+        const LineObservation &line = page.lines[*it];
         ++rank;
         if (!line.OBSLIG.empty())
             Insert_Lib_Valid(rank, line.OBSLIG, "X", *line.NUMPR);

@@ -36,7 +36,12 @@ struct LineObservation {
     std::optional<std::string> NUMPR; // nullopt for a null
     std::string OBSLIG;               // empty for a null
 };
-using LineObservations = std::vector<LineObservation>;
+struct LineObservations {
+    std::vector<LineObservation> lines;
+    // The lines that have a NUMPR, by NUMPR as the column compares it and, of
+    // one part, in line order.
+    std::vector<std::size_t> byPart;
+};
 // The page's lines, read once; the lines read before a failure.
 LineObservations Read_Line_Observations(const std::string &NUMPAGE);
 

@@ -69,6 +69,12 @@ TEST_F(PartRefs, HarnessWithOrWithoutTheBlank)
     EXPECT_EQ(sub_Page::Get_Faisceau_Text("1234 56"),
               "FAIS F1 - F2 - F3<BR>" + std::string("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;") +
                   "F4");
+    // Rows of both forms come in stored order, not grouped by form.
+    insert(*all, "T_FAIS", {{"NUMPR", "1234 56"}, {"NUM", "F5"}});
+    EXPECT_EQ(sub_Page::Get_Faisceau_Text("1234 56"),
+              "FAIS F1 - F2 - F3<BR>" + std::string("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;") +
+                  "F4 - F5");
+    EXPECT_EQ(sub_Page::Get_Faisceau_Text("123456"), "FAIS F2 - F3 - F4");
 }
 
 TEST_F(PartRefs, FailureRecordedAndEmpty)

@@ -175,10 +175,11 @@ TEST_F(ValidityLines, ObservationsAtTheirRanks)
 
 TEST_F(ValidityLines, ObservationsFromThePageReadOnceRankAsEachPartsOwnQuery)
 {
-    // Ties of RANG, case variants and nulls, in scattered stored order.
+    // Ties of RANG, case and blank variants and nulls, in scattered stored
+    // order.
     const char *lines[][3] = {{"P1", "02", "B"},  {"p1", "01", "A"}, {"P2", "01", "X"},  {"P1", "02", "C"},
                               {"P1", nullptr, "N"}, {nullptr, "01", "Z"}, {"P1", "02", ""}, {"P2", "01", "Y"},
-                              {"P1", "1", "D"}};
+                              {"P1", "1", "D"},   {"P1  ", "03", "E"}, {"P0", "01", "W"}};
     for (const auto &l : lines) {
         Columns columns{{"OBSLIG", l[2]}};
         columns.push_back({"NUMPR", l[0] ? platform::DbValue(l[0]) : platform::DbValue::null()});
@@ -186,7 +187,7 @@ TEST_F(ValidityLines, ObservationsFromThePageReadOnceRankAsEachPartsOwnQuery)
         pageLine(columns);
     }
     const sub_Page::LineObservations page = sub_Page::Read_Line_Observations(kPage);
-    for (const char *part : {"P1", "p1", "P2", "P3"}) {
+    for (const char *part : {"P1", "p1", "P1 ", "P2", "P3", "P0"}) {
         workDb->execute("DELETE FROM T_LIB_VALID");
         int rank = 0;
         auto own = lang->openRecordset("SELECT NUMPR, OBSLIG FROM T_PG WHERE NUMPAGE=? AND NUMPR=? ORDER BY RANG",
