@@ -318,11 +318,14 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
     return stmt;
 }
 
-const std::string &Database::Impl::inStoredOrder(std::string_view sql)
+const Database::Impl::QueryText &Database::Impl::queryText(std::string_view sql)
 {
-    auto found = storedOrder.find(sql);
-    if (found == storedOrder.end())
-        found = storedOrder.emplace(std::string(sql), platform::inStoredOrder(sql)).first;
+    auto found = queryTexts.find(sql);
+    if (found == queryTexts.end()) {
+        std::string ordered = platform::inStoredOrder(sql);
+        const bool like = mentionsLike(ordered);
+        found = queryTexts.emplace(std::string(sql), QueryText{std::move(ordered), like}).first;
+    }
     return found->second;
 }
 
@@ -464,8 +467,9 @@ std::unique_ptr<Recordset> Database::openRecordset(std::string_view sql, const D
     m_impl->checkOpen();
     // Rows without an order of their own come in stored order, not index order;
     // a plain prefix Like under an order on its column becomes an index range.
-    const std::string &ordered = m_impl->inStoredOrder(sql);
-    const auto ranged = likePrefixRange(ordered, params);
+    const Impl::QueryText &query = m_impl->queryText(sql);
+    const std::string &ordered = query.sql;
+    const auto ranged = query.mentionsLike ? likePrefixRange(ordered, params) : std::nullopt;
     const std::string_view text = ranged ? std::string_view(ranged->sql) : std::string_view(ordered);
     const DbValues &values = ranged ? ranged->params : params;
     switch (type) {

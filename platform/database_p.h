@@ -66,8 +66,12 @@ struct Database::Impl {
         std::shared_ptr<const TableOrigin> origin;
     };
     std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> statements;
-    // Each query text in stored order (inStoredOrder), worked out once.
-    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> storedOrder;
+    // A query text as the connection runs it, worked out once for each text.
+    struct QueryText {
+        std::string sql;   // in stored order (inStoredOrder)
+        bool mentionsLike; // a plain prefix Like may narrow it (likePrefixRange)
+    };
+    std::unordered_map<std::string, QueryText, TextHash, std::equal_to<>> queryTexts;
 
     ~Impl();
     bool isOpen() const { return db != nullptr; }
@@ -78,8 +82,8 @@ struct Database::Impl {
     StmtPtr prepare(std::string_view sql, const DbValues &params);
     // Resets stmt and keeps it for the next query with the same text.
     void release(std::string_view sql, StmtPtr stmt);
-    // sql as inStoredOrder rewrites it, from the cache.
-    const std::string &inStoredOrder(std::string_view sql);
+    // sql as the connection runs it, from the cache.
+    const QueryText &queryText(std::string_view sql);
     // Steps stmt; true for a row, false when done; throws DbError.
     bool step(sqlite3_stmt *stmt);
     // The column names of stmt, prepared from sql, without its first column
@@ -125,6 +129,9 @@ struct RewrittenQuery {
 // prefix under LATIN1_NOCASE: the same rows in the same order. Otherwise
 // nullopt.
 std::optional<RewrittenQuery> likePrefixRange(std::string_view sql, const DbValues &params);
+// True when sql holds "like" in any case: only then can likePrefixRange
+// narrow it.
+bool mentionsLike(std::string_view sql);
 
 std::unique_ptr<Recordset> makeSnapshot(std::shared_ptr<Database::Impl> impl, std::string_view sql,
                                         const DbValues &params);

@@ -192,14 +192,20 @@ std::optional<std::string> plainPrefix(const DbValue &value)
 
 } // namespace
 
+bool mentionsLike(std::string_view sql)
+{
+    for (std::size_t i = 0; i + 4 <= sql.size(); ++i) {
+        if ((sql[i] | 0x20) == 'l' && (sql[i + 1] | 0x20) == 'i' && (sql[i + 2] | 0x20) == 'k' &&
+            (sql[i + 3] | 0x20) == 'e')
+            return true;
+    }
+    return false;
+}
+
 std::optional<RewrittenQuery> likePrefixRange(std::string_view sql, const DbValues &params)
 {
     // Most queries have no Like at all: they are passed over without reading them.
-    bool like = false;
-    for (std::size_t i = 0; !like && i + 4 <= sql.size(); ++i)
-        like = (sql[i] | 0x20) == 'l' && (sql[i + 1] | 0x20) == 'i' && (sql[i + 2] | 0x20) == 'k' &&
-               (sql[i + 3] | 0x20) == 'e';
-    if (!like || params.empty())
+    if (params.empty() || !mentionsLike(sql))
         return std::nullopt;
     const auto tokens = tokenize(sql);
     if (!tokens)

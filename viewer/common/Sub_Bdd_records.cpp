@@ -226,13 +226,19 @@ Int wholeNumberAt(const platform::Recordset &rows, int index)
 PageLine Read_Page_Line(const platform::Recordset &rows)
 {
     PageLine line;
+    Read_Page_Line(rows, line);
+    return line;
+}
+
+void Read_Page_Line(const platform::Recordset &rows, PageLine &line)
+{
     const PagePlan *found = nullptr;
     try {
         found = &pagePlan(rows);
     } catch (const std::exception &) {
         Clear_Page_Line(line);
         line.NumLigne = 0;
-        return line;
+        return;
     }
     const PagePlan &plan = *found;
     // Each field is set once: its column's text, or blanks.
@@ -253,7 +259,6 @@ PageLine Read_Page_Line(const platform::Recordset &rows)
             field = Format_Coef(field);
         field.resize(static_cast<std::size_t>(f.width), ' ');
     }
-    return line;
 }
 
 LabelLine Read_Label_Line(const platform::Recordset &rows)

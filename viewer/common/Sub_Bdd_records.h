@@ -86,6 +86,9 @@ void Clear_Label_Line(LabelLine &line);
 // fitted to their widths untrimmed, special blanks become blanks, and the
 // coefficients pass Format_Coef on their whole text before they are fitted.
 PageLine Read_Page_Line(const platform::Recordset &rows);
+// The same into line, every field of it set: a walk over many rows keeps
+// its texts' storage.
+void Read_Page_Line(const platform::Recordset &rows, PageLine &line);
 
 // The current row of a T_LIB query as a record: texts trimmed and fitted,
 // special blanks turned into blanks except in ENLIDEB, ENLIFIN and TOPLIBAF,

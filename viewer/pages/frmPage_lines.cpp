@@ -158,7 +158,7 @@ void layAttributeLines(frmPageModel &form, platform::Recordset &rows, bool IsLib
 
 } // namespace
 
-std::string frmPageModel::reFormat_ZoneLibaf(bool IsLibAf)
+bool frmPageModel::Rebuild_Zone_Lines(bool IsLibAf)
 {
     try {
         lstLignes.Clear();
@@ -181,19 +181,25 @@ std::string frmPageModel::reFormat_ZoneLibaf(bool IsLibAf)
         }
         rows->close();
         Insert_Validity_Lines(std::string(kValidSelect) + "NUMLIGNE IN (0,9) AND TYPE='3'", true);
-
-        std::string result;
-        for (int i = 0; i < lstLignes.ListCount(); ++i) {
-            std::string line = escapeHtml(lstLignes.List(i).value_or(std::string()));
-            sub_Commun::Convert_Leading_Spaces(line);
-            if (IsLibAf)
-                result += (i > 0 ? "<BR>" : "") + line;
-            else
-                result += sub_Page::Build_Cell_Row("", line);
-        }
-        return result;
+        return true;
     } catch (const std::exception &e) {
         sub_Page::recordError(e);
-        return "-" + std::to_string(sub_Declare.LastErrNumber);
+        return false;
     }
+}
+
+std::string frmPageModel::reFormat_ZoneLibaf(bool IsLibAf)
+{
+    if (!Rebuild_Zone_Lines(IsLibAf))
+        return "-" + std::to_string(sub_Declare.LastErrNumber);
+    std::string result;
+    for (int i = 0; i < lstLignes.ListCount(); ++i) {
+        std::string line = escapeHtml(lstLignes.List(i).value_or(std::string()));
+        sub_Commun::Convert_Leading_Spaces(line);
+        if (IsLibAf)
+            result += (i > 0 ? "<BR>" : "") + line;
+        else
+            result += sub_Page::Build_Cell_Row("", line);
+    }
+    return result;
 }

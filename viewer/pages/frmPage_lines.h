@@ -48,6 +48,9 @@ struct frmPageModel {
     // joined by "<BR>"; false: a part's zone, the lines as cell rows. On a
     // failure: the error number negated, as text.
     std::string reFormat_ZoneLibaf(bool IsLibAf);
+    // The same rebuild of lstLignes without the text made of it; false on a
+    // failure, recorded as reFormat_ZoneLibaf records it.
+    bool Rebuild_Zone_Lines(bool IsLibAf);
 
     // Lays the validity lines of the T_LIB_VALID rows that query returns into
     // lstLignes, counted from ListBase.

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace sub_Page {
 
@@ -117,7 +118,7 @@ std::string designation(const PageLine &line)
 // the line observations of the page.
 std::string attributeRows(const std::string &numPR, const LineObservations &page)
 {
-    frmPage_Lines().reFormat_ZoneLibaf(false);
+    frmPage_Lines().Rebuild_Zone_Lines(false);
     const std::string all = "SELECT * FROM T_LIB_VALID";
     if (!lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {}).empty())
         Insert_Validity_Lines(all, false);
@@ -158,17 +159,17 @@ public:
         while (rs && !rs->eof()) {
             rowWritten = false;
             if (!read)
-                m_cur = Sub_Bdd::Read_Page_Line(*rs);
+                Sub_Bdd::Read_Page_Line(*rs, m_cur);
             buildCells();
             if (Has_Replacement(m_cur))
                 addReplacementRows();
             if (m_cur.DESPR != m_prev.DESPR)
                 m_showDesc = true;
-            m_prev = std::move(m_cur); // read again below before any use
+            std::swap(m_prev, m_cur); // the old line's storage takes the next one
             rs->moveNext();
             if (rs->eof())
                 break;
-            m_cur = Sub_Bdd::Read_Page_Line(*rs);
+            Sub_Bdd::Read_Page_Line(*rs, m_cur);
             read = true;
             PrevAttr = Get_Line_Attributes(m_prev);
             if (PrevAttr != Get_Line_Attributes(m_cur))
