@@ -12,6 +12,7 @@
 #include "cp1252.h"
 #include "files.h"
 #include "database.h"
+#include "heap.h"
 #include "sub_Declare.h"
 
 #include <sqlite3.h>
@@ -125,6 +126,7 @@ struct Figure {
 
 int main()
 {
+    platform::keepFreedMemory(); // as the viewer starts
     const char *disc = std::getenv("ORVA_BENCH_DISC");
     if (!disc || !*disc) {
         std::fprintf(stderr, "ORVA_BENCH_DISC is not set (run it through scripts/bench level_pages)\n");

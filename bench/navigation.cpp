@@ -4,6 +4,7 @@
 // same browser loading the same generated page into the same frame directly.
 // Both are measured alternately in one run; medians are compared.
 #include "bench_support.h"
+#include "heap.h"
 #include "frmMainWindow.h"
 #include "folders.h"
 #include "sub_Declare.h"
@@ -112,6 +113,7 @@ double msSince(Clock::time_point start)
 
 int main(int argc, char **argv)
 {
+    platform::keepFreedMemory(); // as the viewer starts
     const char *disc = std::getenv("ORVA_BENCH_DISC");
     if (!disc || !fs::exists(fs::path(disc) / "program/ORVA.INI"))
         fail("ORVA_BENCH_DISC names no sample catalogue (run it through scripts/bench navigation)");

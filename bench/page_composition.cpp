@@ -16,6 +16,7 @@
 #include "sub_Routines_pagecode.h"
 
 #include "database.h"
+#include "heap.h"
 #include "files.h"
 
 #include <sqlite3.h>
@@ -260,6 +261,7 @@ void print(const char *what, const Figure &f)
 
 int main(int argc, char **argv)
 {
+    platform::keepFreedMemory(); // as the viewer starts
     const char *discEnv = argc > 1 ? argv[1] : std::getenv("ORVA_BENCH_DISC");
     if (!discEnv) {
         std::fprintf(stderr, "usage: bench_page_composition DISC (or set ORVA_BENCH_DISC)\n");

@@ -16,6 +16,7 @@
 #include "bench_support.h"
 #include "page_words.h"
 #include "database.h"
+#include "heap.h"
 #include "files.h"
 #include "folders.h"
 #include "sub_Declare.h"
@@ -216,6 +217,7 @@ Figures measure(orva::FrmPageWindow &window, const std::string &firstPage)
 
 int main(int argc, char **argv)
 {
+    platform::keepFreedMemory(); // as the viewer starts
     const std::string only = argc > 1 ? argv[1] : "";
     const char *disc = std::getenv("ORVA_BENCH_DISC");
     if (!disc || !fs::exists(fs::path(disc) / "program" / "ORVA_WORK.MDB"))

@@ -153,17 +153,19 @@ std::string fieldText(const platform::Recordset &rs, int index)
     return sub_Commun::Empty_If_Null(rs.field(index));
 }
 
-WorkTransaction::WorkTransaction()
+PageTransaction::PageTransaction(const DbHandle &db)
 {
-    if (sub_Declare.DbWork && sub_Declare.DbWork->isOpen() && executeIgnoringErrors(sub_Declare.DbWork, "BEGIN", {}))
-        m_db = sub_Declare.DbWork;
+    if (db && db->isOpen() && executeIgnoringErrors(db, "BEGIN", {}))
+        m_db = db;
 }
 
-WorkTransaction::~WorkTransaction()
+PageTransaction::~PageTransaction()
 {
     if (m_db && !executeIgnoringErrors(m_db, "COMMIT", {}))
         executeIgnoringErrors(m_db, "ROLLBACK", {});
 }
+
+WorkTransaction::WorkTransaction() : PageTransaction(sub_Declare.DbWork) {}
 
 void recordError(const std::exception &error)
 {

@@ -47,19 +47,27 @@ std::unique_ptr<platform::Recordset> openIgnoringErrors(const DbHandle &db, cons
 std::string fieldText(const platform::Recordset &rs, const std::string &name);
 std::string fieldText(const platform::Recordset &rs, int index);
 
-// Holds the work database's changes of one page build in one transaction,
-// committed when it goes out of scope: the scratch rows of a page are written
-// hundreds of times, and each write committed on its own would wait for the
-// disc. Does nothing when the database is closed or a transaction is open.
-class WorkTransaction {
+// Holds a database's work of one page build in one transaction, committed
+// when it goes out of scope: the scratch rows of a page are written hundreds
+// of times, and each write committed on its own would wait for the disc; the
+// catalogue is read hundreds of times, each read in a transaction of its own
+// otherwise. Does nothing when the database is closed or a transaction is
+// open.
+class PageTransaction {
 public:
-    WorkTransaction();
-    ~WorkTransaction();
-    WorkTransaction(const WorkTransaction &) = delete;
-    WorkTransaction &operator=(const WorkTransaction &) = delete;
+    explicit PageTransaction(const DbHandle &db);
+    ~PageTransaction();
+    PageTransaction(const PageTransaction &) = delete;
+    PageTransaction &operator=(const PageTransaction &) = delete;
 
 private:
     DbHandle m_db;
+};
+
+// The work database's transaction of a page build.
+class WorkTransaction : public PageTransaction {
+public:
+    WorkTransaction();
 };
 
 // While one lives, lookupText answers a lookup in the catalogue

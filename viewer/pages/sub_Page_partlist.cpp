@@ -351,6 +351,8 @@ std::string Build_Part_List()
 {
     platform::screenCursor().setShape(platform::CursorShape::Wait);
     WorkTransaction transaction;
+    const PageTransaction langReads(sub_Declare.DbLang);
+    const PageTransaction allReads(sub_Declare.DbAll);
     CatalogueLookups lookups;
     Empty_Work_Tables();
     LineNo = 1;

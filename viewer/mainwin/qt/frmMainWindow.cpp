@@ -3,6 +3,7 @@
 #include "failures.h"
 #include "files.h"
 #include "folders.h"
+#include "heap.h"
 #include "qt_text.h"
 #include "sub_Commun_exit.h"
 #include "sub_Commun_text.h"
@@ -215,6 +216,7 @@ std::unique_ptr<FrmMainWindow> Make_Main_Window(const ViewerWindows &windows)
 
 int Run_Viewer(int argc, char **argv, const ViewerWindows &windows)
 {
+    platform::keepFreedMemory();
     platform::prepareWebEngine({.disableGpu = true});
     QApplication app(argc, argv);
     platform::QtMessageBox messageBox;

@@ -206,6 +206,29 @@ TEST_F(PartList, UnwritablePageLeavesNothingAndKeepsItsPath)
     EXPECT_NE(sub_Declare.PagePrintBlock.find("NAVIGATION:PR(1111   )"), std::string::npos);
 }
 
+// A page build, whole or cut short by a failing read, ends every
+// transaction it began: a work database left in one would lock the price
+// tool out, a catalogue left in one would read stale pages.
+TEST_F(PartList, BuildEndsItsTransactions)
+{
+    pageLine({{"REPERE", "1"}, {"NUMPR", "1111"}, {"DESPR", "VIS"}, {"ATT1", "1ESS"}});
+    const auto none = [&] {
+        for (const auto &db : {all, lang, workDb})
+            EXPECT_FALSE(db->inTransaction());
+    };
+    build();
+    none();
+    all->execute("DROP TABLE T_FOUR");
+    lang->execute("DROP TABLE T_CONV");
+    build();
+    none();
+    // One begun by the caller stays the caller's.
+    workDb->execute("BEGIN");
+    build();
+    EXPECT_TRUE(workDb->inTransaction());
+    workDb->execute("COMMIT");
+}
+
 TEST(PartLineRules, ReplacementAndAttributes)
 {
     orva::resetDeclare();
