@@ -42,6 +42,30 @@ std::string Get_Line_Attributes(const PageLine &line)
     return Filter_Codes(sub_Declare.ZoneAtt, codes, 8);
 }
 
+namespace {
+
+// The validity joins the slot of the line before when the same validity of
+// the same part lies there (the first such row, in stored order, moves to
+// LineNo), or is added under LineNo. A failure stores nothing.
+void storeValidity(const std::string &validity, const std::string &type, const std::string &numPR)
+{
+    const DbHandle &db = sub_Declare.DbWork;
+    try {
+        if (!db)
+            return;
+        const std::int64_t moved =
+            db->execute("UPDATE T_LIB_VALID SET NUMLIGNE = NUMLIGNE + 1, VALIDITE = ?, TYPE = ?, NUMPR = ? "
+                        "WHERE rowid = (SELECT rowid FROM T_LIB_VALID WHERE NUMLIGNE=? AND VALIDITE=? AND NUMPR=? "
+                        "ORDER BY rowid LIMIT 1)",
+                        {validity, type, numPR, LineNo - 1, validity, numPR});
+        if (moved == 0)
+            Insert_Lib_Valid(LineNo, validity, type, numPR);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
 void Store_Line_Validity(const PageLine &line)
 {
     sub_Declare.LastErrNumber = 0;
@@ -53,29 +77,8 @@ void Store_Line_Validity(const PageLine &line)
         if (platform::isBlank(line.VALDEB))
             validity = line.VALDEB + validity;
 
-        if (!platform::isBlank(validity)) {
-            try {
-                if (!sub_Declare.DbWork)
-                    throw platform::DbError(91, "Object variable or With block variable not set");
-                auto rs = sub_Declare.DbWork->openRecordset(
-                    "SELECT * FROM T_LIB_VALID WHERE NUMLIGNE=? AND VALIDITE=? AND NUMPR=?",
-                    {LineNo - 1, validity, line.numPR}, platform::RecordsetType::Dynaset);
-                if (rs->eof()) {
-                    rs->addNew();
-                    rs->setField("NUMLIGNE", static_cast<int>(LineNo));
-                } else {
-                    const auto n = static_cast<std::int64_t>(rs->field("NUMLIGNE").number());
-                    rs->edit();
-                    rs->setField("NUMLIGNE", n + 1);
-                }
-                rs->setField("VALIDITE", validity);
-                rs->setField("TYPE", v.type);
-                rs->setField("NUMPR", line.numPR);
-                rs->update();
-                rs->close();
-            } catch (const std::exception &) {
-            }
-        }
+        if (!platform::isBlank(validity))
+            storeValidity(validity, v.type, line.numPR);
 
         const std::string codes = Get_Line_Attributes(line);
         if (!codes.empty())

@@ -206,6 +206,33 @@ TEST_F(PartList, UnwritablePageLeavesNothingAndKeepsItsPath)
     EXPECT_NE(sub_Declare.PagePrintBlock.find("NAVIGATION:PR(1111   )"), std::string::npos);
 }
 
+// A line's validity moves the same validity of the same part from the slot
+// before (the first such row in stored order), or takes a slot of its own.
+TEST_F(PartList, LineValidityJoinsTheSlotBefore)
+{
+    PageLine line;
+    Sub_Bdd::Clear_Page_Line(line);
+    line.VALDEB = val("20010101");
+    const auto store = [&](int slot, const std::string &part) {
+        sub_Page::LineNo = static_cast<int16_t>(slot);
+        line.numPR = part;
+        sub_Page::Store_Line_Validity(line);
+        return workRows("SELECT NUMLIGNE, TYPE, NUMPR FROM T_LIB_VALID");
+    };
+    using Rows = std::vector<std::string>;
+    EXPECT_EQ(store(1, "P1"), (Rows{"1|1|P1"}));
+    EXPECT_EQ(store(2, "P1"), (Rows{"2|1|P1"}));
+    EXPECT_EQ(store(3, "p1"), (Rows{"3|1|p1"})) << "the part as the column compares it";
+    EXPECT_EQ(store(4, "P2"), (Rows{"3|1|p1", "4|1|P2"}));
+    EXPECT_EQ(store(6, "P2"), (Rows{"3|1|p1", "4|1|P2", "6|1|P2"})) << "not from two slots before";
+    workDb->execute("INSERT INTO T_LIB_VALID SELECT * FROM T_LIB_VALID WHERE NUMLIGNE = 6");
+    EXPECT_EQ(store(7, "P2"), (Rows{"3|1|p1", "4|1|P2", "7|1|P2", "6|1|P2"}));
+    // With nothing to store into, the validity is passed over.
+    workDb->execute("DROP TABLE T_LIB_VALID");
+    sub_Page::Store_Line_Validity(line);
+    EXPECT_EQ(sub_Declare.LastErrNumber, 0);
+}
+
 // A page build, whole or cut short by a failing read, ends every
 // transaction it began: a work database left in one would lock the price
 // tool out, a catalogue left in one would read stale pages.
