@@ -125,11 +125,17 @@ std::string attributeRows(const std::string &numPR, const LineObservations &page
     const std::string all = "SELECT * FROM T_LIB_VALID";
     if (!lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {}).empty())
         Insert_Validity_Lines(all, false);
-    Empty_Work_Tables();
-    Store_Line_Observations(numPR, page);
-    std::string s = lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {});
-    if (s.empty())
-        s = lookupText(sub_Declare.DbWork, "T_LIB_VALID", "NUMPR", "NUMLIGNE>=0", {});
+    const bool emptied = Empty_Work_Tables();
+    const std::optional<std::string> stored = Store_Line_Observations(numPR, page);
+    std::string s;
+    if (emptied) {
+        // The tables hold the observations just stored, and nothing else.
+        s = stored.value_or(std::string());
+    } else {
+        s = lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {});
+        if (s.empty())
+            s = lookupText(sub_Declare.DbWork, "T_LIB_VALID", "NUMPR", "NUMLIGNE>=0", {});
+    }
     if (!s.empty())
         Insert_Validity_Lines(all, false);
 

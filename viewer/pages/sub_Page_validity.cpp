@@ -211,7 +211,7 @@ void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAG
     Store_Line_Observations(NUMPR, Read_Line_Observations(NUMPAGE));
 }
 
-void Store_Line_Observations(const std::string &NUMPR, const LineObservations &page)
+std::optional<std::string> Store_Line_Observations(const std::string &NUMPR, const LineObservations &page)
 {
     // The part's lines, NUMPR compared as the column compares it.
     const auto numPR = [&](std::size_t i) -> const std::string & { return *page.lines[i].NUMPR; };
@@ -220,12 +220,14 @@ void Store_Line_Observations(const std::string &NUMPR, const LineObservations &p
     const auto last = std::partition_point(first, page.byPart.end(),
                                            [&](std::size_t i) { return !partBefore(NUMPR, numPR(i)); });
     int rank = 0;
+    std::optional<std::string> stored;
     for (auto it = first; it != last; ++it) {
         const LineObservation &line = page.lines[*it];
         ++rank;
-        if (!line.OBSLIG.empty())
-            Insert_Lib_Valid(rank, line.OBSLIG, "X", *line.NUMPR);
+        if (!line.OBSLIG.empty() && Insert_Lib_Valid(rank, line.OBSLIG, "X", *line.NUMPR) && !stored)
+            stored = *line.NUMPR;
     }
+    return stored;
 }
 
 } // namespace sub_Page

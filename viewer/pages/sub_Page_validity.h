@@ -1,11 +1,11 @@
 #pragma once
-#include <vector>
-#include <optional>
 
 #include "database.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 class LineList;
 
@@ -49,8 +49,9 @@ LineObservations Read_Line_Observations(const std::string &NUMPAGE);
 // T_LIB_VALID as rows of TYPE "X", ranked by RANG from 1.
 void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAGE);
 // The same from the page's lines read before: a page of many parts is read
-// once instead of once a part.
-void Store_Line_Observations(const std::string &NUMPR, const LineObservations &page);
+// once instead of once a part. Gives the NUMPR of the first row it stored,
+// nullopt when it stored none.
+std::optional<std::string> Store_Line_Observations(const std::string &NUMPR, const LineObservations &page);
 
 // How the window's and the part list's validity lines differ.
 enum class ValidityVariant { Window, PartList };

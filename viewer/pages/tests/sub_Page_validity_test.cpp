@@ -193,12 +193,16 @@ TEST_F(ValidityLines, ObservationsFromThePageReadOnceRankAsEachPartsOwnQuery)
         auto own = lang->openRecordset("SELECT NUMPR, OBSLIG FROM T_PG WHERE NUMPAGE=? AND NUMPR=? ORDER BY RANG",
                                        {kPage, part});
         std::vector<std::string> expected;
+        std::optional<std::string> first;
         for (; !own->eof(); own->moveNext()) {
             ++rank;
-            if (!own->field(1).text().empty())
-                expected.push_back(std::to_string(rank) + "|" + own->field(1).text() + "|X|" + own->field(0).text());
+            if (own->field(1).text().empty())
+                continue;
+            expected.push_back(std::to_string(rank) + "|" + own->field(1).text() + "|X|" + own->field(0).text());
+            if (!first)
+                first = own->field(0).text();
         }
-        sub_Page::Store_Line_Observations(part, page);
+        EXPECT_EQ(sub_Page::Store_Line_Observations(part, page), first) << part;
         EXPECT_EQ(workRows("SELECT * FROM T_LIB_VALID"), expected) << part;
     }
 }
