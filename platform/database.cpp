@@ -259,7 +259,7 @@ void Database::Impl::close()
     }
 }
 
-StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
+StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params, Binding binding)
 {
     checkOpen();
     StmtPtr stmt;
@@ -303,7 +303,8 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params)
         } else if (v.isText()) {
             const std::string &text = v.text();
             if (isAscii(text)) {
-                rc = sqlite3_bind_text64(stmt.get(), i + 1, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                rc = sqlite3_bind_text64(stmt.get(), i + 1, text.data(), text.size(),
+                                         binding == Binding::Lent ? SQLITE_STATIC : SQLITE_TRANSIENT, SQLITE_UTF8);
             } else {
                 std::string utf8 = cp1252ToUtf8(text);
                 rc = sqlite3_bind_text64(stmt.get(), i + 1, utf8.data(), utf8.size(), SQLITE_TRANSIENT,
@@ -453,7 +454,7 @@ bool Database::inTransaction() const
 
 std::int64_t Database::execute(std::string_view sql, const DbValues &params)
 {
-    StmtPtr stmt = m_impl->prepare(sql, params);
+    StmtPtr stmt = m_impl->prepare(sql, params, Impl::Binding::Lent);
     while (m_impl->step(stmt.get())) {
     }
     std::int64_t changed = sqlite3_changes64(m_impl->db);

@@ -78,8 +78,13 @@ struct Database::Impl {
     void checkOpen() const;
     void close();
 
+    // How long the values bound to a statement must last.
+    enum class Binding {
+        Copied, // the statement copies them: it may step after they are gone
+        Lent,   // they outlive every step, up to release
+    };
     // A statement for sql with params bound; throws DbError.
-    StmtPtr prepare(std::string_view sql, const DbValues &params);
+    StmtPtr prepare(std::string_view sql, const DbValues &params, Binding binding = Binding::Copied);
     // Resets stmt and keeps it for the next query with the same text.
     void release(std::string_view sql, StmtPtr stmt);
     // sql as the connection runs it, from the cache.

@@ -59,7 +59,7 @@ public:
     // the fields.
     void load(Database::Impl &impl, std::string_view sql, const DbValues &params, bool skipFirst = false)
     {
-        StmtPtr stmt = impl.prepare(sql, params);
+        StmtPtr stmt = impl.prepare(sql, params, Database::Impl::Binding::Lent);
         const int skipColumns = skipFirst ? 1 : 0;
         std::shared_ptr<const ColumnList> columns = impl.columns(sql, stmt.get(), skipFirst);
         m_width = static_cast<int>(columns->names.size());
@@ -372,7 +372,7 @@ public:
             params.emplace_back(m_rowids[static_cast<std::size_t>(m_pos)]);
         }
         if (!sql.empty()) {
-            StmtPtr stmt = m_impl->prepare(sql, params);
+            StmtPtr stmt = m_impl->prepare(sql, params, Database::Impl::Binding::Lent);
             try {
                 while (m_impl->step(stmt.get())) {
                 }
