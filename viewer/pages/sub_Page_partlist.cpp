@@ -153,43 +153,37 @@ std::string attributeRows(const std::string &numPR, const LineObservations &page
 // flags that decide what a row shows.
 class PartListBuilder {
 public:
-    explicit PartListBuilder(std::string pageCode) : m_pageCode(std::move(pageCode))
+    explicit PartListBuilder(LineObservations observations) : m_observations(std::move(observations))
     {
-        Sub_Bdd::Clear_Page_Line(m_cur);
-        Sub_Bdd::Clear_Page_Line(m_prev);
+        Sub_Bdd::Clear_Page_Line(m_blank);
     }
 
-    void run(platform::Recordset *rs)
+    // Walks the page's lines in stored order.
+    void run(std::vector<PageLine> &lines)
     {
         bool rowWritten = false;
-        bool read = false; // m_cur holds the current row already
-        std::string nextCallout;
-        std::string nextDesc;
-        while (rs && !rs->eof()) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
             rowWritten = false;
-            if (!read)
-                Sub_Bdd::Read_Page_Line(*rs, m_cur);
+            m_cur = &lines[i];
             buildCells();
-            if (Has_Replacement(m_cur))
+            if (Has_Replacement(*m_cur))
                 addReplacementRows();
-            if (m_cur.DESPR != m_prev.DESPR)
+            if (m_cur->DESPR != m_prev->DESPR)
                 m_showDesc = true;
-            std::swap(m_prev, m_cur); // the old line's storage takes the next one
-            rs->moveNext();
-            if (rs->eof())
+            m_prev = m_cur;
+            if (i + 1 == lines.size())
                 break;
-            Sub_Bdd::Read_Page_Line(*rs, m_cur);
-            read = true;
-            PrevAttr = Get_Line_Attributes(m_prev);
-            if (PrevAttr != Get_Line_Attributes(m_cur))
+            m_cur = &lines[i + 1];
+            PrevAttr = Get_Line_Attributes(*m_prev);
+            if (PrevAttr != Get_Line_Attributes(*m_cur))
                 ++LineNo;
-            nextCallout = m_cur.REPERE;
-            nextDesc = m_cur.DESPR;
-            if (m_cur.numPR != m_prev.numPR) {
+            const std::string nextCallout = m_cur->REPERE;
+            const std::string nextDesc = m_cur->DESPR;
+            if (m_cur->numPR != m_prev->numPR) {
                 endRow(nextCallout, nextDesc);
                 rowWritten = true;
             }
-            m_sameDesc = m_cur.DESPR == m_prev.DESPR;
+            m_sameDesc = m_cur->DESPR == m_prev->DESPR;
             m_rememberedCallout = nextCallout;
             m_rememberedDesc = nextDesc;
         }
@@ -202,7 +196,7 @@ public:
 private:
     void buildCells()
     {
-        const PageLine &l = m_cur;
+        const PageLine &l = *m_cur;
         const bool replaced = Has_Replacement(l);
         m_cells.cell1 = Build_Cell_Row("center", m_showCallout ? escapeHtml(l.REPERE) : std::string(" "));
         m_cells.cell2 = partLink(l, replaced);
@@ -219,14 +213,14 @@ private:
         if (!platform::isBlank(l.CODCOUL))
             cell4 += codeRow("T_COUL", "CODCOUL", l.CODCOUL);
         // Every line of a run carries the supplier reference flag of its first line.
-        if (m_cur.numPR == m_prev.numPR)
-            m_cur.REFA = m_prev.REFA;
+        if (m_cur->numPR == m_prev->numPR)
+            m_cur->REFA = m_prev->REFA;
         cell4 += Build_Cell_Row("left", "%FOURN%");
         if (const std::string t = readOnce(m_repere, l.numPR, Get_Repere_Text); !t.empty())
             cell4 += Build_Cell_Row("left", t);
         if (const std::string t = readOnce(m_faisceau, l.numPR, Get_Faisceau_Text); !t.empty())
             cell4 += Build_Cell_Row("left", t);
-        Store_Line_Validity(m_cur);
+        Store_Line_Validity(*m_cur);
         m_cells.cell4 = cell4 + "%ATTR%";
     }
 
@@ -244,17 +238,11 @@ private:
         return text;
     }
 
-    // The page's line observations, read at the first part that needs them.
-    const LineObservations &observations()
-    {
-        if (!m_observations)
-            m_observations = Read_Line_Observations(m_pageCode);
-        return *m_observations;
-    }
+    const LineObservations &observations() const { return m_observations; }
 
     void addReplacementRows()
     {
-        const PageLine &l = m_cur;
+        const PageLine &l = *m_cur;
         const bool onlyList = !platform::isBlank(l.LSTNFP) && platform::isBlank(l.REMPL1) && platform::isBlank(l.REMPL2) && platform::isBlank(l.REMPL3) &&
                               platform::isBlank(l.REMPL4);
         if (onlyList) {
@@ -281,7 +269,7 @@ private:
     void fillSupplier()
     {
         if (contains(m_cells.cell4, "%FOURN%"))
-            sub_Commun::Replace_In_Place("%FOURN%", Get_Fourn_Text(m_prev.numPR, m_prev.REFA), m_cells.cell4);
+            sub_Commun::Replace_In_Place("%FOURN%", Get_Fourn_Text(m_prev->numPR, m_prev->REFA), m_cells.cell4);
     }
 
     void endRow(const std::string &nextCallout, const std::string &nextDesc)
@@ -292,10 +280,10 @@ private:
             for (std::string *cell : {&m_cells.cell1, &m_cells.cell2, &m_cells.cell3})
                 cell->insert(0, kSpacerMarker);
         }
-        sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(m_prev) : std::string(), m_cells.cell4);
+        sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(*m_prev) : std::string(), m_cells.cell4);
         m_showDesc = nextDesc != m_rememberedDesc;
         replaceInCells(kSpacerMarker, Build_Cell_Row("center", "&nbsp;"));
-        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev.numPR, observations()), m_cells.cell4);
+        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev->numPR, observations()), m_cells.cell4);
         Empty_Work_Tables();
         LineNo = 1;
         m_rows += Build_Part_Row(m_cells);
@@ -303,22 +291,22 @@ private:
 
     void endLastRow()
     {
-        sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(m_prev) : std::string(), m_cells.cell4);
+        sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(*m_prev) : std::string(), m_cells.cell4);
         fillSupplier();
         replaceInCells(kSpacerMarker, std::string());
-        const std::string attributes = attributeRows(m_prev.numPR, observations());
+        const std::string attributes = attributeRows(m_prev->numPR, observations());
         sub_Commun::Replace_In_Place("%ATTR%", attributes, m_cells.cell4);
         m_rows += Build_Part_Row(m_cells);
     }
 
     inline static const std::string kSpacerMarker = kMark + "DESPR" + kMark;
 
-    std::string m_pageCode;
-    std::optional<LineObservations> m_observations;
+    LineObservations m_observations;
     std::map<std::string, std::string> m_repere;   // Get_Repere_Text by part
     std::map<std::string, std::string> m_faisceau; // Get_Faisceau_Text by part
-    PageLine m_cur;
-    PageLine m_prev;
+    PageLine m_blank;               // the line before the first
+    PageLine *m_cur = nullptr;      // the line being built
+    PageLine *m_prev = &m_blank;
     PartRow m_cells;
     std::string m_rows;
     bool m_showCallout = true;
@@ -327,6 +315,32 @@ private:
     std::string m_rememberedCallout;
     std::string m_rememberedDesc;
 };
+
+// The page's lines in stored order, with their observations; a row that
+// cannot be read ends them.
+struct PageLines {
+    std::vector<PageLine> lines;
+    std::vector<StoredObservation> observations;
+};
+
+PageLines readPage(const std::string &pageCode)
+{
+    PageLines page;
+    auto rs = openIgnoringErrors(sub_Declare.DbLang, "SELECT * FROM T_PG WHERE NUMPAGE=?", {pageCode},
+                                 platform::RecordsetType::ForwardOnly);
+    if (!rs)
+        return page;
+    try {
+        const ObservationColumns columns = Observation_Columns(*rs);
+        for (; !rs->eof(); rs->moveNext()) {
+            Sub_Bdd::Read_Page_Line(*rs, page.lines.emplace_back());
+            page.observations.push_back(Read_Stored_Observation(*rs, columns));
+        }
+    } catch (const std::exception &) {
+    }
+    rs->close();
+    return page;
+}
 
 // The page's observations, each once, followed by "<BR>".
 std::string observations(const std::string &pageCode)
@@ -370,17 +384,9 @@ std::string Build_Part_List()
 
     const std::string obs = observations(pageCode);
 
-    PartListBuilder builder(pageCode);
-    // Read row by row: the walk only goes forward.
-    auto rs = openIgnoringErrors(sub_Declare.DbLang, "SELECT * FROM T_PG WHERE NUMPAGE=?", {pageCode},
-                                 platform::RecordsetType::ForwardOnly);
-    try {
-        builder.run(rs.get());
-    } catch (const std::exception &) {
-        // A row that cannot be read ends the walk; the rows built so far stay.
-    }
-    if (rs && rs->isOpen())
-        rs->close();
+    PageLines lines = readPage(pageCode);
+    PartListBuilder builder(Order_Line_Observations(std::move(lines.observations)));
+    builder.run(lines.lines);
 
     std::string body = obs.empty() ? std::string() : Build_Obs_Row(obs);
     body += builder.takeRows();

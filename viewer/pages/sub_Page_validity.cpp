@@ -173,37 +173,68 @@ bool partBefore(const std::string &a, const std::string &b)
 
 } // namespace
 
-LineObservations Read_Line_Observations(const std::string &NUMPAGE)
+ObservationColumns Observation_Columns(const platform::Recordset &rows)
 {
+    return {rows.fieldIndex("NUMPR"), rows.fieldIndex("RANG"), rows.fieldIndex("OBSLIG")};
+}
+
+StoredObservation Read_Stored_Observation(const platform::Recordset &rows, const ObservationColumns &columns)
+{
+    StoredObservation stored;
+    const auto text = [&](int index) -> std::optional<std::string> {
+        const platform::DbValue value = rows.field(index);
+        if (value.isNull())
+            return std::nullopt;
+        return sub_Commun::Empty_If_Null(value);
+    };
+    try {
+        stored.line.NUMPR = text(columns.numPR);
+        stored.line.OBSLIG = text(columns.obsLig).value_or(std::string());
+    } catch (const std::exception &) {
+        stored.line = {}; // a line that cannot be read holds no observation
+    }
+    try {
+        stored.RANG = text(columns.rang);
+    } catch (const std::exception &) {
+        stored.RANG.reset();
+    }
+    return stored;
+}
+
+LineObservations Order_Line_Observations(std::vector<StoredObservation> stored)
+{
+    std::stable_sort(stored.begin(), stored.end(), [](const StoredObservation &a, const StoredObservation &b) {
+        if (!a.RANG || !b.RANG)
+            return !a.RANG && b.RANG;
+        return platform::compareNoCase(*a.RANG, *b.RANG) < 0;
+    });
     LineObservations page;
     std::vector<LineObservation> &lines = page.lines;
-    auto rs = openIgnoringErrors(sub_Declare.DbLang,
-                                 "SELECT NUMPR, OBSLIG FROM T_PG WHERE NUMPAGE=? ORDER BY RANG", {NUMPAGE},
-                                 platform::RecordsetType::ForwardOnly);
-    if (rs) {
-        try {
-            for (; !rs->eof(); rs->moveNext()) {
-                LineObservation line;
-                try {
-                    const platform::DbValue numPR = rs->field(0);
-                    if (!numPR.isNull())
-                        line.NUMPR = sub_Commun::Empty_If_Null(numPR);
-                    line.OBSLIG = fieldText(*rs, 1);
-                } catch (const std::exception &) {
-                    line.NUMPR.reset(); // a line that cannot be read holds no observation
-                    line.OBSLIG.clear();
-                }
-                lines.push_back(std::move(line));
-            }
-        } catch (const std::exception &) {
-        }
-    }
+    lines.reserve(stored.size());
+    for (StoredObservation &s : stored)
+        lines.push_back(std::move(s.line));
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].NUMPR)
             page.byPart.push_back(i);
     std::stable_sort(page.byPart.begin(), page.byPart.end(),
                      [&](std::size_t a, std::size_t b) { return partBefore(*lines[a].NUMPR, *lines[b].NUMPR); });
     return page;
+}
+
+LineObservations Read_Line_Observations(const std::string &NUMPAGE)
+{
+    std::vector<StoredObservation> stored;
+    auto rs = openIgnoringErrors(sub_Declare.DbLang, "SELECT NUMPR, OBSLIG, RANG FROM T_PG WHERE NUMPAGE=?",
+                                 {NUMPAGE}, platform::RecordsetType::ForwardOnly);
+    if (rs) {
+        try {
+            const ObservationColumns columns = Observation_Columns(*rs);
+            for (; !rs->eof(); rs->moveNext())
+                stored.push_back(Read_Stored_Observation(*rs, columns));
+        } catch (const std::exception &) {
+        }
+    }
+    return Order_Line_Observations(std::move(stored));
 }
 
 void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAGE)

@@ -45,6 +45,25 @@ struct LineObservations {
 // The page's lines, read once; the lines read before a failure.
 LineObservations Read_Line_Observations(const std::string &NUMPAGE);
 
+// A line's observation and rank as a T_PG row holds them.
+struct StoredObservation {
+    std::optional<std::string> RANG; // nullopt for a null
+    LineObservation line;
+};
+// The columns of a T_PG query that a StoredObservation reads.
+struct ObservationColumns {
+    int numPR = -1;
+    int rang = -1;
+    int obsLig = -1;
+};
+ObservationColumns Observation_Columns(const platform::Recordset &rows);
+// The current row's observation; a row that cannot be read holds none.
+StoredObservation Read_Stored_Observation(const platform::Recordset &rows, const ObservationColumns &columns);
+// The observations of lines given in stored order, ordered as the page's
+// query orders them by RANG: nulls first, then as the column compares, lines
+// of the same RANG in stored order.
+LineObservations Order_Line_Observations(std::vector<StoredObservation> stored);
+
 // Adds the observations of the lines of part NUMPR on page NUMPAGE to
 // T_LIB_VALID as rows of TYPE "X", ranked by RANG from 1.
 void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAGE);

@@ -175,11 +175,12 @@ TEST_F(ValidityLines, ObservationsAtTheirRanks)
 
 TEST_F(ValidityLines, ObservationsFromThePageReadOnceRankAsEachPartsOwnQuery)
 {
-    // Ties of RANG, case and blank variants and nulls, in scattered stored
-    // order.
+    // Ties of RANG, case, accent and blank variants and nulls, in scattered
+    // stored order.
     const char *lines[][3] = {{"P1", "02", "B"},  {"p1", "01", "A"}, {"P2", "01", "X"},  {"P1", "02", "C"},
                               {"P1", nullptr, "N"}, {nullptr, "01", "Z"}, {"P1", "02", ""}, {"P2", "01", "Y"},
-                              {"P1", "1", "D"},   {"P1  ", "03", "E"}, {"P0", "01", "W"}};
+                              {"P1", "1", "D"},   {"P1  ", "03", "E"}, {"P0", "01", "W"}, {"P1", "b", "F"},
+                              {"P1", "A ", "G"},  {"P1", "a", "H"},    {"P1", "\xC9", "I"}, {"P1", "e", "J"}};
     for (const auto &l : lines) {
         Columns columns{{"OBSLIG", l[2]}};
         columns.push_back({"NUMPR", l[0] ? platform::DbValue(l[0]) : platform::DbValue::null()});
