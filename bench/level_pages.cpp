@@ -38,13 +38,13 @@ int repetitions()
     return n > 0 ? n : 15;
 }
 
-// The medians of generator and baseline, run alternately so that the
-// machine's drift weighs on both alike.
 struct Times {
     double generator;
     double baseline;
 };
 
+// The medians of generator and baseline, run alternately so that the
+// machine's drift weighs on both alike.
 Times medianMs(const std::function<void()> &generator, const std::function<void()> &baseline)
 {
     generator(); // warm the caches

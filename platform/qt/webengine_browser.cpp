@@ -270,11 +270,12 @@ WebEngineBrowser::~WebEngineBrowser()
 std::string WebEngineBrowser::reportedUrl(const QUrl &url)
 {
     if (url.isLocalFile()) {
-        std::string out = "file://" + textFromEngineFile(url.toLocalFile());
+        std::string out = "file://";
+        out += textFromEngineFile(url.toLocalFile());
         if (url.hasQuery())
-            out += "?" + fromQString(url.query(QUrl::FullyDecoded));
+            out.append(1, '?').append(fromQString(url.query(QUrl::FullyDecoded)));
         if (url.hasFragment())
-            out += "#" + fromQString(url.fragment(QUrl::FullyDecoded));
+            out.append(1, '#').append(fromQString(url.fragment(QUrl::FullyDecoded)));
         return out;
     }
     return decodeCommandUrl(fromQString(url.toString(QUrl::FullyEncoded)));
