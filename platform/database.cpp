@@ -246,9 +246,26 @@ void Database::Impl::checkOpen() const
         fail(dberr::kObjectClosed, "Object invalid or no longer set.");
 }
 
+Database::Impl::Slot *Database::Impl::slotOf(std::string_view sql)
+{
+    if (recent && recent->first == sql)
+        return &recent->second;
+    const auto it = statements.find(sql);
+    if (it == statements.end())
+        return nullptr;
+    recent = &*it;
+    return &it->second;
+}
+
+void Database::Impl::forgetStatements()
+{
+    recent = nullptr;
+    statements.clear();
+}
+
 void Database::Impl::close()
 {
-    statements.clear();
+    forgetStatements();
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -263,16 +280,15 @@ StmtPtr Database::Impl::prepare(std::string_view sql, const DbValues &params, Bi
 {
     checkOpen();
     StmtPtr stmt;
-    if (auto it = statements.find(sql); it != statements.end() && !it->second.idle.empty()) {
-        stmt = std::move(it->second.idle.back());
-        it->second.idle.pop_back();
+    if (Slot *slot = slotOf(sql); slot && !slot->idle.empty()) {
+        stmt = std::move(slot->idle.back());
+        slot->idle.pop_back();
     } else {
         // A text prepared anew finds its column names anew.
-        if (it != statements.end()) {
-            Slot &slot = it->second;
-            slot.columns.reset();
-            slot.shown.reset();
-            slot.origin.reset();
+        if (slot) {
+            slot->columns.reset();
+            slot->shown.reset();
+            slot->origin.reset();
         }
         std::string utf8 = cp1252ToUtf8(sql);
         sqlite3_stmt *raw = nullptr;
@@ -334,24 +350,23 @@ void Database::Impl::release(std::string_view sql, StmtPtr stmt)
 {
     if (!stmt || !db)
         return;
+    // Its values stay bound, unread, until its next use binds every one anew.
     sqlite3_reset(stmt.get());
-    sqlite3_clear_bindings(stmt.get());
-    auto it = statements.find(sql);
-    if (it == statements.end()) {
+    Slot *slot = slotOf(sql);
+    if (!slot) {
         if (statements.size() >= kMaxIdleStatements)
-            statements.clear();
-        it = statements.emplace(std::string(sql), Slot{}).first;
+            forgetStatements();
+        slot = &statements.emplace(std::string(sql), Slot{}).first->second;
     }
     // One idle statement a text is enough; a second one in use at the same
     // time is finalized when given back.
-    if (it->second.idle.empty())
-        it->second.idle.push_back(std::move(stmt));
+    if (slot->idle.empty())
+        slot->idle.push_back(std::move(stmt));
 }
 
 std::shared_ptr<const ColumnList> Database::Impl::columns(std::string_view sql, sqlite3_stmt *stmt, bool skipFirst)
 {
-    auto it = statements.find(sql);
-    Slot *slot = it != statements.end() ? &it->second : nullptr;
+    Slot *slot = slotOf(sql);
     const int count = sqlite3_column_count(stmt) - (skipFirst ? 1 : 0);
     std::shared_ptr<const ColumnList> *kept = slot ? (skipFirst ? &slot->shown : &slot->columns) : nullptr;
     if (kept && *kept && static_cast<int>((*kept)->names.size()) == count)
@@ -369,8 +384,7 @@ std::shared_ptr<const ColumnList> Database::Impl::columns(std::string_view sql, 
 
 std::shared_ptr<const TableOrigin> Database::Impl::origin(std::string_view sql, sqlite3_stmt *stmt)
 {
-    auto it = statements.find(sql);
-    Slot *slot = it != statements.end() ? &it->second : nullptr;
+    Slot *slot = slotOf(sql);
     const int count = sqlite3_column_count(stmt);
     if (slot && slot->origin && static_cast<int>(slot->origin->names.size()) == count - 1)
         return slot->origin;

@@ -66,6 +66,9 @@ struct Database::Impl {
         std::shared_ptr<const TableOrigin> origin;
     };
     std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> statements;
+    // The entry found last, tried first: a query's statement, its columns and
+    // its return ask for the same text in turn. Null once the entries go.
+    std::pair<const std::string, Slot> *recent = nullptr;
     // A query text as the connection runs it, worked out once for each text.
     struct QueryText {
         std::string sql;   // in stored order (inStoredOrder)
@@ -83,6 +86,10 @@ struct Database::Impl {
         Copied, // the statement copies them: it may step after they are gone
         Lent,   // they outlive every step, up to release
     };
+    // The cache entry of sql; nullptr when it has none.
+    Slot *slotOf(std::string_view sql);
+    // Drops every cached statement and entry.
+    void forgetStatements();
     // A statement for sql with params bound; throws DbError.
     StmtPtr prepare(std::string_view sql, const DbValues &params, Binding binding = Binding::Copied);
     // Resets stmt and keeps it for the next query with the same text.
