@@ -1,5 +1,7 @@
 #include "vbstring.h"
 
+#include <algorithm>
+
 namespace platform {
 
 int hexDigit(char c)
@@ -75,7 +77,7 @@ std::string trim(std::string_view text)
 
 bool isBlank(std::string_view text)
 {
-    return text.find_first_not_of(' ') == std::string_view::npos;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
 std::string left(std::string_view text, std::size_t n)

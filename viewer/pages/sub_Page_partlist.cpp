@@ -16,6 +16,7 @@
 #include "ui.h"
 #include "vbstring.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -159,7 +160,7 @@ public:
     }
 
     // Walks the page's lines in stored order.
-    void run(std::vector<PageLine> &lines)
+    void run(std::deque<PageLine> &lines)
     {
         bool rowWritten = false;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -319,7 +320,7 @@ private:
 // The page's lines in stored order, with their observations; a row that
 // cannot be read ends them.
 struct PageLines {
-    std::vector<PageLine> lines;
+    std::deque<PageLine> lines;
     std::vector<StoredObservation> observations;
 };
 

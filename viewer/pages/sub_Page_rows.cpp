@@ -66,11 +66,16 @@ std::string Format_Code_Pairs(const std::string &text, int16_t &count, uint8_t w
     return result;
 }
 
-std::string Build_Cell_Row(const std::string &alignment, const std::string &text)
+std::string Build_Cell_Row(std::string_view alignment, std::string_view text)
 {
-    const std::string a = alignment.empty() ? std::string("left") : alignment;
-    return "<tr>" + kCrLf + "<td align=\"" + a + "\"><small>" + text + "</small></td>" + kCrLf + "</tr>" +
-           kCrLf;
+    constexpr std::string_view head = "<tr>\r\n<td align=\"";
+    constexpr std::string_view middle = "\"><small>";
+    constexpr std::string_view tail = "</small></td>\r\n</tr>\r\n";
+    const std::string_view a = alignment.empty() ? std::string_view("left") : alignment;
+    std::string row;
+    row.reserve(head.size() + a.size() + middle.size() + text.size() + tail.size());
+    row.append(head).append(a).append(middle).append(text).append(tail);
+    return row;
 }
 
 std::string Build_Obs_Row(const std::string &text)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Attribute labels and the HTML row formatters of the drawing page's part list
 // and text zones. Texts are cp1252.
@@ -34,7 +35,7 @@ std::string Format_Code_Pairs(const std::string &text, int16_t &count, uint8_t w
 
 // One row of a cell's inner table; an empty alignment means "left". text is
 // HTML.
-std::string Build_Cell_Row(const std::string &alignment, const std::string &text);
+std::string Build_Cell_Row(std::string_view alignment, std::string_view text);
 
 // The observation row across the four columns; text is HTML.
 std::string Build_Obs_Row(const std::string &text);
