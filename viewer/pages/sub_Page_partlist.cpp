@@ -55,10 +55,10 @@ void storeValidity(const std::string &validity, const std::string &type, const s
         if (!db)
             return;
         const std::int64_t moved =
-            db->execute("UPDATE T_LIB_VALID SET NUMLIGNE = NUMLIGNE + 1, VALIDITE = ?, TYPE = ?, NUMPR = ? "
-                        "WHERE rowid = (SELECT rowid FROM T_LIB_VALID WHERE NUMLIGNE=? AND VALIDITE=? AND NUMPR=? "
+            db->execute("UPDATE T_LIB_VALID SET NUMLIGNE = NUMLIGNE + 1, VALIDITE = ?1, TYPE = ?2, NUMPR = ?3 "
+                        "WHERE rowid = (SELECT rowid FROM T_LIB_VALID WHERE NUMLIGNE=?4 AND VALIDITE=?1 AND NUMPR=?3 "
                         "ORDER BY rowid LIMIT 1)",
-                        {validity, type, numPR, LineNo - 1, validity, numPR});
+                        {validity, type, numPR, LineNo - 1});
         if (moved == 0)
             Insert_Lib_Valid(LineNo, validity, type, numPR);
     } catch (const std::exception &) {
