@@ -9,6 +9,10 @@
 #include "sub_Declare.h"
 #include "vbstring.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace sub_Page {
 
 using namespace detail;
@@ -23,45 +27,90 @@ std::string nbsp(std::size_t n)
     return s;
 }
 
-// The word, then the items of the rows three to a line, " - " between them
-// and brk before each further line.
-std::string itemLines(const std::string &word, const std::string &brk, const std::string &sql,
-                      const platform::DbValues &params, bool callouts)
+// The word, then the items three to a line, " - " between them and brk
+// before each further line; empty without items.
+std::string itemLines(const std::string &word, const std::string &brk, const std::vector<std::string> &items)
+{
+    if (items.empty())
+        return {};
+    std::string text = escapeHtml(word) + " ";
+    int i = 0;
+    for (const std::string &item : items) {
+        ++i;
+        text += item;
+        if (i < 3)
+            text += " - ";
+        if (i > 2) {
+            text += brk;
+            i = 0;
+        }
+    }
+    if (endsWith(text, " - "))
+        text.resize(text.size() - 3);
+    if (endsWith(text, brk))
+        text.resize(text.size() - brk.size());
+    return text;
+}
+
+platform::Database &catalogue()
+{
+    if (!sub_Declare.DbAll)
+        throw platform::DbError(91, "Object variable or With block variable not set");
+    return *sub_Declare.DbAll;
+}
+
+// The callouts of part NUMPR as items: an original one in bold.
+std::vector<std::string> callouts(const std::string &NUMPR)
+{
+    std::vector<std::string> items;
+    auto rs = catalogue().openRecordset("SELECT * FROM T_REPG WHERE NUMPR=?", {NUMPR});
+    for (; !rs->eof(); rs->moveNext()) {
+        const std::string item = escapeHtml(fieldText(*rs, "REPORG"));
+        items.push_back(fieldText(*rs, "TYPREPORG") == "O" ? "<B>" + item + "</B>" : item + " ");
+    }
+    return items;
+}
+
+// The harness numbers of the rows of part number NUMPR, each with its rowid,
+// in stored order.
+std::vector<std::pair<std::int64_t, std::string>> harnessRows(const std::string &NUMPR)
+{
+    std::vector<std::pair<std::int64_t, std::string>> rows;
+    auto rs = catalogue().openRecordset("SELECT rowid, NUM FROM T_FAIS WHERE NUMPR=?", {NUMPR});
+    for (; !rs->eof(); rs->moveNext())
+        rows.emplace_back(static_cast<std::int64_t>(rs->field(0).number()), fieldText(*rs, 1));
+    return rows;
+}
+
+// The harnesses of a part stored under either form of its number, in stored
+// order and each once: the rows of each form, merged by rowid.
+std::vector<std::string> harnesses(const std::string &NUMPR, const std::string &compact)
+{
+    const auto a = harnessRows(NUMPR);
+    const auto b = compact == NUMPR ? decltype(a)() : harnessRows(compact);
+    std::vector<std::string> items;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() || j < b.size()) {
+        const bool fromA = j == b.size() || (i < a.size() && a[i].first <= b[j].first);
+        const auto &row = fromA ? a[i] : b[j];
+        if (fromA && j < b.size() && b[j].first == row.first)
+            ++j; // a row of both forms
+        items.push_back(escapeHtml(row.second));
+        ++(fromA ? i : j);
+    }
+    return items;
+}
+
+// The items that read makes, as itemLines lays them; a failed read is
+// recorded and gives nothing.
+template <typename Read>
+std::string readItemLines(const std::string &word, const std::string &brk, Read read)
 {
     sub_Declare.LastErrNumber = 0;
     sub_Declare.LastErrText.clear();
     try {
-        if (!sub_Declare.DbAll)
-            throw platform::DbError(91, "Object variable or With block variable not set");
-        auto rs = sub_Declare.DbAll->openRecordset(sql, params);
-        if (rs->eof())
-            return {};
-        std::string text = escapeHtml(word) + " ";
-        int i = 0;
-        for (; !rs->eof(); rs->moveNext()) {
-            ++i;
-            if (callouts) {
-                const std::string item = escapeHtml(fieldText(*rs, "REPORG"));
-                if (fieldText(*rs, "TYPREPORG") == "O")
-                    text += "<B>" + item + "</B>";
-                else
-                    text += item + " ";
-            } else {
-                text += escapeHtml(fieldText(*rs, "NUM"));
-            }
-            if (i < 3)
-                text += " - ";
-            if (i > 2) {
-                text += brk;
-                i = 0;
-            }
-        }
-        rs->close();
-        if (endsWith(text, " - "))
-            text.resize(text.size() - 3);
-        if (endsWith(text, brk))
-            text.resize(text.size() - brk.size());
-        return text;
+        return itemLines(word, brk, read());
     } catch (const std::exception &e) {
         recordError(e);
         return {};
@@ -118,7 +167,7 @@ std::string finish(std::string text)
 std::string Get_Repere_Text(const std::string &NUMPR)
 {
     const std::string brk = "<BR>" + nbsp(2 * sub_Declare.REPERE.size());
-    return itemLines(sub_Declare.REPERE, brk, "SELECT * FROM T_REPG WHERE NUMPR=?", {NUMPR}, true);
+    return readItemLines(sub_Declare.REPERE, brk, [&] { return callouts(NUMPR); });
 }
 
 std::string Get_Faisceau_Text(const std::string &NUMPR)
@@ -126,14 +175,7 @@ std::string Get_Faisceau_Text(const std::string &NUMPR)
     const std::string brk = "<BR>" + nbsp(2 * sub_Declare.FAISCEAU.size() + 2);
     std::string compact = NUMPR;
     sub_Commun::Remove_Spaces(compact);
-    // The rows of either number in stored order: the index gives each
-    // number's rowids, and the rows are read in rowid order, with no sort.
-    if (compact == NUMPR)
-        return itemLines(sub_Declare.FAISCEAU, brk, "SELECT * FROM T_FAIS WHERE NUMPR=?", {NUMPR}, false);
-    return itemLines(sub_Declare.FAISCEAU, brk,
-                     "SELECT * FROM T_FAIS WHERE rowid IN (SELECT rowid FROM T_FAIS WHERE NUMPR=? UNION ALL "
-                     "SELECT rowid FROM T_FAIS WHERE NUMPR=?) ORDER BY rowid",
-                     {NUMPR, compact}, false);
+    return readItemLines(sub_Declare.FAISCEAU, brk, [&] { return harnesses(NUMPR, compact); });
 }
 
 std::string Get_Fourn_Text(const std::string &NUMPR, const std::string &REFA)

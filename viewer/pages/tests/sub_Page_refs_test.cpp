@@ -75,6 +75,11 @@ TEST_F(PartRefs, HarnessWithOrWithoutTheBlank)
               "FAIS F1 - F2 - F3<BR>" + std::string("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;") +
                   "F4 - F5");
     EXPECT_EQ(sub_Page::Get_Faisceau_Text("123456"), "FAIS F2 - F3 - F4");
+    // Trailing blanks make no second form: each row comes once.
+    EXPECT_EQ(sub_Page::Get_Faisceau_Text("999  "), "FAIS F9");
+    all->execute("DROP TABLE T_FAIS");
+    EXPECT_EQ(sub_Page::Get_Faisceau_Text("999"), "");
+    EXPECT_NE(sub_Declare.LastErrNumber, 0);
 }
 
 TEST_F(PartRefs, FailureRecordedAndEmpty)
