@@ -203,16 +203,21 @@ StoredObservation Read_Stored_Observation(const platform::Recordset &rows, const
 
 LineObservations Order_Line_Observations(std::vector<StoredObservation> stored)
 {
-    std::stable_sort(stored.begin(), stored.end(), [](const StoredObservation &a, const StoredObservation &b) {
-        if (!a.RANG || !b.RANG)
-            return !a.RANG && b.RANG;
-        return platform::compareNoCase(*a.RANG, *b.RANG) < 0;
+    std::vector<std::size_t> order(stored.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t ia, std::size_t ib) {
+        const std::optional<std::string> &a = stored[ia].RANG;
+        const std::optional<std::string> &b = stored[ib].RANG;
+        if (!a || !b)
+            return !a && b;
+        return platform::compareNoCase(*a, *b) < 0;
     });
     LineObservations page;
     std::vector<LineObservation> &lines = page.lines;
     lines.reserve(stored.size());
-    for (StoredObservation &s : stored)
-        lines.push_back(std::move(s.line));
+    for (const std::size_t i : order)
+        lines.push_back(std::move(stored[i].line));
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].NUMPR)
             page.byPart.push_back(i);
