@@ -78,7 +78,7 @@ std::vector<std::pair<std::int64_t, std::string>> harnessRows(const std::string 
     std::vector<std::pair<std::int64_t, std::string>> rows;
     auto rs = catalogue().openRecordset("SELECT rowid, NUM FROM T_FAIS WHERE NUMPR=?", {NUMPR});
     for (; !rs->eof(); rs->moveNext())
-        rows.emplace_back(static_cast<std::int64_t>(rs->field(0).number()), fieldText(*rs, 1));
+        rows.emplace_back(rs->field(0).integer(), fieldText(*rs, 1));
     return rows;
 }
 
