@@ -79,6 +79,7 @@ public:
 
     frmPage &form() { return *m_form; }
 
+    using QDialog::setVisible; // the window's own, beside the toolbar key's
     // PageToolbar
     int count() const override;
     void setPicture(const std::string &key, const std::string &pictureKey) override;

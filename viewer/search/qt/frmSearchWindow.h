@@ -30,6 +30,7 @@ public:
     const std::shared_ptr<frmSearch> &form() const { return m_form; }
     platform::WebEngineBrowser &browser() { return *m_browser; }
 
+    using QDialog::setVisible; // the window's own, beside the toolbar key's
     // SearchToolbar
     int count() const override;
     std::string keyAt(int index) const override;
