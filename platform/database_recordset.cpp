@@ -70,11 +70,6 @@ public:
                 for (int i = 0; i < m_width; ++i)
                     m_values.push_back(columnValue(stmt.get(), i + skipColumns));
             }
-        } catch (...) {
-            impl.release(sql, std::move(stmt));
-            throw;
-        }
-        try {
             afterLoad(impl, sql, stmt.get());
         } catch (...) {
             impl.release(sql, std::move(stmt));

@@ -190,8 +190,10 @@ bool frmPageModel::Rebuild_Zone_Lines(bool IsLibAf)
 
 std::string frmPageModel::reFormat_ZoneLibaf(bool IsLibAf)
 {
-    if (!Rebuild_Zone_Lines(IsLibAf))
-        return "-" + std::to_string(sub_Declare.LastErrNumber);
+    if (!Rebuild_Zone_Lines(IsLibAf)) {
+        std::string failed = "-";
+        return failed.append(std::to_string(sub_Declare.LastErrNumber));
+    }
     std::string result;
     for (int i = 0; i < lstLignes.ListCount(); ++i) {
         std::string line = escapeHtml(lstLignes.List(i).value_or(std::string()));

@@ -55,7 +55,8 @@ std::string lookupKey(const DbHandle &db, const std::string &table, const std::s
 
 } // namespace
 
-CatalogueLookups::CatalogueLookups() : m_outer(g_lookups)
+CatalogueLookups::CatalogueLookups()
+    : m_langReads(sub_Declare.DbLang), m_allReads(sub_Declare.DbAll), m_outer(g_lookups)
 {
     g_lookups = this;
 }
@@ -65,35 +66,19 @@ CatalogueLookups::~CatalogueLookups()
     g_lookups = m_outer;
 }
 
-CatalogueLookups *CatalogueLookups::active()
-{
-    return g_lookups;
-}
-
-const std::string *CatalogueLookups::find(const std::string &key) const
-{
-    const auto it = m_texts.find(key);
-    return it == m_texts.end() ? nullptr : &it->second;
-}
-
-void CatalogueLookups::keep(std::string key, std::string text)
-{
-    m_texts.emplace(std::move(key), std::move(text));
-}
-
 std::string lookupText(const DbHandle &db, const std::string &table, const std::string &field,
                        const std::string &condition, const platform::DbValues &params)
 {
-    CatalogueLookups *memo = CatalogueLookups::active();
+    CatalogueLookups *memo = g_lookups;
     std::string key = memo ? lookupKey(db, table, field, condition, params) : std::string();
     if (!key.empty()) {
-        if (const std::string *text = memo->find(key))
-            return *text;
+        if (const auto it = memo->m_texts.find(key); it != memo->m_texts.end())
+            return it->second;
     }
     const platform::DbValue value = Sub_Bdd::Aff_Field(db, table, field, condition, params);
     std::string text = sub_Commun::Empty_If_Null(value);
     if (!key.empty() && !value.isNothing())
-        memo->keep(std::move(key), text);
+        memo->m_texts.emplace(std::move(key), text);
     return text;
 }
 

@@ -70,11 +70,12 @@ public:
     WorkTransaction();
 };
 
-// While one lives, lookupText answers a lookup in the catalogue
-// (sub_Declare.DbLang or DbAll) that found a text before from memory: the
-// catalogue does not change while it is open, and a page asks for the same
-// label once for each of its lines or parts. Lookups in the work database,
-// and lookups that found nothing or failed, are always read again.
+// The catalogue's reading during one page build: while one lives, each
+// catalogue database (sub_Declare.DbLang, DbAll) is read in one transaction,
+// and lookupText answers a lookup in the catalogue that found a text before
+// from memory: the catalogue does not change while it is open, and a page asks
+// for the same label once for each of its lines or parts. Lookups in the work
+// database, and lookups that found nothing or failed, are always read again.
 class CatalogueLookups {
 public:
     CatalogueLookups();
@@ -82,12 +83,12 @@ public:
     CatalogueLookups(const CatalogueLookups &) = delete;
     CatalogueLookups &operator=(const CatalogueLookups &) = delete;
 
-    // The innermost one alive; nullptr when none lives.
-    static CatalogueLookups *active();
-    const std::string *find(const std::string &key) const;
-    void keep(std::string key, std::string text);
-
 private:
+    friend std::string lookupText(const DbHandle &, const std::string &, const std::string &, const std::string &,
+                                  const platform::DbValues &);
+
+    PageTransaction m_langReads;
+    PageTransaction m_allReads;
     CatalogueLookups *m_outer;
     std::unordered_map<std::string, std::string> m_texts;
 };

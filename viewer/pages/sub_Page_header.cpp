@@ -70,9 +70,7 @@ std::string Build_Page_Header()
     // The block is rebuilt below; until then nothing of the page before stays.
     sub_Declare.PagePrintBlock.clear();
     const std::string headerPath = sub_Declare.TempDir + "/tmpEntPage.HTM";
-    const PageTransaction langReads(sub_Declare.DbLang);
-    const PageTransaction allReads(sub_Declare.DbAll);
-    CatalogueLookups lookups;
+    const CatalogueLookups catalogue;
     std::string result;
     try {
         auto &pos = sub_Declare.Position;

@@ -239,8 +239,6 @@ private:
         return text;
     }
 
-    const LineObservations &observations() const { return m_observations; }
-
     void addReplacementRows()
     {
         const PageLine &l = *m_cur;
@@ -284,7 +282,7 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(*m_prev) : std::string(), m_cells.cell4);
         m_showDesc = nextDesc != m_rememberedDesc;
         replaceInCells(kSpacerMarker, Build_Cell_Row("center", "&nbsp;"));
-        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev->numPR, observations()), m_cells.cell4);
+        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev->numPR, m_observations), m_cells.cell4);
         Empty_Work_Tables();
         LineNo = 1;
         m_rows += Build_Part_Row(m_cells);
@@ -295,7 +293,7 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(*m_prev) : std::string(), m_cells.cell4);
         fillSupplier();
         replaceInCells(kSpacerMarker, std::string());
-        const std::string attributes = attributeRows(m_prev->numPR, observations());
+        const std::string attributes = attributeRows(m_prev->numPR, m_observations);
         sub_Commun::Replace_In_Place("%ATTR%", attributes, m_cells.cell4);
         m_rows += Build_Part_Row(m_cells);
     }
@@ -375,9 +373,7 @@ std::string Build_Part_List()
 {
     platform::screenCursor().setShape(platform::CursorShape::Wait);
     WorkTransaction transaction;
-    const PageTransaction langReads(sub_Declare.DbLang);
-    const PageTransaction allReads(sub_Declare.DbAll);
-    CatalogueLookups lookups;
+    const CatalogueLookups catalogue;
     Empty_Work_Tables();
     LineNo = 1;
     const auto &pos = sub_Declare.Position;
