@@ -35,7 +35,8 @@ protected:
     {
         ASSERT_TRUE(fs::is_regular_file(testsupport::engineJetFile())) << "run scripts/setup";
         dir = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(cache());
+        // A cache of its own: the tests run at the same time.
+        setenv("XDG_CACHE_HOME", (dir / ".cache").c_str(), 1);
         platform::setConversionObserver([this](bool converting) {
             conversions += converting ? 1 : 0;
             busy = converting;

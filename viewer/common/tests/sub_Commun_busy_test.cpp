@@ -134,6 +134,7 @@ TEST_F(BusyFixture, JetConversionShowsTheWindowBusyWhileItRuns)
 {
     const fs::path dir = testsupport::freshDir("JetConversionBusy");
     const fs::path jet = dir / "ORVA_ALL.MDB";
+    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     fs::copy_file(testsupport::engineJetFile(), jet);
     FakeWindow main("Catalogue");
     std::vector<std::pair<std::string, CursorShape>> painted;
