@@ -265,3 +265,64 @@ TEST(CollationExtension, TheShellComparesLikeTheLayerOnceLoaded)
     EXPECT_NE(run(shell + " < '" + (dir / "query.sql").string() + "'").find("no such collation sequence"),
               std::string::npos);
 }
+
+// Values where the reader's own text forms fail, written by the sample's Jet
+// writer as Jet 3 and Jet 4: read from the rows' bytes, they come through whole.
+TEST_F(JetTest, ValuesComeThroughWholeInJet3AndJet4)
+{
+    const fs::path script = dir / "write.py";
+    testsupport::writeFile(script, R"(import datetime, sys
+sys.path.insert(0, sys.argv[1])
+import jet
+def c1(b):
+    try:
+        return bytes([b]).decode('cp1252')
+    except UnicodeDecodeError:
+        return chr(b)
+upper = ''.join(c1(b) for b in range(0x80, 0x100))
+memo = (upper + 'abc') * 200
+cols = [jet.Column('K', jet.LONG), jet.Column('T', jet.TEXT, 255), jet.Column('M', jet.MEMO),
+        jet.Column('D', jet.DOUBLE), jet.Column('W', jet.DATETIME), jet.Column('B', jet.BOOL),
+        jet.Column('I', jet.INT), jet.Column('X', jet.BINARY)]
+rows = [[1, upper[:128], memo, 0.1 + 0.2, datetime.datetime(1066, 10, 14), True, -32768, b'\0\1\2'],
+        [2, '', '', 1e-310, datetime.datetime(1800, 1, 1, 12), False, 7, b''],
+        [3, None, None, None, None, False, None, None],
+        [4, 'x', 'y', -123456789.12345679, datetime.datetime(9999, 12, 31, 23, 59, 59), True, 0, None]]
+for version in (3, 4):
+    db = jet.Database(sys.argv[2] + '/jet%d.mdb' % version, version)
+    db.add_table('T_VALUES', cols, rows)
+    db.close()
+)");
+    const std::string command = "python3 '" + script.string() + "' '" + (testsupport::sourceDir() / "sample/gen").string() +
+                                "' '" + dir.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    std::string upper;
+    for (int b = 0x80; b < 0x100; ++b)
+        upper += static_cast<char>(b);
+    std::string memo;
+    for (int i = 0; i < 200; ++i)
+        memo += upper + "abc";
+    ASSERT_GT(memo.size(), 16384u);
+    const DbValue null = DbValue::null();
+    const std::vector<std::vector<DbValue>> expected = {
+        {1, upper, memo, 0.1 + 0.2, "1066-10-14 00:00:00", -1, -32768, std::string("\0\1\2", 3)},
+        {2, "", "", 1e-310, "1800-01-01 12:00:00", 0, 7, ""},
+        {3, null, null, null, null, 0, null, null},
+        {4, "x", "y", -123456789.12345679, "9999-12-31 23:59:59", -1, 0, null},
+    };
+    for (int version : {3, 4}) {
+        SCOPED_TRACE(version);
+        auto db = Database::open(dir / ("jet" + std::to_string(version) + ".mdb"), OpenMode::SharedReadOnly);
+        auto rs = db->openRecordset("SELECT * FROM T_VALUES");
+        for (const auto &row : expected) {
+            ASSERT_FALSE(rs->eof());
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                SCOPED_TRACE(rs->fieldName(i));
+                EXPECT_EQ(rs->field(i), row[static_cast<std::size_t>(i)]);
+            }
+            rs->moveNext();
+        }
+        EXPECT_TRUE(rs->eof());
+    }
+}
