@@ -174,7 +174,7 @@ fs::path cachedCopy(const fs::path &path)
     if (::stat(path.c_str(), &st) != 0)
         fail(dberr::kFileNotFound, "Could not find file " + quotedPath(path) + ".");
     std::error_code ec;
-    const fs::path absolute = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const fs::path absolute = fs::absolute(path, ec).lexically_normal();
     const std::string place = hex(fnv1a(absolute.native()));
     const std::string state = std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
                               std::to_string(st.st_mtim.tv_nsec) + ":" + kFormatVersion;

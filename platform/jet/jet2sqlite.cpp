@@ -77,6 +77,50 @@ std::string jet3Text(std::string_view latin1Utf8)
     return platform::isAscii(bytes) ? bytes : platform::cp1252ToUtf8(bytes);
 }
 
+// A Jet 3 text value (cp1252 bytes) as UTF-8, into out.
+void jet3Value(const unsigned char *p, std::size_t n, std::string &out)
+{
+    out.clear();
+    for (const unsigned char *end = p + n; p < end; ++p) {
+        if (*p < 0x80)
+            out += static_cast<char>(*p);
+        else
+            platform::appendUtf8(out, platform::cp1252ToUnicode(*p));
+    }
+}
+
+// A Jet 4 text value as UTF-8, into out: UCS-2, or after FF FE its compressed
+// form, one byte a character, a 0 byte switching between the two. A unit the
+// reader cannot convert becomes '?', as in the reader's own conversion.
+void jet4Value(const unsigned char *p, std::size_t n, std::string &out)
+{
+    out.clear();
+    bool compressed = n >= 2 && p[0] == 0xFF && p[1] == 0xFE;
+    std::size_t i = compressed ? 2 : 0;
+    const bool switching = compressed;
+    while (i < n) {
+        if (switching && p[i] == 0) {
+            compressed = !compressed;
+            ++i;
+        } else if (compressed) {
+            platform::appendUtf8(out, p[i++]);
+        } else if (i + 1 < n) {
+            char32_t unit = p[i] | static_cast<char32_t>(p[i + 1]) << 8;
+            i += 2;
+            if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < n && p[i + 1] >= 0xDC && p[i + 1] < 0xE0) {
+                const char32_t low = p[i] | static_cast<char32_t>(p[i + 1]) << 8;
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            } else if (unit >= 0xD800 && unit < 0xE000) {
+                unit = '?';
+            }
+            platform::appendUtf8(out, unit);
+        } else {
+            break;
+        }
+    }
+}
+
 template <typename T> T raw(const unsigned char *page, int start)
 {
     T v;
@@ -143,7 +187,8 @@ public:
         if (sqlite3_open_v2(path, &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             throw Failure(std::string("cannot write ") + path);
         platform::registerComparisonRules(m_db);
-        exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; BEGIN");
+        exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; "
+             "PRAGMA cache_size=-65536; BEGIN");
     }
     ~Writer()
     {
@@ -245,6 +290,7 @@ private:
     std::uint64_t copyRows(MdbTableDef *table, Writer &out)
     {
         std::vector<MdbField> fields(table->num_cols);
+        m_values.assign(table->num_cols, std::string());
         const int rowCountOffset = m_mdb->fmt->row_count_offset;
         std::uint64_t count = 0;
         mdb_rewind_table(table);
@@ -274,9 +320,17 @@ private:
         return count;
     }
 
+    // The text stays in the column's storage until the next row binds anew.
     void bindText(sqlite3_stmt *stmt, int index, std::string value)
     {
-        sqlite3_bind_text64(stmt, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        std::string &kept = m_values[static_cast<std::size_t>(index - 1)];
+        kept = std::move(value);
+        bindKept(stmt, index);
+    }
+    void bindKept(sqlite3_stmt *stmt, int index)
+    {
+        const std::string &kept = m_values[static_cast<std::size_t>(index - 1)];
+        sqlite3_bind_text64(stmt, index, kept.data(), kept.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
 
     void bindField(sqlite3_stmt *stmt, int index, MdbColumn *col, const MdbField &f)
@@ -317,17 +371,11 @@ private:
             g_free(text);
             return;
         }
-        case MDB_TEXT: {
-            m_buffer.resize(static_cast<std::size_t>(f.siz) * 2 + 4);
-            const int n = mdb_unicode2ascii(m_mdb, reinterpret_cast<const char *>(page) + f.start,
-                                            static_cast<size_t>(f.siz), m_buffer.data(), m_buffer.size());
-            const std::string_view got(m_buffer.data(), static_cast<std::size_t>(std::max(n, 0)));
-            if (m_jet3)
-                bindText(stmt, index, jet3Text(got));
-            else
-                sqlite3_bind_text64(stmt, index, got.data(), got.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        case MDB_TEXT:
+            (m_jet3 ? jet3Value : jet4Value)(page + f.start, static_cast<std::size_t>(f.siz),
+                                             m_values[static_cast<std::size_t>(index - 1)]);
+            bindKept(stmt, index);
             return;
-        }
         case MDB_MEMO: bindText(stmt, index, memo(f)); return;
         case MDB_REPID: {
             if (f.siz < 16)
@@ -385,7 +433,7 @@ private:
 
     MdbHandle *m_mdb = nullptr;
     bool m_jet3 = false;
-    std::vector<char> m_buffer;
+    std::vector<std::string> m_values; // the text bound to each column of the row
 };
 
 } // namespace
