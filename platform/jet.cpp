@@ -33,7 +33,10 @@ namespace fs = std::filesystem;
 constexpr const char *kHelperName = "jet2sqlite";
 // Part of the cache key: a change of the conversion's output makes new copies.
 constexpr const char *kFormatVersion = "1";
-constexpr std::chrono::minutes kConversionLimit{30};
+// A conversion that outlasts this is taken for a reader gone round in circles:
+// a fixed part, and a second for each 2 MB (it converts some 80 MB a second).
+constexpr std::chrono::seconds kConversionBase{30};
+constexpr std::uintmax_t kBytesPerSecond = 2u << 20;
 
 std::function<void(bool)> &observer()
 {
@@ -119,7 +122,9 @@ void convert(const fs::path &jet, const fs::path &out)
     fs::path errors = out;
     errors += ".stderr";
     RunOptions options;
-    options.limit = kConversionLimit;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(jet, ec);
+    options.limit = kConversionBase + std::chrono::seconds(ec ? 0 : size / kBytesPerSecond);
     options.errorFile = errors;
     RunResult result;
     {

@@ -5,8 +5,9 @@
 // Jet database files, opened through a one-time conversion into the SQLite
 // form the database layer reads. The conversion runs in a child process
 // (jet2sqlite, installed beside the programs), since the reader can crash on
-// a damaged file; a file that crashes it, makes it warn or reads short is not
-// a database.
+// a damaged file; a file that crashes it, makes it warn, reads a number of
+// rows other than its table definitions count, or outlasts a time limit that
+// grows with its size is not a database.
 namespace platform::jet {
 
 // True when the file at path begins with the header of a Jet database.

@@ -2,7 +2,8 @@
 // SQLite file OUT (rows in stored order, text columns under LATIN1_NOCASE, the
 // catalogue's indexes). Ends with 0 when the file was read whole; otherwise
 // with 1 and the reason on stderr, OUT then being incomplete. The caller takes
-// anything libmdb says on stderr as damage too.
+// anything libmdb says on stderr as damage too; with stderr in a file, the
+// first word there ends the conversion.
 //
 // Values are taken from the rows' bytes, not from libmdb's text forms: those
 // keep 16 digits of a Double, give NULL and "" alike and miss dates outside
@@ -16,6 +17,12 @@
 
 #include <sqlite3.h>
 
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +32,24 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
+
+// Once libmdb has said anything on stderr (a file), the file is refused: end
+// at once, since a damaged file can keep it warning in a loop for ever.
+void endOnFirstWarning()
+{
+    std::thread([] {
+        for (;;) {
+            struct stat st {};
+            if (::fstat(STDERR_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
+                return;
+            if (st.st_size > 0)
+                std::_Exit(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }).detach();
+}
 
 // The sanitizer build's leak report would read as a warning of the reader.
 extern "C" const char *__asan_default_options()
@@ -282,7 +306,7 @@ private:
         out.exec(create + ")");
         out.prepareInsert(insert + ")");
         const std::uint64_t rows = copyRows(table, out);
-        if (rows < table->num_rows)
+        if (rows != table->num_rows)
             throw Failure("table " + std::string(table->name) + ": " + std::to_string(rows) + " rows of " +
                           std::to_string(table->num_rows));
     }
@@ -313,8 +337,10 @@ private:
                     bindField(out.insert(), f.colnum + 1,
                               static_cast<MdbColumn *>(g_ptr_array_index(table->columns, f.colnum)), f);
                 }
+                // A damaged page map can lead round the same pages for ever.
+                if (++count > table->num_rows)
+                    return count;
                 out.step();
-                ++count;
             }
         }
         return count;
@@ -447,6 +473,9 @@ int main(int argc, char **argv)
     // Jet 3 text comes through byte for byte: the port's cp1252 table reads it.
     setenv("MDB_JET3_CHARSET", "ISO-8859-1", 1);
     setenv("MDBICONV", "UTF-8", 1);
+    // The conversion serves the program that started it, and ends with it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    endOnFirstWarning();
     try {
         Reader reader(argv[1]);
         Writer writer(argv[2]);

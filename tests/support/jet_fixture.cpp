@@ -80,6 +80,18 @@ std::vector<DamagedJet> damagedJetFiles(const std::filesystem::path &folder)
     for (std::size_t i = definition + 8; i < definition + kPage; ++i)
         garbage[i] = static_cast<char>(random() & 0xFF);
 
+    // Garbage in a property block of the catalogue (on the file's second long
+    // value page) sends the reader round a loop of warnings for ever.
+    std::string garbageProperties = good;
+    std::vector<std::size_t> longValuePages;
+    for (std::size_t page = 0; (page + 1) * kPage <= good.size(); ++page) {
+        if (good[page * kPage] == 1 && good.compare(page * kPage + 4, 4, "LVAL") == 0)
+            longValuePages.push_back(page);
+    }
+    if (longValuePages.size() < 2)
+        throw std::runtime_error("the engine's Jet file is not the one expected");
+    garbageProperties.replace(longValuePages[1] * kPage + 2810, 8, "\x84\x6D\xB1\x1D\x90\x24\xB2\x65");
+
     const std::vector<std::pair<std::string, std::string>> files = {
         {"CutInHalf", good.substr(0, good.size() / 2)},
         {"CutToThreePages", good.substr(0, 3 * kPage)},
@@ -87,6 +99,7 @@ std::vector<DamagedJet> damagedJetFiles(const std::filesystem::path &folder)
         {"ZeroedBehindSignature", zeroedBehindSignature},
         {"ZeroedPageMap", zeroedMap},
         {"GarbageTableDefinition", garbage},
+        {"GarbageProperties", garbageProperties},
         {"ZeroBytes", ""},
     };
     std::vector<DamagedJet> out;

@@ -19,7 +19,8 @@ struct DamagedJet {
 
 // Damaged copies of engineJetFile() in folder: cut short (half, three pages),
 // its header page zeroed (all of it, or behind the signature), its table's
-// page map zeroed, its table definition garbage, and 0 bytes.
+// page map zeroed, its table definition garbage, garbage in its catalogue's
+// properties (which sends the reader into an endless loop), and 0 bytes.
 std::vector<DamagedJet> damagedJetFiles(const std::filesystem::path &folder);
 
 // The rows of a table as mdb-export writes them, its header row first: fields
