@@ -50,7 +50,7 @@ function(orva_add_test name)
   set(test_home "${ORVA_ODD_FOLDER}/testhome/${name}")
   set(test_env
     LANG=C.UTF-8 LC_ALL=C.UTF-8
-    "ORVA_WINDIR=${test_home}/windir" "ORVA_INSTALL_DIR=${test_home}/install" "TEMP=${test_home}/temp" "TMPDIR=${test_home}/temp"
+    "ORVA_WINDIR=${test_home}/windir" "ORVA_INSTALL_DIR=${test_home}/install" "XDG_CACHE_HOME=${test_home}/cache" "TEMP=${test_home}/temp" "TMPDIR=${test_home}/temp"
     "ORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "ORVA_STAGE_DIR=${ORVA_STAGE_DIR}" "ORVA_BINARY_DIR=${CMAKE_BINARY_DIR}")
   # The discovery script cannot carry a list inside ENVIRONMENT, so the test
   # programs are started through env with their variables.

@@ -49,4 +49,7 @@ std::string_view namePrefix(std::string_view cp1252, std::size_t count);
 // The Unicode code point of one cp1252 byte.
 char32_t cp1252ToUnicode(unsigned char c);
 
+// Appends the UTF-8 bytes of the code point cp to out.
+void appendUtf8(std::string &out, char32_t cp);
+
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "database_p.h"
 #include "files.h"
+#include "jet.h"
 
 #include <sqlite3.h>
 
@@ -23,10 +24,14 @@ constexpr std::size_t kMaxIdleStatements = 64;
 constexpr int kBusyTimeoutMs = 2000;
 constexpr const char *kReadOnlyPragmas = "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-32768";
 
+} // namespace
+
 std::string quotedPath(const std::filesystem::path &path)
 {
     return "'" + textFromPath(path) + "'";
 }
+
+namespace {
 
 int numberFor(int rc, std::string_view message)
 {
@@ -52,34 +57,7 @@ int numberFor(int rc, std::string_view message)
     }
 }
 
-// The SQL function behind the LIKE operator: like(pattern, text).
-void likeFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    auto text = [](sqlite3_value *v) {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        return std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
-    };
-    sqlite3_result_int(ctx, dbtext::likeUtf8(text(argv[0]), text(argv[1])) ? 1 : 0);
-}
-
-int latin1NoCase(void *, int na, const void *a, int nb, const void *b)
-{
-    return dbtext::compareUtf8NoCase(std::string_view(static_cast<const char *>(a), static_cast<std::size_t>(na)),
-                                     std::string_view(static_cast<const char *>(b), static_cast<std::size_t>(nb)));
-}
-
 } // namespace
-
-void registerComparisonRules(sqlite3 *db)
-{
-    sqlite3_create_collation(db, "LATIN1_NOCASE", SQLITE_UTF8, nullptr, latin1NoCase);
-    sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
-                            nullptr);
-}
 
 namespace {
 
@@ -88,18 +66,20 @@ struct ConnectionCloser {
 };
 using ConnectionPtr = std::unique_ptr<sqlite3, ConnectionCloser>;
 
-// Opens path with flags; throws DbError naming the file.
-ConnectionPtr openConnection(const std::filesystem::path &path, int flags)
+// Opens path with flags; throws DbError naming the file, or shown when given
+// (the Jet file that path is the conversion of).
+ConnectionPtr openConnection(const std::filesystem::path &path, int flags, const std::filesystem::path &shown = {})
 {
+    const std::filesystem::path &named = shown.empty() ? path : shown;
     std::error_code ec;
     if ((flags & SQLITE_OPEN_CREATE) == 0 && !std::filesystem::is_regular_file(path, ec))
-        fail(dberr::kFileNotFound, "Could not find file " + quotedPath(path) + ".");
+        fail(dberr::kFileNotFound, "Could not find file " + quotedPath(named) + ".");
     sqlite3 *raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     ConnectionPtr db(raw);
     if (rc != SQLITE_OK) {
         std::string msg = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-        fail(numberFor(rc, msg), utf8ToCp1252(msg) + " " + quotedPath(path));
+        fail(numberFor(rc, msg), utf8ToCp1252(msg) + " " + quotedPath(named));
     }
     sqlite3_extended_result_codes(db.get(), 0);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -109,8 +89,8 @@ ConnectionPtr openConnection(const std::filesystem::path &path, int flags)
         std::string msg = sqlite3_errmsg(db.get());
         int number = numberFor(rc, msg);
         if (number == dberr::kNotADatabase)
-            fail(number, "Unrecognized database format " + quotedPath(path) + ".");
-        fail(number, utf8ToCp1252(msg) + " " + quotedPath(path));
+            fail(number, "Unrecognized database format " + quotedPath(named) + ".");
+        fail(number, utf8ToCp1252(msg) + " " + quotedPath(named));
     }
     return db;
 }
@@ -433,7 +413,14 @@ std::shared_ptr<Database> Database::open(const std::filesystem::path &path, Open
     // are not needed.
     const bool readOnly = mode != OpenMode::SharedWritable;
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    ConnectionPtr conn = openConnection(path, flags);
+    std::filesystem::path file = path;
+    if (jet::isJetFile(path)) {
+        if (readOnly)
+            file = jet::cachedCopy(path);
+        else
+            jet::convertInPlace(path);
+    }
+    ConnectionPtr conn = openConnection(file, flags, path);
     // Exclusive: a second process opening the same file is refused.
     const int lockFd = mode == OpenMode::ExclusiveReadOnly ? lockExclusive(path) : -1;
     if (readOnly) {
@@ -513,6 +500,8 @@ void Workspace::close()
 
 void copyDatabase(const std::filesystem::path &from, const std::filesystem::path &to)
 {
+    if (jet::isJetFile(from))
+        jet::convertInPlace(from);
     ConnectionPtr source = openConnection(from, SQLITE_OPEN_READONLY);
     std::error_code ec;
     if (to.has_parent_path())

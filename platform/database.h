@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -150,6 +151,11 @@ class Recordset;
 
 // An open database file. Every call on a closed database throws DbError
 // kObjectClosed; close() on a closed one does nothing.
+//
+// A Jet database file (Jet 3 or Jet 4) opens through a one-time conversion
+// (jet.h): read-only into a copy in the user's cache folder, which later
+// openings of the unchanged file reuse; writable in place, the Jet file kept
+// beside it. The lock, the modes and the messages stay on the file opened.
 class Database {
 public:
     // Opens an existing file; throws DbError (kFileNotFound, kNotADatabase,
@@ -250,9 +256,14 @@ protected:
     bool m_noMatch = false;
 };
 
+// Told with true when an opening starts converting a Jet file, with false
+// when that ends (a busy sign for the user); an empty function tells no one.
+void setConversionObserver(std::function<void(bool converting)> observer);
+
 // Copies the database at from into to (created or replaced) with the engine's
 // online backup, so a copy taken while another process writes is never torn.
-// Throws DbError (the text names the failing file).
+// A Jet file at from is converted in place first. Throws DbError (the text
+// names the failing file).
 void copyDatabase(const std::filesystem::path &from, const std::filesystem::path &to);
 
 } // namespace platform

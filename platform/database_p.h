@@ -20,11 +20,16 @@ namespace dbtext {
 char32_t foldCase(char32_t c);
 int compareUtf8NoCase(std::string_view a, std::string_view b);
 bool likeUtf8(std::string_view pattern, std::string_view text);
+// compareUtf8NoCase in the form of an SQLite collation.
+int collateNoCase(void *, int na, const void *a, int nb, const void *b);
 } // namespace dbtext
 
 // sql with "ORDER BY rowid" added when it is a query of one table that asks
 // for no order, groups and limits nothing; otherwise sql unchanged.
 std::string inStoredOrder(std::string_view sql);
+
+// A file's path for a message: 'path'.
+std::string quotedPath(const std::filesystem::path &path);
 
 // The error of the connection's last failing call, with its number.
 DbError lastError(sqlite3 *db, int rc);

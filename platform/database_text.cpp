@@ -164,6 +164,12 @@ int compareUtf8NoCase(std::string_view a, std::string_view b)
     return compareWith(Utf8Reader{bytes(a), bytes(a) + a.size()}, Utf8Reader{bytes(b), bytes(b) + b.size()});
 }
 
+int collateNoCase(void *, int na, const void *a, int nb, const void *b)
+{
+    return compareUtf8NoCase(std::string_view(static_cast<const char *>(a), static_cast<std::size_t>(na)),
+                             std::string_view(static_cast<const char *>(b), static_cast<std::size_t>(nb)));
+}
+
 bool likeUtf8(std::string_view pattern, std::string_view text)
 {
     return likeWith(Utf8Reader{bytes(pattern), bytes(pattern) + pattern.size()},

@@ -22,7 +22,7 @@ std::optional<fs::path> fromEnv(const char *name)
 // $override, else $xdgVar/orva, else $HOME/homeRelative/orva.
 fs::path userFolder(const char *override, const char *xdgVar, const char *homeRelative)
 {
-    if (auto dir = fromEnv(override))
+    if (auto dir = override ? fromEnv(override) : std::nullopt)
         return *dir;
     if (auto base = fromEnv(xdgVar))
         return *base / "orva";
@@ -48,6 +48,11 @@ fs::path windowsDir()
 fs::path installDir()
 {
     return userFolder("ORVA_INSTALL_DIR", "XDG_DATA_HOME", ".local/share");
+}
+
+fs::path cacheDir()
+{
+    return userFolder(nullptr, "XDG_CACHE_HOME", ".cache");
 }
 
 fs::path programDir()

@@ -16,6 +16,9 @@ std::filesystem::path windowsDir();
 // Not created.
 std::filesystem::path installDir();
 
+// $XDG_CACHE_HOME/orva, else $HOME/.cache/orva. Not created.
+std::filesystem::path cacheDir();
+
 // The folder of the running executable, unless overridden.
 std::filesystem::path programDir();
 // Overrides programDir() (tests); an empty path restores the executable's.

@@ -4,13 +4,20 @@
 #include "sqlite_fixture.h"
 #include "test_paths.h"
 
+#include "Sub_Bdd.h"
+#include "fake_end.h"
+#include "fake_ui.h"
 #include "files.h"
+#include "folders.h"
+#include "jet.h"
+#include "sub_Declare.h"
 #include "vbstring.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -426,3 +433,58 @@ TEST_F(ImportTest, OlderWorkDatabaseGetsTheFileColumns)
 }
 
 } // namespace
+
+// A work database that came as a Jet file: the import's opening converts it in
+// place (once), the import writes into the converted file, and the viewer's
+// copy of the program folder's work database reads the new prices.
+TEST_F(ImportTest, JetWorkDatabaseIsConvertedOnceImportedIntoAndReadByTheViewer)
+{
+    setenv("XDG_CACHE_HOME", (dir / ".cache").c_str(), 1);
+    const fs::path disc = dir / "jet";
+    const std::string make = "'" + (testsupport::sourceDir() / "sample" / "make-disc").string() + "' --jet '" +
+                             disc.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    ASSERT_TRUE(platform::jet::isJetFile(disc / "program" / "ORVA_WORK.MDB"));
+    fs::copy_file(disc / "program" / "ORVA_WORK.MDB", db, fs::copy_options::overwrite_existing);
+    const std::string jetBytes = testsupport::readFile(db);
+    const auto found = platform::findFiles(disc / "program" / "tarv*.*");
+    ASSERT_FALSE(found.empty());
+    fs::copy_file(found.front(), file);
+    int conversions = 0;
+    platform::setConversionObserver([&](bool converting) { conversions += converting ? 1 : 0; });
+
+    ASSERT_EQ(run(), 0) << errorLib;
+    EXPECT_EQ(conversions, 1);
+    EXPECT_FALSE(platform::jet::isJetFile(db));
+    EXPECT_EQ(testsupport::readFile(platform::jet::keptName(db)), jetBytes);
+    EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+
+    testsupport::ScopedFakeUi ui;
+    testsupport::EndRecorder ends;
+    orva::resetDeclare();
+    platform::setProgramDir(dir);
+    sub_Declare.TempDir = platform::textFromPath(dir / "temp");
+    fs::create_directories(dir / "temp");
+    Sub_Bdd::DbHandle work = Sub_Bdd::Open_DB_Work();
+    platform::setProgramDir({});
+    platform::setConversionObserver({});
+    ASSERT_NE(work, nullptr);
+    EXPECT_TRUE(ui.messageBox.shown.empty());
+    EXPECT_EQ(conversions, 1);
+    const std::string bytes = testsupport::readFile(file);
+    int numbered = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += clsStavrix::kRecordSize) {
+        const std::string rec = bytes.substr(at, clsStavrix::kRecordSize);
+        const std::string numpr = clsStavrix::Part_Number(rec.substr(0, 13));
+        if (platform::isBlank(numpr))
+            continue;
+        ++numbered;
+        SCOPED_TRACE(numpr);
+        const platform::DbValue ht = Sub_Bdd::Aff_Field(work, "T_PRPX", "PX_HT", "NUMPR=?", {numpr});
+        ASSERT_TRUE(ht.isNumber());
+        EXPECT_DOUBLE_EQ(ht.number(), std::stod(rec.substr(17, 11)));
+    }
+    EXPECT_GT(numbered, 0);
+    work->close();
+    orva::resetDeclare();
+}

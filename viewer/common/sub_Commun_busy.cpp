@@ -3,6 +3,7 @@
 #include "sub_Commun_files.h"
 #include "sub_Declare.h"
 
+#include "database.h"
 #include "files.h"
 
 namespace sub_Commun {
@@ -25,6 +26,23 @@ void End_Busy(const BusyWindow &window)
         SavedCaption.erase(saved);
     }
     window.pointer.setShape(platform::CursorShape::Normal);
+}
+
+BusyWhileConverting::BusyWhileConverting(const BusyWindow &window, std::function<void()> repaint)
+{
+    platform::setConversionObserver([window, repaint = std::move(repaint)](bool converting) {
+        if (converting)
+            Begin_Busy(window);
+        else
+            End_Busy(window);
+        if (repaint)
+            repaint();
+    });
+}
+
+BusyWhileConverting::~BusyWhileConverting()
+{
+    platform::setConversionObserver({});
 }
 
 void Show_Vehicle_Picture(PictureControl *picVehi, const std::string &CODMOD)

@@ -3,6 +3,7 @@
 #include "ui.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -24,6 +25,17 @@ void Begin_Busy(const BusyWindow &window);
 
 // The caption kept for that window back, then the default pointer.
 void End_Busy(const BusyWindow &window);
+
+// While it lives, a Jet database that an opening converts shows window busy
+// (Begin_Busy, then End_Busy when the conversion ends); repaint runs after
+// each change, so that the sign shows while the conversion holds the thread.
+class BusyWhileConverting {
+public:
+    BusyWhileConverting(const BusyWindow &window, std::function<void()> repaint);
+    ~BusyWhileConverting();
+    BusyWhileConverting(const BusyWhileConverting &) = delete;
+    BusyWhileConverting &operator=(const BusyWhileConverting &) = delete;
+};
 
 // The picture control of a window that shows the vehicle badge (picVehi).
 class PictureControl {

@@ -142,5 +142,7 @@ private:
 
     orva::frmMainControls c;
     orva::frmMainServices s;
+    // The window shows busy while an opening converts a Jet database.
+    sub_Commun::BusyWhileConverting m_converting{{c.caption, c.pointer}, [this] { Process_Events(); }};
     std::optional<std::string> m_programLoad; // reported address of the last guarded load
 };

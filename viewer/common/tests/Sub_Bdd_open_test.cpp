@@ -4,6 +4,8 @@
 #include "fake_end.h"
 #include "fake_ui.h"
 #include "folders.h"
+#include "jet.h"
+#include "jet_fixture.h"
 #include "sqlite_fixture.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
@@ -303,5 +305,60 @@ TEST_F(OpenDbTest, ScratchRowsOfAPageStayOutOfTheWorkFile)
              {"SELECT count(*) FROM T_LIB_POSTE", 0},
              {"SELECT count(*) FROM T_LIB_VALID", 1}}) {
         EXPECT_EQ(other->openRecordset(sql)->field(0).integer(), rows) << sql;
+    }
+}
+
+TEST_F(OpenDbTest, DamagedJetDatabaseWarnsThenEndsWithTheOpeningFailure)
+{
+    const auto damaged = testsupport::damagedJetFiles(root / "damaged");
+    for (const auto &file : damaged) {
+        SCOPED_TRACE(file.name);
+        ui.messageBox.shown.clear();
+        std::filesystem::create_directories(platform::pathFromText(sub_Declare.HtmlDir));
+        std::filesystem::copy_file(file.path, platform::pathFromText(allPath()),
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_THROW(Sub_Bdd::Open_DB_All(), ProcessEnded);
+        ASSERT_EQ(ui.messageBox.shown.size(), 2u);
+        EXPECT_NE(ui.messageBox.shown[0].text.find(allPath()), std::string::npos);
+        EXPECT_EQ(ui.messageBox.shown[1].text, "ERREUR : \r" + ui.messageBox.shown[0].text);
+        EXPECT_EQ(sub_Declare.DbAll, nullptr);
+    }
+}
+
+TEST_F(OpenDbTest, JetWorkDatabaseIsConvertedInTheProgramFolderOnceAndCopied)
+{
+    makeLangAndWork();
+    const std::filesystem::path work = root / "prog" / "ORVA_WORK.MDB";
+    std::filesystem::copy_file(testsupport::engineJetFile(), work, std::filesystem::copy_options::overwrite_existing);
+    for (int opening = 0; opening < 2; ++opening) {
+        Sub_Bdd::DbHandle db = Sub_Bdd::Open_DB_Work();
+        ASSERT_NE(db, nullptr);
+        auto rs = db->openRecordset("SELECT count(*) FROM Monitor_Authenticate");
+        EXPECT_EQ(rs->field(0), platform::DbValue(1));
+        rs->close();
+        db->close();
+    }
+    EXPECT_TRUE(ui.messageBox.shown.empty());
+    EXPECT_FALSE(platform::jet::isJetFile(work));
+    EXPECT_EQ(testsupport::readFile(platform::jet::keptName(work)), testsupport::readFile(testsupport::engineJetFile()));
+}
+
+TEST_F(OpenDbTest, DamagedJetWorkDatabaseIsLeftAsItWasAndEnds)
+{
+    makeLangAndWork();
+    const std::filesystem::path work = root / "prog" / "ORVA_WORK.MDB";
+    for (const auto &file : testsupport::damagedJetFiles(root / "damaged")) {
+        if (!platform::jet::isJetFile(file.path))
+            continue; // no Jet file: the tests above cover what is no database
+        SCOPED_TRACE(file.name);
+        ui.messageBox.shown.clear();
+        std::filesystem::copy_file(file.path, work, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_THROW(Sub_Bdd::Open_DB_Work(), ProcessEnded);
+        ASSERT_EQ(ui.messageBox.shown.size(), 2u);
+        EXPECT_NE(ui.messageBox.shown[0].text.find("Unrecognized database format '" + platform::textFromPath(work) + "'."),
+                  std::string::npos);
+        EXPECT_EQ(ui.messageBox.shown[1].text.rfind("ERREUR : \r", 0), 0u);
+        EXPECT_EQ(testsupport::readFile(work), testsupport::readFile(file.path));
+        EXPECT_FALSE(std::filesystem::exists(platform::jet::keptName(work)));
     }
 }

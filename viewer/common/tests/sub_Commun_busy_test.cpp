@@ -1,6 +1,9 @@
 #include "sub_Commun_busy.h"
 #include "files.h"
 
+#include "database.h"
+#include "folders.h"
+#include "jet_fixture.h"
 #include "sub_Declare.h"
 #include "fake_ui.h"
 #include "test_paths.h"
@@ -126,3 +129,28 @@ TEST(ShowVehiclePicture, Cases)
 }
 
 } // namespace
+
+TEST_F(BusyFixture, JetConversionShowsTheWindowBusyWhileItRuns)
+{
+    const fs::path dir = testsupport::freshDir("JetConversionBusy");
+    const fs::path jet = dir / "ORVA_ALL.MDB";
+    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+    fs::copy_file(testsupport::engineJetFile(), jet);
+    FakeWindow main("Catalogue");
+    std::vector<std::pair<std::string, CursorShape>> painted;
+    {
+        sub_Commun::BusyWhileConverting converting(main.busy(), [&] {
+            painted.emplace_back(main.caption.caption(), main.pointer.shape());
+        });
+        platform::Database::open(jet, platform::OpenMode::ExclusiveReadOnly)->close();
+        // The second opening finds the conversion made.
+        platform::Database::open(jet, platform::OpenMode::ExclusiveReadOnly)->close();
+    }
+    const std::vector<std::pair<std::string, CursorShape>> expected = {{"Please wait", CursorShape::Wait},
+                                                                       {"Catalogue", CursorShape::Normal}};
+    EXPECT_EQ(painted, expected);
+    // Gone with the window: a later conversion tells no one.
+    fs::remove_all(platform::cacheDir());
+    platform::Database::open(jet, platform::OpenMode::ExclusiveReadOnly)->close();
+    EXPECT_EQ(painted.size(), 2u);
+}
