@@ -161,12 +161,12 @@ class _Table:
             n = self.db._allocate()
             self.db._write(n, page)
             self.pages.append(n)
-        self.rows += _pack_rows(self.db.fmt, self.encode, self.tdef_page, rows, put, self.name)
+        self.rows += _pack_rows(self.db.fmt, self.encode, self.tdef_page, rows, put, self.name, self.rows)
 
 
-def _pack_rows(fmt, encode, owner, rows, put, name):
+def _pack_rows(fmt, encode, owner, rows, put, name, before=0):
     """Encodes rows onto data pages of owner, giving each full page to put;
-    the number of rows."""
+    the number of rows. A fault names its row counting on from before."""
     room = fmt.page - fmt.data_header
     cur, free, count = [], room, 0
     page_of = fmt.data_page
@@ -174,10 +174,10 @@ def _pack_rows(fmt, encode, owner, rows, put, name):
         try:
             r = encode(row)
         except (struct.error, TypeError, ValueError, OverflowError) as e:
-            raise JetError(f"table {name}, row {count + 1}: {e}") from None
+            raise JetError(f"table {name}, row {before + count + 1}: {e}") from None
         need = len(r) + 2
         if need > room:
-            raise JetError(f"table {name}, row {count + 1}: {len(r)} bytes, more than a page holds")
+            raise JetError(f"table {name}, row {before + count + 1}: {len(r)} bytes, more than a page holds")
         if need > free or len(cur) == MAX_ROWS_PER_PAGE:
             put(page_of(owner, cur))
             cur, free = [], room
@@ -189,12 +189,12 @@ def _pack_rows(fmt, encode, owner, rows, put, name):
     return count
 
 
-def write_pages(version, name, columns, owner, rows, path):
+def write_pages(version, name, columns, owner, rows, path, before=0):
     """The data pages of rows of a table whose definition lies on page owner,
     written one after another into the file path, for Database.append_pages
-    (so that parts of a long table can be encoded at the same time). Long
-    values are not written here: their pages point across the file.
-    Gives (rows, pages)."""
+    (so that parts of a long table can be encoded at the same time); before
+    is the number of the table's rows ahead of these. Long values are not
+    written here: their pages point across the file. Gives (rows, pages)."""
     if any(c.kind in LONG_VALUES for c in columns):
         raise JetError(f"table {name}: a table with long values is written by its database")
     fmt = _Format(version)
@@ -204,7 +204,7 @@ def write_pages(version, name, columns, owner, rows, path):
             nonlocal pages
             f.write(page)
             pages += 1
-        count = _pack_rows(fmt, _row_encoder(fmt, None, columns, name), owner, rows, put, name)
+        count = _pack_rows(fmt, _row_encoder(fmt, None, columns, name), owner, rows, put, name, before)
     return count, pages
 
 
@@ -349,10 +349,17 @@ class Database:
             raise JetError(f"{path}: not {pages} pages")
         first = self.pages
         self.pages += pages
-        with open(path, "rb") as f:
+        with open(path, "rb", buffering=0) as f:
             done = 0
             while done < size:
-                done += os.copy_file_range(f.fileno(), self.fd, size - done, offset_dst=first * self.fmt.page + done)
+                at = first * self.fmt.page + done
+                try:
+                    n = os.copy_file_range(f.fileno(), self.fd, size - done, offset_dst=at)
+                except OSError:      # a file system or kernel that cannot: copy through memory
+                    n = os.pwrite(self.fd, f.read(min(size - done, 1 << 24)), at)
+                if n <= 0:
+                    raise JetError(f"{path}: cut short")
+                done += n
         table.pages.extend(range(first, first + pages))
         table.rows += rows
 

@@ -55,7 +55,8 @@ def _encode_part(job):
     src, version, table, columns, owner, lo, hi, out = job
     con = sqlite3.connect(f"file:{src}?mode=ro", uri=True)
     try:
-        return jet.write_pages(version, table, columns, owner, _rows(con, table, lo, hi), out)
+        (before,) = con.execute(f'SELECT count(*) FROM "{table}" WHERE rowid < ?', (lo,)).fetchone()
+        return jet.write_pages(version, table, columns, owner, _rows(con, table, lo, hi), out, before)
     finally:
         con.close()
 
@@ -64,9 +65,10 @@ class Converter:
     """Writes SQLite databases as Jet files: submit each once it is complete,
     then finish."""
 
-    def __init__(self, workers=4):
+    def __init__(self, workers=4, scratch=None):
+        """scratch: where the parts wait, best on the file system of the Jet files."""
         self.pool = get_context("fork").Pool(workers)
-        self.scratch = tempfile.mkdtemp(prefix="jet-parts-")
+        self.scratch = tempfile.mkdtemp(prefix="jet-parts-", dir=scratch)
         self.plans = []
 
     def submit(self, src, dst, version):
@@ -93,7 +95,10 @@ class Converter:
     def finish(self):
         try:
             for src, dst, version, plan in self.plans:
-                self._assemble(src, dst, version, plan)
+                try:
+                    self._assemble(src, dst, version, plan)
+                except jet.JetError as e:
+                    raise jet.JetError(f"{dst}: {e}") from None
         finally:
             self.pool.terminate()
             self.pool.join()

@@ -3,6 +3,7 @@
 
 import datetime
 import os
+import sqlite3
 import sys
 import tempfile
 import unittest
@@ -10,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen"))
 import jet  # noqa: E402
 import jetcheck  # noqa: E402
+import jetdisc  # noqa: E402
 
 NULLS_TOOL = None
 C = jet.Column
@@ -120,6 +122,30 @@ class JetWriterTest(unittest.TestCase):
                 self.assertEqual(self.checker.read(path, "T_B")[1], [["7"]])
                 self.assertEqual(self.faults, [])
 
+    def test_a_sqlite_database_becomes_the_same_jet_file(self):
+        # A table long enough to be encoded in parts, its rowids with gaps,
+        # and each declared type's Jet type.
+        src = os.path.join(self.dir.name, "src.sqlite")
+        con = sqlite3.connect(src)
+        con.execute("CREATE TABLE T_LONG (N INTEGER, S TEXT COLLATE NOCASE, X REAL)")
+        con.executemany("INSERT INTO T_LONG (rowid, N, S, X) VALUES (?, ?, ?, ?)",
+                        ((i * 3 + (i % 7), i, None if i % 11 == 0 else f"v{i % 1000}", i / 7)
+                         for i in range(jetdisc.PART_ROWS + 20001)))
+        con.execute("CREATE TABLE T_KINDS (A TEXT, B TEXT, C TEXT, D INTEGER)")
+        con.executemany("INSERT INTO T_KINDS VALUES (?, ?, ?, ?)",
+                        [("x" * 50, "y" * 51, "z" * 256, 1), ("", "", "", None), (None, None, "é" * 20000, 2)])
+        con.commit()
+        con.close()
+        for version in (3, 4):
+            with self.subTest(version=version):
+                path = os.path.join(self.dir.name, f"conv{version}.mdb")
+                jetdisc.from_sqlite(src, path, version, workers=3)
+                self.checker.database(path, src, version)
+                self.assertEqual(self.faults, [])
+                schema = self.checker.run(["mdb-schema", "-T", "T_KINDS", path], path)
+                types = [line.split("\t")[-1].rstrip(", ") for line in schema.splitlines() if line.startswith("\t[")]
+                self.assertEqual(types, ["Text (50)", "Text (255)", "Memo/Hyperlink (255)", "Long Integer"])
+
     def test_bad_input_is_refused_with_its_place(self):
         cases = [
             ("text longer than its column", [C("S", jet.TEXT, 5)], [("abc",), ("abcdef",)], "longer than its 5"),
@@ -133,6 +159,9 @@ class JetWriterTest(unittest.TestCase):
             with self.subTest(what):
                 with self.assertRaisesRegex(jet.JetError, message):
                     self.write(3, [("T_BAD", columns, rows)])
+        with self.assertRaisesRegex(jet.JetError, "row 1002:"):
+            jet.write_pages(3, "T_PART", [C("S", jet.TEXT, 5)], 3, [("ok",), ("Ω",)],
+                            os.path.join(self.dir.name, "part"), before=1000)
         with self.assertRaisesRegex(jet.JetError, "length"):
             C("S", jet.TEXT, 256)
         with self.assertRaisesRegex(jet.JetError, "one of that name"):
