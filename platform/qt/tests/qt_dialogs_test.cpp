@@ -8,7 +8,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QTimer>
@@ -25,12 +28,13 @@ using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-template <typename Dialog>
-Dialog *shownDialog()
+// The shown window of that kind, if any.
+template <typename Window>
+Window *shownWindow()
 {
     for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<Dialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
+        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
+            return window;
     return nullptr;
 }
 
@@ -41,7 +45,7 @@ void atTime(int ms, bool &open, std::function<void(Dialog &)> act)
 {
     open = false;
     QTimer::singleShot(ms, [&open, act] {
-        if (Dialog *dialog = shownDialog<Dialog>()) {
+        if (Dialog *dialog = shownWindow<Dialog>()) {
             open = true;
             act(*dialog);
         }
@@ -148,6 +152,24 @@ TEST_F(QtLanguageFollow, TheNextBoxFollowsAChangeOfLanguage)
     EXPECT_EQ(yesNoShown().yes, QStringLiteral("&Yes"));
     lang = "DE";
     EXPECT_EQ(yesNoShown().no, QStringLiteral("&Nein"));
+}
+
+// The language is known only after the program's start; the edit boxes'
+// menus follow it too.
+TEST_F(QtLanguageFollow, AnEditBoxMenuFollowsTheLanguageSetAfterTheStart)
+{
+    std::string lang;
+    platform::followQtLanguage([&lang] { return lang; });
+    lang = "FR";
+    QLineEdit edit;
+    edit.show();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&edit, &click);
+    QMenu *menu = shownWindow<QMenu>();
+    ASSERT_NE(menu, nullptr);
+    const QString first = menu->actions().value(0)->text();
+    menu->close();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("&Annuler"))) << first.toStdString();
 }
 
 TEST_F(QtLanguageFollow, ThePrintDialogSpeaksTheProgramLanguage)

@@ -4,7 +4,9 @@
 #include "ini.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 #include <memory>
@@ -14,10 +16,26 @@ namespace platform {
 
 namespace {
 
+// Brings Qt's texts to the followed language before a widget makes its
+// context menu (the edit boxes' Undo, Copy, Paste...).
+class ContextMenuLanguage : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ContextMenu)
+            applyQtLanguage();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 struct QtLanguage {
     std::string code = "GB";
     std::unique_ptr<QTranslator> translator;
     std::function<std::string()> followed;
+    QPointer<ContextMenuLanguage> filter;
 };
 
 QtLanguage &state()
@@ -79,9 +97,15 @@ void followQtLanguage(std::function<std::string()> language)
 
 void applyQtLanguage()
 {
-    const QtLanguage &s = state();
-    if (s.followed && QCoreApplication::instance())
-        setQtLanguage(s.followed());
+    QtLanguage &s = state();
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!s.followed || !app)
+        return;
+    if (!s.filter) {
+        s.filter = new ContextMenuLanguage(app);
+        app->installEventFilter(s.filter);
+    }
+    setQtLanguage(s.followed());
 }
 
 std::string settingsLanguage(const std::function<std::string()> &fallback)

@@ -17,9 +17,10 @@ std::filesystem::path qtTranslationsFile(const std::string &lang);
 // cannot be loaded (Qt's English then).
 bool setQtLanguage(const std::string &lang);
 
-// The language Qt's texts follow, asked again before each dialog is made, so
-// that a change of the program's language reaches the next dialog; applied
-// at once when the application exists. An empty function follows none.
+// The language Qt's texts follow, asked again before each dialog or context
+// menu is made, so that a change of the program's language reaches the next
+// one; applied at once when the application exists. An empty function
+// follows none.
 void followQtLanguage(std::function<std::string()> language);
 
 // Brings Qt's texts to the followed language (the dialogs call it).
