@@ -3,6 +3,7 @@
 // texts in the program's language.
 #include "qt_language.h"
 #include "qt_ui.h"
+#include "test_paths.h"
 #include "wait_until.h"
 #include "webengine_browser.h"
 
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -197,5 +200,38 @@ TEST(QtTranslationsFile, OneForEachLanguageWithTranslations)
     EXPECT_TRUE(platform::qtTranslationsFile("GB").empty());
     EXPECT_TRUE(platform::qtTranslationsFile("fr").empty());
 }
+
+struct SettingsRow {
+    const char *name;
+    const char *ini; // ORVA.INI of the Windows directory; nullptr: none
+    const char *lang;
+};
+
+class SettingsLanguage : public testing::TestWithParam<SettingsRow> {};
+
+// The tools speak the language the viewer's settings hold.
+TEST_P(SettingsLanguage, TheViewersSettingElseTheSystemsLanguage)
+{
+    const SettingsRow row = GetParam();
+    const std::filesystem::path windir = testsupport::freshDir(std::string("qt-language-") + row.name);
+    if (row.ini)
+        testsupport::writeFile(windir / "orva.ini", row.ini);
+    const char *before = std::getenv("ORVA_WINDIR");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("ORVA_WINDIR", windir.c_str(), 1);
+    EXPECT_EQ(platform::settingsLanguage([] { return std::string("ES"); }), row.lang);
+    if (kept)
+        setenv("ORVA_WINDIR", kept->c_str(), 1);
+    else
+        unsetenv("ORVA_WINDIR");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsLanguage,
+                         testing::Values(SettingsRow{"Set", "[System]\r\nLang=DE\r\n", "DE"},
+                                         SettingsRow{"English", "[system]\nlang = GB\n", "GB"},
+                                         SettingsRow{"NoLanguageOfTheSeries", "[System]\r\nLang=NL\r\n", "ES"},
+                                         SettingsRow{"Empty", "[System]\r\nLang=\r\n", "ES"},
+                                         SettingsRow{"NoSettingsFile", nullptr, "ES"}),
+                         [](const testing::TestParamInfo<SettingsRow> &info) { return std::string(info.param.name); });
 
 } // namespace
