@@ -172,3 +172,23 @@ TEST_F(FrmPageWindowTest, TypedKeysReachTheWindowAsTheirCp1252Codes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrmPageWindowTest, BadgeKeepsItsPlaceAtNarrowWidths)
+{
+    open();
+    auto *toolbar = window->findChild<platform::KeyedToolbar *>();
+    ASSERT_TRUE(toolbar->loadBadge(testsupport::stageDir() / "program/HtDocs/Images/vehi/btR21.BMP"));
+    toolbar->setBadgeVisible(true);
+    for (const int width : {900, 550, 480, 400}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 640);
+        QApplication::processEvents();
+        ASSERT_TRUE(toolbar->badge()->isVisible());
+        // 120 twips from the right edge.
+        EXPECT_EQ(toolbar->badge()->mapTo(window.get(), QPoint(toolbar->badge()->width(), 0)).x(), width - 8);
+    }
+}
+
+} // namespace
