@@ -331,7 +331,6 @@ FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services, DrawingPa
                                                        *m_dessinPane, *m_image, *m_badge, *this, *this, *this, *this},
                                        std::move(services));
     m_formPtr = m_form.get();
-    qApp->installEventFilter(this);
 }
 
 FrmPageWindow::~FrmPageWindow() = default;
@@ -528,30 +527,17 @@ char Key_Ascii(const QString &typed)
 
 } // namespace
 
-bool FrmPageWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Key preview: the window sees every key typed into its controls (the
-    // picking-list fields included) before the control does.
-    if (event->type() != QEvent::KeyPress || !m_form)
-        return QDialog::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    auto *key = static_cast<QKeyEvent *>(event);
-    // A key a control leaves goes on to its parents: it is seen once.
-    if (!widget || widget->window() != this || (key == m_previewed && key->timestamp() == m_previewedAt))
-        return QDialog::eventFilter(watched, event);
-    m_previewed = key;
-    m_previewedAt = key->timestamp();
-    const char typed = Key_Ascii(key->text());
-    if (typed == 0)
-        return false;
-    char KeyAscii = typed;
-    m_form->Form_KeyPress(KeyAscii);
-    // A key the window consumed goes no further.
-    return KeyAscii == 0;
-}
-
 void FrmPageWindow::keyPressEvent(QKeyEvent *event)
 {
+    const QString typed = event->text();
+    if (!typed.isEmpty()) {
+        const char key = Key_Ascii(typed);
+        char KeyAscii = key;
+        m_form->Form_KeyPress(KeyAscii);
+        // A key the window consumed goes no further.
+        if (key != 0 && KeyAscii == 0)
+            return;
+    }
     if (event->key() != Qt::Key_Escape)
         QDialog::keyPressEvent(event);
 }

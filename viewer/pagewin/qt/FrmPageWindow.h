@@ -118,7 +118,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Image;
@@ -143,9 +142,6 @@ private:
     std::function<void()> m_tick;
     platform::CursorShape m_shape = platform::CursorShape::Normal;
     bool m_closing = false;
-    // The key press last handed to the form.
-    const QKeyEvent *m_previewed = nullptr;
-    quint64 m_previewedAt = 0;
     std::unique_ptr<frmPage> m_form;
     frmPage *m_formPtr = nullptr;
 };

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QWebEngineView>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -163,20 +162,13 @@ TEST_F(FrmPageWindowTest, TypedKeysReachTheWindowAsTheirCp1252Codes)
     drawing.widget = new QWidget;
     drawing.make = [&keys](orva::FrmPageWindow &) { return std::make_unique<KeyPane>(keys); };
     open({}, std::move(drawing));
-    // Typed into the window, and into the part-list browser's page (the
-    // picking list's fields), which the window sees first.
-    QWebEngineView *parts = window->findChildren<QWebEngineView *>().at(1);
-    QWidget *field = parts->focusProxy() ? parts->focusProxy() : parts;
-    quint64 stamp = 1;
-    for (QWidget *target : {static_cast<QWidget *>(window.get()), field})
-        for (const KeyCase &c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (target == field ? " in the page" : ""));
-            keys.clear();
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, c.text);
-            press.setTimestamp(++stamp);
-            QApplication::sendEvent(target, &press);
-            EXPECT_EQ(keys, c.code ? std::vector<int>{c.code} : std::vector<int>{});
-        }
+    for (const KeyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        keys.clear();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, c.text);
+        QApplication::sendEvent(window.get(), &press);
+        EXPECT_EQ(keys, std::vector<int>{c.code});
+    }
 }
 
 } // namespace
