@@ -103,7 +103,7 @@ private:
         if (m_gaveUp || m_next == m_steps.size())
             return;
         // The next poll is armed first: the step may run a modal loop.
-        QTimer::singleShot(20, [this] { poll(); });
+        QTimer::singleShot(20, &m_context, [this] { poll(); });
         if (std::chrono::steady_clock::now() > m_deadline) {
             m_gaveUp = true;
             for (QWidget *widget : QApplication::topLevelWidgets())
@@ -118,6 +118,8 @@ private:
     std::vector<std::pair<std::function<bool()>, std::function<void()>>> m_steps;
     std::size_t m_next = 0;
     bool m_gaveUp = false;
+    // The polls still armed go with the script.
+    QObject m_context;
     std::chrono::steady_clock::time_point m_deadline;
 };
 
