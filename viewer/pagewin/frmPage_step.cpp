@@ -174,6 +174,8 @@ void frmPage::End_Print_Page()
 
 void frmPage::Show_Print_Failure(const std::string &text)
 {
+    // In front of the drawing, where it can be read.
+    c.WB_RaccourciPane.bringToFront();
     c.WB_RaccourciPane.setVisible(true);
     PrintFailureShown = true;
     // A print page that never loaded would replace the text when it does.

@@ -5,16 +5,19 @@
 
 #include "fake_ui.h"
 #include "page_stage.h"
+#include "qt_text.h"
 #include "wait_until.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -179,7 +182,12 @@ TEST_F(FrmPageWindowTest, BadgeKeepsItsPlaceAtNarrowWidths)
 {
     open();
     auto *toolbar = window->findChild<platform::KeyedToolbar *>();
-    ASSERT_TRUE(toolbar->loadBadge(testsupport::stageDir() / "program/HtDocs/Images/vehi/btR21.BMP"));
+    // A badge of the sample's size.
+    QPixmap badge(73, 17);
+    badge.fill(Qt::darkBlue);
+    const std::filesystem::path file = platform::pathFromText(sub_Declare.TempDir) / "btR21.BMP";
+    ASSERT_TRUE(badge.save(platform::qStringFromPath(file), "BMP"));
+    ASSERT_TRUE(toolbar->loadBadge(file));
     toolbar->setBadgeVisible(true);
     for (const int width : {900, 550, 480, 400}) {
         SCOPED_TRACE(width);
