@@ -101,9 +101,14 @@ void frmPage::Form_Load()
     Process_Events();
     FitMode = true;
     view = {};
+    // A loaded window starts without a picture: the previous page's drawing
+    // must not stand until the new page's is shown.
+    if (!s.drawingPane)
+        Ignore([&] { c.Image1.clearPicture(); });
     if (s.drawingPane)
         Ignore([&] { s.drawingPane->Form_Load(); });
     RaccourciCancel = false;
+    PrintFailureShown = false;
     Ignore([&] { c.WB_RaccourciPane.setVisible(false); });
     Ignore([&] { tb.setPressed("btRaccourci", false); });
     Ignore([&] { tb.setEnabled("btRaccourci", sub_Commun::File_Exists(d.TempDir + "/tmpRaccourci.HTM")); });
@@ -150,6 +155,7 @@ void frmPage::Form_Unload()
 
 void frmPage::tbMenu_ButtonClick(const std::string &key)
 {
+    Clear_Print_Failure();
     try {
         if (key == "btHome" || key == "btCars") {
         } else if (key == "btRetour")
@@ -271,8 +277,8 @@ void frmPage::Image1_MouseMove(bool buttonHeld, double X, double Y)
 {
     if (!buttonHeld)
         return;
-    Ignore([&] { c.Image1.setVisible(false); });
+    // The picture stays shown while it moves: hiding it would end the mouse's
+    // hold on it, and the drag with it.
     view.drag(X, Y);
     Ignore([&] { Place_Picture(); });
-    Ignore([&] { c.Image1.setVisible(true); });
 }
