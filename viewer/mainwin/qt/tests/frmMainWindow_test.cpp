@@ -4,6 +4,7 @@
 #include "FrmPageWindow.h"
 #include "frmSearchWindow.h"
 
+#include "fake_end.h"
 #include "files.h"
 #include "keyed_toolbar.h"
 #include "folders.h"
@@ -18,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QElapsedTimer>
@@ -67,13 +70,17 @@ protected:
         platform::setProgramDir(program);
         // A failure the program swallows shows in the output of a failed walk.
         QLoggingCategory::setFilterRules(QStringLiteral("orva.ignored.*.debug=true"));
-        m_artifacts = testsupport::artifactsDir("mainwin");
-        startViewer(m_window, orva::Xp_Windows());
+        m_artifacts = testsupport::artifactsDir(artifacts());
+        startViewer(m_window, windows());
         ASSERT_TRUE(m_window) << "the start procedure did not show the window";
     }
 
+    virtual orva::ViewerWindows windows() { return orva::Xp_Windows(); }
+    virtual std::filesystem::path artifacts() { return "mainwin"; }
+
     void TearDown() override
     {
+        unsetenv("ORVA_PRINT_PDF");
         // The page window, made once for the process, is its owner's to
         // delete at the end, whichever window it was last shown over. The
         // search window goes with the main window's form, which holds it.
@@ -145,6 +152,23 @@ protected:
         ASSERT_NE(button, nullptr) << key;
         ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); })) << key << " stays disabled";
         button->trigger();
+    }
+
+    // A key that is a placeholder on this window: not drawn, and a click
+    // leaves the level and the page shown as they were.
+    void expectPlaceholder(const char *key)
+    {
+        auto *button = m_window->findChild<QAction *>(QString::fromLatin1(key));
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_FALSE(button->isVisible()) << key << " is drawn";
+        const std::string level = sub_Declare.Level;
+        const std::string before = shown();
+        run(QStringLiteral("window.__kept=true;"));
+        m_window->form().tbMenu_ButtonClick(key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sub_Declare.Level, level);
+        EXPECT_EQ(shown(), before);
+        EXPECT_TRUE(run(QStringLiteral("window.__kept===true")).toBool()) << key << " loaded another page";
     }
 
     // The toolbar's enabled buttons, '1' or '0' in key order, once the
@@ -384,6 +408,137 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     EXPECT_EQ(g_browserWarnings, 0);
 }
 
+// The walks made in each edition, their screenshots in a folder of each.
+class EditionWalk : public SampleDiscWalk, public ::testing::WithParamInterface<Edition> {
+protected:
+    orva::ViewerWindows windows() override { return GetParam().windows(); }
+    std::filesystem::path artifacts() override { return fs::path("mainwin") / GetParam().name; }
+};
+
+using MainWindowWalk = EditionWalk;
+
+// Every key of the main window's toolbar, from the rubriques of a sub-group,
+// each with the effect the window gives it: Print, the five placeholders,
+// Search, Help, Back, Models, Home, and Quit last.
+TEST_P(MainWindowWalk, EveryToolbarKey)
+{
+    ASSERT_NO_FATAL_FAILURE(toModelPage());
+    const std::pair<QString, QString> down[] = {{QStringLiteral("menu"), QStringLiteral("navigation:MODEL(")},
+                                                {QStringLiteral("droite"), QStringLiteral("navigation:CATALOG(")},
+                                                {QStringLiteral("droite"), QStringLiteral("navigation:GROUP(")},
+                                                {QStringLiteral("droite"), QStringLiteral("navigation:SGROUP(")}};
+    for (const auto &[frame, link] : down) {
+        const std::string level = sub_Declare.Level;
+        ASSERT_TRUE(waitPage(frame, "", QStringLiteral("a[href^=\"%1\"]").arg(link))) << link.toStdString();
+        clickLink(frame, link);
+        ASSERT_TRUE(waitUntil([&] { return sub_Declare.Level != level; })) << link.toStdString();
+    }
+    ASSERT_TRUE(waitPage(QStringLiteral("droite"), "tmpRubriques.HTM", QStringLiteral("a[href^=\"navigation:RUBRIQUE(\"]")));
+    expectToolbar("111110001001");
+    const fs::path pdf = m_artifacts / "keys-print.pdf";
+    auto &d = sub_Declare;
+    const auto stays = [&](const char *level) {
+        EXPECT_EQ(d.Level, level);
+        EXPECT_TRUE(waitPage(QStringLiteral("droite"), level == std::string("RUB") ? "tmpRubriques.HTM" : "", QStringLiteral("body")));
+    };
+    const struct {
+        const char *key;
+        std::function<void()> pressAndCheck;
+    } keys[] = {
+        {"btPrint",
+         [&] {
+             fs::remove(pdf);
+             setenv("ORVA_PRINT_PDF", pdf.c_str(), 1);
+             press("btPrint");
+             ASSERT_TRUE(waitUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }, 30000));
+             unsetenv("ORVA_PRINT_PDF");
+             EXPECT_FALSE(pdfText(pdf).empty()) << pdf;
+             stays("RUB");
+         }},
+        // Placeholders: not drawn, and a click leaves everything as it was.
+        {"btZoomP", [&] { expectPlaceholder("btZoomP"); }},
+        {"btZoomM", [&] { expectPlaceholder("btZoomM"); }},
+        {"btZoomEch", [&] { expectPlaceholder("btZoomEch"); }},
+        {"btRaccourci", [&] { expectPlaceholder("btRaccourci"); }},
+        {"btPicage", [&] { expectPlaceholder("btPicage"); }},
+        // The search window over this one, the browsers hidden and the
+        // toolbar off meanwhile; Quit gives the window back as it was.
+        {"btSearch",
+         [&] {
+             bool hidden = false;
+             const bool shown = inModal<orva::FrmSearchWindow>([&] { press("btSearch"); },
+                                                               [&](orva::FrmSearchWindow &search) {
+                                                                   hidden = !m_window->pageBrowser().view()->isVisible();
+                                                                   // Below the model level, no part-number search.
+                                                                   EXPECT_FALSE(search.findChild<QAction *>(
+                                                                       QStringLiteral("btNumPR"))->isEnabled());
+                                                                   search.findChild<QAction *>(QStringLiteral("btQuit"))->trigger();
+                                                               });
+             EXPECT_TRUE(shown);
+             EXPECT_TRUE(hidden) << "the page stayed shown under the search window";
+             EXPECT_TRUE(m_window->pageBrowser().view()->isVisible());
+             expectToolbar("111110001001");
+             stays("RUB");
+         }},
+        {"btHLP",
+         [&] {
+             press("btHLP");
+             EXPECT_TRUE(waitPage({}, "/Help/Help.htm", QStringLiteral("body"))) << shown();
+             EXPECT_EQ(d.Level, "RUB");
+         }},
+        {"btRetour",
+         [&] {
+             press("btRetour");
+             EXPECT_TRUE(waitUntil([&] { return d.Level == "SGRP"; })) << d.Level;
+             EXPECT_TRUE(waitPage(QStringLiteral("droite"), "tmpSgroups.HTM", QStringLiteral("a[href^=\"navigation:SGROUP(\"]")))
+                 << shown();
+             expectStrip("INDEX / PR / SMOD / GRP / SGRP");
+         }},
+        // A double click on the vehicle badge: the About page.
+        {"picVehi",
+         [&] {
+             auto *toolbar = m_window->findChild<platform::KeyedToolbar *>();
+             ASSERT_NE(toolbar, nullptr);
+             QLabel *badge = toolbar->badge();
+             const QPointF at(badge->width() / 2.0, badge->height() / 2.0);
+             QMouseEvent click(QEvent::MouseButtonDblClick, at, badge->mapToGlobal(at), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(badge, &click);
+             EXPECT_TRUE(waitPage({}, "/tmpORVA.HTM", QStringLiteral("body"))) << shown();
+             EXPECT_EQ(d.Level, "SGRP");
+         }},
+        {"btCars",
+         [&] {
+             press("btCars");
+             EXPECT_TRUE(waitUntil([&] { return d.Level == "MOD"; })) << d.Level;
+             EXPECT_TRUE(waitPage(QStringLiteral("menu"), "", QStringLiteral("a[href^=\"navigation:MODEL(\"]")));
+             expectBadge(false);
+             EXPECT_EQ(d.Position.DiscCode, "PR");
+             EXPECT_TRUE(d.Position.CODMOD.empty());
+         }},
+        {"btHome",
+         [&] {
+             press("btHome");
+             EXPECT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(\"]"))) << shown();
+             expectToolbar("010000000001");
+             expectStrip("INDEX / CATALOGS");
+             EXPECT_TRUE(d.Position.DiscCode.empty());
+         }},
+        {"btQuit",
+         [&] {
+             testsupport::EndRecorder end(false);
+             press("btQuit");
+             EXPECT_EQ(end.codes, std::vector<int>{0});
+         }},
+    };
+    int n = 10;
+    for (const auto &key : keys) {
+        SCOPED_TRACE(key.key);
+        key.pressAndCheck();
+        screenshot(std::to_string(n++) + "-" + key.key);
+    }
+}
+
 bool has(const std::string &text, const std::string &piece)
 {
     return text.find(piece) != std::string::npos;
@@ -393,7 +548,7 @@ bool has(const std::string &text, const std::string &piece)
 // search kind with a value that finds rows and one that finds none, a result
 // link into the drawing page window and back, a kind switched at once after a
 // search, and Quit. Each step waits on what it checks and leaves a screenshot.
-class SearchWalk : public SampleDiscWalk {
+class SearchWalk : public EditionWalk {
 protected:
     static orva::FrmSearchWindow *searchWindow()
     {
@@ -572,7 +727,7 @@ void SearchWalk::walk()
     }
 }
 
-TEST_F(SearchWalk, EveryKindFromTheModelsPage)
+TEST_P(SearchWalk, EveryKindFromTheModelsPage)
 {
     g_browserWarnings = 0;
     g_previousHandler = qInstallMessageHandler(countBrowserWarnings);
@@ -610,6 +765,11 @@ TEST_F(SearchWalk, EveryKindFromTheModelsPage)
     qInstallMessageHandler(g_previousHandler);
     EXPECT_EQ(g_browserWarnings, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, MainWindowWalk, ::testing::ValuesIn(kEditions),
+                         [](const ::testing::TestParamInfo<Edition> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Editions, SearchWalk, ::testing::ValuesIn(kEditions),
+                         [](const ::testing::TestParamInfo<Edition> &info) { return std::string(info.param.name); });
 
 // The program's own loads pass the navigation guard in the form the engine
 // reports them: the data folder named through "..", and local pages whose
