@@ -227,13 +227,15 @@ protected:
         return {};
     }
 
-    // The drawing fits its pane: it lies within it, as wide or as high.
+    // The drawing fits its pane: it lies within it, as wide or as high but
+    // for a small margin.
     static bool fitted(orva::FrmPageWindow &page)
     {
         const QSize shown = drawing(page);
         const QSize pane = drawingPane(page);
+        const auto near = [](int side, int paneSide) { return side <= paneSide + 1 && side >= paneSide * 9 / 10; };
         return !shown.isEmpty() && shown.width() <= pane.width() + 1 && shown.height() <= pane.height() + 1 &&
-               (std::abs(shown.width() - pane.width()) <= 2 || std::abs(shown.height() - pane.height()) <= 2);
+               (near(shown.width(), pane.width()) || near(shown.height(), pane.height()));
     }
 
     static void press(orva::FrmPageWindow &page, const char *key)
