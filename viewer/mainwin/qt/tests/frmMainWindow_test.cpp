@@ -284,6 +284,24 @@ protected:
         screenshot("3-model-page");
     }
 
+    // From the catalogues down to the rubriques of the first sub-group.
+    void toRubriques()
+    {
+        ASSERT_NO_FATAL_FAILURE(toModelPage());
+        const std::pair<QString, QString> down[] = {{QStringLiteral("menu"), QStringLiteral("navigation:MODEL(")},
+                                                    {QStringLiteral("droite"), QStringLiteral("navigation:CATALOG(")},
+                                                    {QStringLiteral("droite"), QStringLiteral("navigation:GROUP(")},
+                                                    {QStringLiteral("droite"), QStringLiteral("navigation:SGROUP(")}};
+        for (const auto &[frame, link] : down) {
+            const std::string level = sub_Declare.Level;
+            ASSERT_TRUE(waitPage(frame, "", QStringLiteral("a[href^=\"%1\"]").arg(link))) << link.toStdString();
+            clickLink(frame, link);
+            ASSERT_TRUE(waitUntil([&] { return sub_Declare.Level != level; })) << link.toStdString();
+        }
+        ASSERT_TRUE(waitPage(QStringLiteral("droite"), "tmpRubriques.HTM",
+                             QStringLiteral("a[href^=\"navigation:RUBRIQUE(\"]")));
+    }
+
     std::unique_ptr<orva::FrmMainWindow> m_window;
     fs::path m_artifacts;
 };
@@ -422,18 +440,7 @@ using MainWindowWalk = EditionWalk;
 // Search, Help, Back, Models, Home, and Quit last.
 TEST_P(MainWindowWalk, EveryToolbarKey)
 {
-    ASSERT_NO_FATAL_FAILURE(toModelPage());
-    const std::pair<QString, QString> down[] = {{QStringLiteral("menu"), QStringLiteral("navigation:MODEL(")},
-                                                {QStringLiteral("droite"), QStringLiteral("navigation:CATALOG(")},
-                                                {QStringLiteral("droite"), QStringLiteral("navigation:GROUP(")},
-                                                {QStringLiteral("droite"), QStringLiteral("navigation:SGROUP(")}};
-    for (const auto &[frame, link] : down) {
-        const std::string level = sub_Declare.Level;
-        ASSERT_TRUE(waitPage(frame, "", QStringLiteral("a[href^=\"%1\"]").arg(link))) << link.toStdString();
-        clickLink(frame, link);
-        ASSERT_TRUE(waitUntil([&] { return sub_Declare.Level != level; })) << link.toStdString();
-    }
-    ASSERT_TRUE(waitPage(QStringLiteral("droite"), "tmpRubriques.HTM", QStringLiteral("a[href^=\"navigation:RUBRIQUE(\"]")));
+    ASSERT_NO_FATAL_FAILURE(toRubriques());
     expectToolbar("111110001001");
     const fs::path pdf = m_artifacts / "keys-print.pdf";
     auto &d = sub_Declare;
@@ -620,14 +627,20 @@ protected:
         })) << key << " result frame shows " << shown.first << "\n" << shown.second.substr(0, 2000);
     }
 
-    void walk();
+    // Every search kind, with and without hits; fromPage: the window was
+    // opened by a page window, which leaves the part-number search off.
+    void walk(bool fromPage = false);
+    void walkResultLinks();
 
     orva::FrmSearchWindow *m_search = nullptr;
     int m_step = 0;
 };
 
-void SearchWalk::walk()
+void SearchWalk::walk(bool fromPage)
 {
+    // The keys this window hides do nothing a user could reach.
+    for (const char *hidden : {"btPays", "btGarnis", "btPrint"})
+        EXPECT_FALSE(m_search->findChild<QAction *>(QString::fromLatin1(hidden))->isVisible()) << hidden;
     const auto rows = [](const char *marker) {
         return [marker](const std::string &url, const std::string &body) {
             return has(url, "tmpORVA.HTM") && has(body, marker);
@@ -660,6 +673,10 @@ void SearchWalk::walk()
     };
     for (const auto &kind : kinds) {
         SCOPED_TRACE(kind.key);
+        if (fromPage && std::string(kind.key) == "btNumPR") {
+            EXPECT_FALSE(m_search->findChild<QAction *>(QStringLiteral("btNumPR"))->isEnabled());
+            continue;
+        }
         ASSERT_NO_FATAL_FAILURE(search(kind.key, kind.found, rows(kind.marker)));
         shot(std::to_string(++m_step) + "-" + kind.key + "-rows");
         ASSERT_NO_FATAL_FAILURE(search(kind.key, kind.none, kind.noneShown));
@@ -673,41 +690,8 @@ void SearchWalk::walk()
                   .toBool(),
               true);
 
-    // A result link opens its drawing page; the page window's Back returns.
-    ASSERT_NO_FATAL_FAILURE(search("btNumPR", {{"NUMPR", "7710 10"}}, rows("PG(R211 1 1A0001)")));
-    bool pageShown = false;
-    QTimer watch;
-    QElapsedTimer limit;
-    bool busy = false;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (busy)
-            return;
-        busy = true;
-        if (orva::FrmPageWindow *page = pageWindow()) {
-            if (loadedViews(*page) >= 2) {
-                pageShown = true;
-                QCoreApplication::processEvents();
-                page->grab().save(
-                    platform::qStringFromPath(m_artifacts / ("search-" + std::to_string(++m_step) + "-page.png")));
-                watch.stop();
-                page->form().tbMenu_ButtonClick("btRetour");
-            } else if (limit.elapsed() > 20000) {
-                watch.stop();
-                page->close();
-            }
-        }
-        busy = false;
-    });
-    limit.start();
-    watch.start(100);
-    inSearch(QStringLiteral("frames['RESULT'].document.querySelector('a[href^=\"PG(\"]').click();"));
-    EXPECT_TRUE(waitUntil([&] { return !watch.isActive() && pageWindow() == nullptr; }, 30000));
-    EXPECT_TRUE(pageShown) << "the drawing page was not shown";
-    const bool back = waitUntil([&] { return searchWindow() == m_search; });
-    EXPECT_TRUE(back) << "the search window is not shown again";
-    if (!back)
-        return;
-    shot(std::to_string(++m_step) + "-back-from-page");
+    if (!fromPage)
+        ASSERT_NO_FATAL_FAILURE(walkResultLinks());
 
     // Another kind at once after a search: no wait runs to its limit.
     const struct {
@@ -725,6 +709,79 @@ void SearchWalk::walk()
             << m_search->browser().documentUrl();
         shot(std::to_string(++m_step) + "-" + next.key + "-at-once");
     }
+}
+
+// A result link opens its drawing page over the search window; that page
+// window's Search hands back to the search window and hides itself; the next
+// result link shows it again, and its Back closes it.
+void SearchWalk::walkResultLinks()
+{
+    const auto rows = [](const std::string &url, const std::string &body) {
+        return has(url, "tmpORVA.HTM") && has(body, "PG(R211 1 1A0001)");
+    };
+    ASSERT_NO_FATAL_FAILURE(search("btNumPR", {{"NUMPR", "7710 10"}}, rows));
+    const auto openResult = [&] {
+        inSearch(QStringLiteral("frames['RESULT'].document.querySelector('a[href^=\"PG(\"]').click();"));
+    };
+    const auto pageShot = [&](orva::FrmPageWindow &page, const char *name) {
+        EXPECT_TRUE(waitUntil([&] { return loadedViews(page) >= 2; })) << "the drawing page was not shown";
+        QCoreApplication::processEvents();
+        page.grab().save(platform::qStringFromPath(m_artifacts /
+                                                   ("search-" + std::to_string(++m_step) + "-" + name + ".png")));
+    };
+    bool handedBack = false;
+    const bool opened = inModal<orva::FrmPageWindow>(openResult, [&](orva::FrmPageWindow &page) {
+        pageShot(page, "page");
+        page.findChild<QAction *>(QStringLiteral("btSearch"))->trigger();
+        handedBack = waitUntil([&] { return !page.isVisible(); }, 3000);
+        if (!handedBack)
+            page.form().tbMenu_ButtonClick("btRetour");
+    });
+    EXPECT_TRUE(opened) << "no page window";
+    EXPECT_TRUE(handedBack) << "the page window's Search did not hand back to the search window";
+    EXPECT_EQ(sub_Declare.PageClosed, !handedBack) << "a page window handing back is hidden, not unloaded";
+    ASSERT_TRUE(waitUntil([&] { return searchWindow() == m_search; })) << "the search window is not shown again";
+    shot(std::to_string(++m_step) + "-handed-back");
+
+    EXPECT_TRUE(inModal<orva::FrmPageWindow>(openResult, [&](orva::FrmPageWindow &page) {
+        pageShot(page, "page-again");
+        page.form().tbMenu_ButtonClick("btRetour");
+    })) << "no page window for the second link";
+    EXPECT_TRUE(waitUntil([&] { return sub_Declare.PageClosed && pageWindow() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return searchWindow() == m_search; })) << "the search window is not shown again";
+    shot(std::to_string(++m_step) + "-back-from-page");
+}
+
+// The search window opened by the page window of a rubrique: every kind,
+// then Quit gives the page window back.
+TEST_P(SearchWalk, EveryKindFromAPageWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(toRubriques());
+    bool walked = false;
+    const bool paged = inModal<orva::FrmPageWindow>(
+        [&] { clickLink(QStringLiteral("droite"), QStringLiteral("navigation:RUBRIQUE(")); },
+        [&](orva::FrmPageWindow &page) {
+            EXPECT_TRUE(waitUntil([&] { return loadedViews(page) >= 2; }));
+            inModal<orva::FrmSearchWindow>(
+                [&] { page.findChild<QAction *>(QStringLiteral("btSearch"))->trigger(); },
+                [&](orva::FrmSearchWindow &search) {
+                    m_search = &search;
+                    EXPECT_TRUE(waitUntil([&] { return has(search.browser().documentUrl(), "Rech_none"); }));
+                    shot("0-opened-from-page");
+                    walk(true);
+                    walked = true;
+                    if (searchWindow() == m_search)
+                        trigger("btQuit");
+                    if (searchWindow())
+                        searchWindow()->close();
+                },
+                3000);
+            EXPECT_TRUE(page.isVisible()) << "the page window is not shown again";
+            page.form().tbMenu_ButtonClick("btRetour");
+        });
+    EXPECT_TRUE(paged) << "no page window";
+    EXPECT_TRUE(walked) << "the page window's Search showed no search window";
+    EXPECT_TRUE(waitUntil([] { return sub_Declare.PageClosed; }));
 }
 
 TEST_P(SearchWalk, EveryKindFromTheModelsPage)

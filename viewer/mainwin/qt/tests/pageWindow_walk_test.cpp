@@ -80,8 +80,11 @@ protected:
         if (program.empty())
             GTEST_SKIP() << "no staged sample disc in " << testsupport::stageDir();
         platform::setProgramDir(program);
-        fs::remove_all(testsupport::artifactsDir("pagewindow") / GetParam().name);
-        m_artifacts = testsupport::artifactsDir(fs::path("pagewindow") / GetParam().name);
+        // Each walk's screenshots in a folder of its own, of this run only.
+        const std::string walk = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const fs::path folder = fs::path("pagewindow") / GetParam().name / walk.substr(0, walk.find('/'));
+        fs::remove_all(testsupport::artifactsDir(folder));
+        m_artifacts = testsupport::artifactsDir(folder);
         startViewer(m_window, GetParam().windows());
         ASSERT_TRUE(m_window) << "the start procedure did not show the window";
     }
