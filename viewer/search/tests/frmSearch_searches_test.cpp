@@ -239,3 +239,65 @@ TEST_F(SearchTest, ReplacementValuesEscapedAndListNamesChecked)
 
 } // namespace
 } // namespace searchtest
+
+namespace searchtest {
+namespace {
+
+// The texts of a table row's cells, markup left out.
+std::vector<std::string> cellTexts(const std::string &row)
+{
+    std::vector<std::string> cells;
+    for (std::size_t at = row.find("<td"); at != std::string::npos; at = row.find("<td", at + 1)) {
+        const std::size_t end = row.find("</td>", at);
+        std::string text;
+        bool inTag = false;
+        for (char c : row.substr(at, end - at))
+            if (c == '<' || c == '>')
+                inTag = c == '<';
+            else if (!inTag)
+                text += c;
+        cells.push_back(text);
+    }
+    return cells;
+}
+
+// Each result page's headings, one over each cell of its rows.
+struct HeadingCase {
+    const char *key;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> headings;
+    std::vector<std::string> firstRow; // a piece of each cell of the first row
+};
+
+TEST_F(SearchTest, ResultHeadingsStandOverTheirCells)
+{
+    const HeadingCase cases[] = {
+        {"btNumPR", {{"NUMPR", "770199"}}, {"D&eacute;clinaison", "Planche", "Application"},
+         {"Berline", "R211 1 1A0001", ""}},
+        {"btPrix", {{"NUMPR", "7700 10"}}, {"R&eacute;f&eacute;rence", "Prix HT", "Prix TTC"},
+         {"7700 10", "139.44", "166.77"}},
+        {"btRempl", {{"NUMPR", "7710 10"}}, {"Ancienne r&eacute;f.", "Liste", "Nouvelle r&eacute;f.", "Remarque"},
+         {"771010", "LE-ABC", "771011", "Remplac"}},
+        {"btFais", {{"NUMFAIS", "F036"}}, {"R&eacute;f&eacute;rence", "Faisceau"}, {"77", "F036"}},
+        {"btBoiteV", {{"VEHICULE", "R21"}, {"MOTEUR", "E7J"}},
+         {"Bo&icirc;te", "Type", "Rapports", "1", "2", "3", "4", "5", "M.AR", "Pont", "Huile"},
+         {"JB1", "Manuelle", "5", "3,727", "2,048", "1,393", "1,029", "0,821", "3,545", "4,067", "TRX 80W"}},
+    };
+    for (const HeadingCase &c : cases) {
+        SCOPED_TRACE(c.key);
+        openKind(c.key, kInputs.at(c.key));
+        const std::string page = confirm(c.values);
+        const std::size_t head = page.find("<tr bgcolor=");
+        const std::size_t row = page.find("<TR>");
+        ASSERT_NE(head, std::string::npos);
+        ASSERT_NE(row, std::string::npos);
+        EXPECT_EQ(cellTexts(page.substr(head, page.find("</tr>", head) - head)), c.headings);
+        const std::vector<std::string> cells = cellTexts(page.substr(row, page.find("</TR>", row) - row));
+        ASSERT_EQ(cells.size(), c.firstRow.size());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            EXPECT_NE(cells[i].find(c.firstRow[i]), std::string::npos) << c.headings[i] << " over " << cells[i];
+    }
+}
+
+} // namespace
+} // namespace searchtest

@@ -12,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -80,26 +82,40 @@ TEST_F(SearchWindowEngine, HarnessFormButtonRunsTheSearch)
     EXPECT_EQ(window.browser().elementValue("NUMFAIS", "SEARCH"), "F036");
 }
 
+// One search of each kind on the sample disc, and what its result page shows.
+struct SearchCase {
+    const char *kind;
+    std::vector<std::pair<std::string, std::string>> values;
+    std::string shown; // in the result page written
+    const char *next;  // a toolbar button clicked afterwards
+};
+
+const SearchCase kSearches[] = {
+    {"btFais", {{"NUMPR", ""}, {"NUMFAIS", "F036"}}, "770011&nbsp;", "btAbr"},
+    {"btBoiteV", {{"VEHICULE", "R21"}, {"MOTEUR", "E7J"}}, "JB1&nbsp;", "btLexIcon"},
+    {"btTabi", {{"SMOD", "R211"}, {"MINE", "*"}, {"PAYS", "FR"}}, "B571&nbsp;", "btFais"},
+    {"btRempl", {{"NUMPR", "773012"}}, "LEX-1&nbsp;", "btPrix"},
+    {"btNumPR", {{"NUMPR", "7710 10"}}, "PG(R211 1 1A0001)", "btRempl"},
+    {"btPrix", {{"NUMPR", "770199"}}, "770199&nbsp;", "btQuit"},
+};
+
+QVariant run(QWebEngineView *view, const QString &script)
+{
+    constexpr int kScriptLimitMs = 20000;
+    return platform::runScriptIn(view->page(), script, kScriptLimitMs).value_or(QVariant());
+}
+
+bool resultShows(const std::string &piece)
+{
+    return testsupport::readFile(platform::pathFromText(sub_Declare.LastPage)).find(piece) != std::string::npos;
+}
+
 // A toolbar click made at once after a search that shows a result page
 // returns without waiting out the browser's limit.
 TEST_F(SearchWindowEngine, ClickAtOnceAfterASearchDoesNotWaitOutTheLimit)
 {
     constexpr int kWellUnderLimitMs = 5000;
-    struct Case {
-        const char *kind;
-        std::vector<std::pair<std::string, std::string>> values;
-        std::string shown; // in the result page written
-        const char *next;
-    };
-    const Case cases[] = {
-        {"btFais", {{"NUMFAIS", "F036"}}, "770011&nbsp;", "btAbr"},
-        {"btBoiteV", {{"VEHICULE", "R21"}, {"MOTEUR", "E7J"}}, "JB1&nbsp;", "btLexIcon"},
-        {"btTabi", {{"SMOD", "R211"}, {"MINE", "*"}, {"PAYS", "FR"}}, "B571&nbsp;", "btFais"},
-        {"btRempl", {{"NUMPR", "773012"}}, "LEX-1&nbsp;", "btPrix"},
-        {"btNumPR", {{"NUMPR", "7710 10"}}, "PG(R211 1 1A0001)", "btRempl"},
-        {"btPrix", {{"NUMPR", "770199"}}, "770199&nbsp;", "btQuit"},
-    };
-    for (const Case &c : cases) {
+    for (const SearchCase &c : kSearches) {
         SCOPED_TRACE(std::string(c.kind) + " then " + c.next);
         orva::FrmSearchWindow window;
         window.form()->Form_Load();
@@ -109,14 +125,42 @@ TEST_F(SearchWindowEngine, ClickAtOnceAfterASearchDoesNotWaitOutTheLimit)
             ASSERT_TRUE(window.browser().setElementValue(id, value, "SEARCH")) << id;
         window.browser().view()->page()->runJavaScript(
             QStringLiteral("frames['SEARCH'].document.getElementById('btnValid').click();"));
-        ASSERT_TRUE(waitUntil([&] {
-            return testsupport::readFile(platform::pathFromText(sub_Declare.LastPage)).find(c.shown) != std::string::npos;
-        }));
+        ASSERT_TRUE(waitUntil([&] { return resultShows(c.shown); }));
         QElapsedTimer clock;
         clock.start();
         window.form()->tbMenu_ButtonClick(c.next);
         EXPECT_LT(clock.elapsed(), kWellUnderLimitMs);
     }
+}
+
+// Enter in any text box of a search form runs the search, as the button does.
+TEST_F(SearchWindowEngine, EnterInATextBoxRunsTheSearch)
+{
+    for (const SearchCase &c : kSearches)
+        for (const auto &[box, unused] : c.values) {
+            orva::FrmSearchWindow window;
+            window.form()->Form_Load();
+            window.QDialog::show();
+            window.activateWindow();
+            window.form()->tbMenu_ButtonClick(c.kind);
+            QWebEngineView *view = window.browser().view();
+            const QVariant kind = run(view, QStringLiteral("frames['SEARCH'].document.getElementById('%1').type")
+                                                .arg(QString::fromStdString(box)));
+            if (kind.toString() != QStringLiteral("text"))
+                continue;
+            SCOPED_TRACE(std::string(c.kind) + " " + box);
+            for (const auto &[id, value] : c.values)
+                ASSERT_TRUE(window.browser().setElementValue(id, value, "SEARCH")) << id;
+            view->setFocus();
+            run(view, QStringLiteral("frames['SEARCH'].focus();frames['SEARCH'].document.getElementById('%1').focus();")
+                          .arg(QString::fromStdString(box)));
+            QWidget *target = view->focusProxy() ? view->focusProxy() : view;
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QCoreApplication::sendEvent(target, &down);
+            QCoreApplication::sendEvent(target, &up);
+            EXPECT_TRUE(waitUntil([&] { return resultShows(c.shown); }));
+        }
 }
 
 } // namespace
