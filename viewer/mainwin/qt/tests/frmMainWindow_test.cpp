@@ -596,7 +596,7 @@ protected:
                                 "requestAnimationFrame(function(){window.__painted=true;});});"));
         waitUntil([&] { return inSearch(QStringLiteral("window.__painted===true")).toBool(); });
         QCoreApplication::processEvents();
-        m_search->grab().save(platform::qStringFromPath(m_artifacts / ("search-" + name + ".png")));
+        m_search->grab().save(platform::qStringFromPath(m_artifacts / (m_prefix + name + ".png")));
     }
 
     // Opens the kind's form and confirms it with the values; the result frame
@@ -634,6 +634,7 @@ protected:
 
     orva::FrmSearchWindow *m_search = nullptr;
     int m_step = 0;
+    std::string m_prefix = "search-";
 };
 
 void SearchWalk::walk(bool fromPage)
@@ -720,6 +721,7 @@ void SearchWalk::walkResultLinks()
         return has(url, "tmpORVA.HTM") && has(body, "PG(R211 1 1A0001)");
     };
     ASSERT_NO_FATAL_FAILURE(search("btNumPR", {{"NUMPR", "7710 10"}}, rows));
+    const QString caption = m_search->windowTitle();
     const auto openResult = [&] {
         inSearch(QStringLiteral("frames['RESULT'].document.querySelector('a[href^=\"PG(\"]').click();"));
     };
@@ -727,7 +729,7 @@ void SearchWalk::walkResultLinks()
         EXPECT_TRUE(waitUntil([&] { return loadedViews(page) >= 2; })) << "the drawing page was not shown";
         QCoreApplication::processEvents();
         page.grab().save(platform::qStringFromPath(m_artifacts /
-                                                   ("search-" + std::to_string(++m_step) + "-" + name + ".png")));
+                                                   (m_prefix + std::to_string(++m_step) + "-" + name + ".png")));
     };
     bool handedBack = false;
     const bool opened = inModal<orva::FrmPageWindow>(openResult, [&](orva::FrmPageWindow &page) {
@@ -741,6 +743,8 @@ void SearchWalk::walkResultLinks()
     EXPECT_TRUE(handedBack) << "the page window's Search did not hand back to the search window";
     EXPECT_EQ(sub_Declare.PageClosed, !handedBack) << "a page window handing back is hidden, not unloaded";
     ASSERT_TRUE(waitUntil([&] { return searchWindow() == m_search; })) << "the search window is not shown again";
+    // The busy state of the link is over: the window's own caption again.
+    EXPECT_EQ(m_search->windowTitle(), caption);
     shot(std::to_string(++m_step) + "-handed-back");
 
     EXPECT_TRUE(inModal<orva::FrmPageWindow>(openResult, [&](orva::FrmPageWindow &page) {
@@ -756,6 +760,7 @@ void SearchWalk::walkResultLinks()
 // then Quit gives the page window back.
 TEST_P(SearchWalk, EveryKindFromAPageWindow)
 {
+    m_prefix = "search-from-page-";
     ASSERT_NO_FATAL_FAILURE(toRubriques());
     bool walked = false;
     const bool paged = inModal<orva::FrmPageWindow>(
@@ -767,7 +772,7 @@ TEST_P(SearchWalk, EveryKindFromAPageWindow)
                 [&](orva::FrmSearchWindow &search) {
                     m_search = &search;
                     EXPECT_TRUE(waitUntil([&] { return has(search.browser().documentUrl(), "Rech_none"); }));
-                    shot("0-opened-from-page");
+                    shot("0-opened");
                     walk(true);
                     walked = true;
                     if (searchWindow() == m_search)
@@ -782,6 +787,16 @@ TEST_P(SearchWalk, EveryKindFromAPageWindow)
     EXPECT_TRUE(paged) << "no page window";
     EXPECT_TRUE(walked) << "the page window's Search showed no search window";
     EXPECT_TRUE(waitUntil([] { return sub_Declare.PageClosed; }));
+
+    // The main window's Search then shows the window on top, taking input.
+    EXPECT_TRUE(inModal<orva::FrmSearchWindow>([&] { press("btSearch"); }, [&](orva::FrmSearchWindow &search) {
+        m_search = &search;
+        EXPECT_EQ(QApplication::activeModalWidget(), &search);
+        EXPECT_EQ(QGuiApplication::modalWindow(), search.windowHandle()) << "a window above blocks its input";
+        EXPECT_TRUE(search.findChild<QAction *>(QStringLiteral("btNumPR"))->isEnabled() == sub_Declare.ModelLevel);
+        shot("from-main-after-page");
+        trigger("btQuit");
+    })) << "the main window's Search showed no search window";
 }
 
 TEST_P(SearchWalk, EveryKindFromTheModelsPage)

@@ -188,7 +188,8 @@ protected:
 
     // The browser shows a new document of that name, complete, holding
     // selector, and painted.
-    static QWebEngineView *waitDocument(QWidget &window, const char *name, const QString &selector)
+    static QWebEngineView *waitDocument(QWidget &window, const char *name, const QString &selector,
+                                        int limitMs = 20000)
     {
         QWebEngineView *shown = nullptr;
         const QString probe = QStringLiteral("!window.__old&&document.readyState==='complete'&&"
@@ -197,7 +198,7 @@ protected:
         if (!waitUntil([&] {
                 shown = viewOf(window, name);
                 return shown && shown->isVisible() && run(shown, probe).toBool();
-            }))
+            }, limitMs))
             return nullptr;
         run(shown, QStringLiteral("window.__painted=false;requestAnimationFrame(function(){"
                                   "requestAnimationFrame(function(){window.__painted=true;});});"));
@@ -554,8 +555,9 @@ void PageWindowWalk::walkEveryKey(orva::FrmPageWindow &page)
              EXPECT_TRUE(page.isVisible());
              EXPECT_FALSE(d.PageClosed);
              // Both browsers load their pages again.
-             EXPECT_NE(waitDocument(page, "tmpPage.HTM", kPartLink), nullptr);
-             EXPECT_NE(waitDocument(page, "tmpEntPage.HTM", QStringLiteral("body *")), nullptr);
+             EXPECT_NE(waitDocument(page, "tmpPage.HTM", kPartLink, 5000), nullptr) << "the part list is not reloaded";
+             EXPECT_NE(waitDocument(page, "tmpEntPage.HTM", QStringLiteral("body *"), 5000), nullptr)
+                 << "the header is not reloaded";
          }},
         {"btZoomP",
          [&] {
