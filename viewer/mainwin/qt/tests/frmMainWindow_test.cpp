@@ -551,6 +551,16 @@ bool has(const std::string &text, const std::string &piece)
     return text.find(piece) != std::string::npos;
 }
 
+using ResultShown = std::function<bool(const std::string &url, const std::string &body)>;
+
+// The result page, with rows holding marker.
+ResultShown resultRows(const char *marker)
+{
+    return [marker](const std::string &url, const std::string &body) {
+        return has(url, "tmpORVA.HTM") && has(body, marker);
+    };
+}
+
 // The search window of the real program, opened from the models' page: each
 // search kind with a value that finds rows and one that finds none, a result
 // link into the drawing page window and back, a kind switched at once after a
@@ -630,6 +640,7 @@ protected:
     // Every search kind, with and without hits; fromPage: the window was
     // opened by a page window, which leaves the part-number search off.
     void walk(bool fromPage = false);
+    void everyKind(bool partNumbers);
     void walkResultLinks();
 
     orva::FrmSearchWindow *m_search = nullptr;
@@ -637,16 +648,11 @@ protected:
     std::string m_prefix = "search-";
 };
 
-void SearchWalk::walk(bool fromPage)
+// Each kind with a value that finds rows and one that finds none;
+// partNumbers false: the part-number search is off.
+void SearchWalk::everyKind(bool partNumbers)
 {
-    // The keys this window hides do nothing a user could reach.
-    for (const char *hidden : {"btPays", "btGarnis", "btPrint"})
-        EXPECT_FALSE(m_search->findChild<QAction *>(QString::fromLatin1(hidden))->isVisible()) << hidden;
-    const auto rows = [](const char *marker) {
-        return [marker](const std::string &url, const std::string &body) {
-            return has(url, "tmpORVA.HTM") && has(body, marker);
-        };
-    };
+    const auto rows = resultRows;
     const auto noRows = [](const char *marker) {
         return [marker](const std::string &url, const std::string &body) {
             return has(url, "tmpORVA.HTM") && has(body, "</table>") && !has(body, marker);
@@ -674,7 +680,7 @@ void SearchWalk::walk(bool fromPage)
     };
     for (const auto &kind : kinds) {
         SCOPED_TRACE(kind.key);
-        if (fromPage && std::string(kind.key) == "btNumPR") {
+        if (!partNumbers && std::string(kind.key) == "btNumPR") {
             EXPECT_FALSE(m_search->findChild<QAction *>(QStringLiteral("btNumPR"))->isEnabled());
             continue;
         }
@@ -684,8 +690,20 @@ void SearchWalk::walk(bool fromPage)
         shot(std::to_string(++m_step) + "-" + kind.key + "-none");
     }
 
+}
+
+void SearchWalk::walk(bool fromPage)
+{
+    // The keys this window hides do nothing a user could reach.
+    for (const char *hidden : {"btPays", "btGarnis", "btPrint"})
+        EXPECT_FALSE(m_search->findChild<QAction *>(QString::fromLatin1(hidden))->isVisible()) << hidden;
+    ASSERT_NO_FATAL_FAILURE(everyKind(!fromPage));
+    const auto noRows = [](const std::string &url, const std::string &body) {
+        return has(url, "tmpORVA.HTM") && has(body, "</table>") && !has(body, "770011&nbsp;");
+    };
+
     // A typed value with markup is shown as text, never as markup.
-    ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "<b id=x>F036"}}, noRows("770011&nbsp;")));
+    ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "<b id=x>F036"}}, noRows));
     EXPECT_EQ(inSearch(QStringLiteral("frames['RESULT'].document.getElementById('x')===null&&"
                                       "frames['SEARCH'].document.getElementById('x')===null"))
                   .toBool(),
@@ -701,7 +719,7 @@ void SearchWalk::walk(bool fromPage)
     } switches[] = {{"btAbr", "Abr.htm"}, {"btLexIcon", "Lexicon.htm"}, {"btTabi", "Recherche.htm"}};
     for (const auto &next : switches) {
         SCOPED_TRACE(next.key);
-        ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "F036"}}, rows("770011&nbsp;")));
+        ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "F036"}}, resultRows("770011&nbsp;")));
         QElapsedTimer clock;
         clock.start();
         ASSERT_NO_FATAL_FAILURE(trigger(next.key));
@@ -717,9 +735,7 @@ void SearchWalk::walk(bool fromPage)
 // result link shows it again, and its Back closes it.
 void SearchWalk::walkResultLinks()
 {
-    const auto rows = [](const std::string &url, const std::string &body) {
-        return has(url, "tmpORVA.HTM") && has(body, "PG(R211 1 1A0001)");
-    };
+    const ResultShown rows = resultRows("PG(R211 1 1A0001)");
     ASSERT_NO_FATAL_FAILURE(search("btNumPR", {{"NUMPR", "7710 10"}}, rows));
     const QString caption = m_search->windowTitle();
     const auto openResult = [&] {
@@ -743,9 +759,12 @@ void SearchWalk::walkResultLinks()
     EXPECT_TRUE(handedBack) << "the page window's Search did not hand back to the search window";
     EXPECT_EQ(sub_Declare.PageClosed, !handedBack) << "a page window handing back is hidden, not unloaded";
     ASSERT_TRUE(waitUntil([&] { return searchWindow() == m_search; })) << "the search window is not shown again";
-    // The busy state of the link is over: the window's own caption again.
+    // The link's busy state is over: the window's own caption again.
     EXPECT_EQ(m_search->windowTitle(), caption);
     shot(std::to_string(++m_step) + "-handed-back");
+    // Every kind again, over the hidden page window.
+    ASSERT_NO_FATAL_FAILURE(everyKind(true));
+    ASSERT_NO_FATAL_FAILURE(search("btNumPR", {{"NUMPR", "7710 10"}}, rows));
 
     EXPECT_TRUE(inModal<orva::FrmPageWindow>(openResult, [&](orva::FrmPageWindow &page) {
         pageShot(page, "page-again");
