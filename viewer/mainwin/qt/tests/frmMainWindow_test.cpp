@@ -426,6 +426,11 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     EXPECT_EQ(g_browserWarnings, 0);
 }
 
+bool has(const std::string &text, const std::string &piece)
+{
+    return text.find(piece) != std::string::npos;
+}
+
 // The walks made in each edition, their screenshots in a folder of each.
 class EditionWalk : public SampleDiscWalk, public ::testing::WithParamInterface<Edition> {
 protected:
@@ -444,9 +449,10 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
     expectToolbar("111110001001");
     const fs::path pdf = m_artifacts / "keys-print.pdf";
     auto &d = sub_Declare;
-    const auto stays = [&](const char *level) {
-        EXPECT_EQ(d.Level, level);
-        EXPECT_TRUE(waitPage(QStringLiteral("droite"), level == std::string("RUB") ? "tmpRubriques.HTM" : "", QStringLiteral("body")));
+    // The rubriques stay shown.
+    const auto stays = [&] {
+        EXPECT_EQ(d.Level, "RUB");
+        EXPECT_TRUE(has(shown(), "tmpRubriques.HTM")) << shown();
     };
     const struct {
         const char *key;
@@ -460,7 +466,7 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
              ASSERT_TRUE(waitUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }, 30000));
              unsetenv("ORVA_PRINT_PDF");
              EXPECT_FALSE(pdfText(pdf).empty()) << pdf;
-             stays("RUB");
+             stays();
          }},
         // Placeholders: not drawn, and a click leaves everything as it was.
         {"btZoomP", [&] { expectPlaceholder("btZoomP"); }},
@@ -479,13 +485,16 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
                                                                    // Below the model level, no part-number search.
                                                                    EXPECT_FALSE(search.findChild<QAction *>(
                                                                        QStringLiteral("btNumPR"))->isEnabled());
+                                                                   QElapsedTimer clock;
+                                                                   clock.start();
                                                                    search.findChild<QAction *>(QStringLiteral("btQuit"))->trigger();
+                                                                   EXPECT_LT(clock.elapsed(), 5000) << "Quit hung";
                                                                });
              EXPECT_TRUE(shown);
              EXPECT_TRUE(hidden) << "the page stayed shown under the search window";
              EXPECT_TRUE(m_window->pageBrowser().view()->isVisible());
              expectToolbar("111110001001");
-             stays("RUB");
+             stays();
          }},
         {"btHLP",
          [&] {
@@ -537,6 +546,13 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
              press("btQuit");
              EXPECT_EQ(end.codes, std::vector<int>{0});
          }},
+        // The close box ends the program as Quit does.
+        {"close box",
+         [&] {
+             testsupport::EndRecorder end(false);
+             m_window->close();
+             EXPECT_EQ(end.codes, std::vector<int>{0});
+         }},
     };
     int n = 10;
     for (const auto &key : keys) {
@@ -544,11 +560,6 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
         key.pressAndCheck();
         screenshot(std::to_string(n++) + "-" + key.key);
     }
-}
-
-bool has(const std::string &text, const std::string &piece)
-{
-    return text.find(piece) != std::string::npos;
 }
 
 using ResultShown = std::function<bool(const std::string &url, const std::string &body)>;
@@ -775,6 +786,40 @@ void SearchWalk::walkResultLinks()
     shot(std::to_string(++m_step) + "-back-from-page");
 }
 
+// A key pressed as the window opens, before its first page has loaded,
+// acts at once, Quit included.
+TEST_P(SearchWalk, KeysPressedAsTheWindowOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(toModelPage());
+    for (const char *key : {"btAbr", "btQuit"}) {
+        SCOPED_TRACE(key);
+        qint64 took = -1;
+        // At the first turn of the window's loop; the window closes in any case.
+        QTimer first;
+        QElapsedTimer limit;
+        limit.start();
+        QObject::connect(&first, &QTimer::timeout, [&] {
+            orva::FrmSearchWindow *search = searchWindow();
+            if (!search && limit.elapsed() < 20000)
+                return;
+            first.stop();
+            if (!search)
+                return;
+            QElapsedTimer clock;
+            clock.start();
+            search->findChild<QAction *>(QString::fromLatin1(key))->trigger();
+            took = clock.elapsed();
+            if (searchWindow())
+                searchWindow()->findChild<QAction *>(QStringLiteral("btQuit"))->trigger();
+        });
+        first.start(0);
+        press("btSearch");
+        EXPECT_GE(took, 0) << "no search window";
+        EXPECT_LT(took, 5000);
+        EXPECT_EQ(searchWindow(), nullptr);
+    }
+}
+
 // The search window opened by the page window of a rubrique: every kind,
 // then Quit gives the page window back.
 TEST_P(SearchWalk, EveryKindFromAPageWindow)
@@ -807,15 +852,19 @@ TEST_P(SearchWalk, EveryKindFromAPageWindow)
     EXPECT_TRUE(walked) << "the page window's Search showed no search window";
     EXPECT_TRUE(waitUntil([] { return sub_Declare.PageClosed; }));
 
-    // The main window's Search then shows the window on top, taking input.
+    // The main window's Search then shows the window on top, taking input;
+    // its close box gives the main window back.
     EXPECT_TRUE(inModal<orva::FrmSearchWindow>([&] { press("btSearch"); }, [&](orva::FrmSearchWindow &search) {
         m_search = &search;
         EXPECT_EQ(QApplication::activeModalWidget(), &search);
         EXPECT_EQ(QGuiApplication::modalWindow(), search.windowHandle()) << "a window above blocks its input";
-        EXPECT_TRUE(search.findChild<QAction *>(QStringLiteral("btNumPR"))->isEnabled() == sub_Declare.ModelLevel);
+        EXPECT_EQ(search.findChild<QAction *>(QStringLiteral("btNumPR"))->isEnabled(), sub_Declare.ModelLevel);
         shot("from-main-after-page");
-        trigger("btQuit");
+        static_cast<QWidget &>(search).close();
     })) << "the main window's Search showed no search window";
+    EXPECT_EQ(searchWindow(), nullptr);
+    EXPECT_TRUE(m_window->pageBrowser().view()->isVisible());
+    EXPECT_TRUE(m_window->findChild<QAction *>(QStringLiteral("btSearch"))->isEnabled());
 }
 
 TEST_P(SearchWalk, EveryKindFromTheModelsPage)
