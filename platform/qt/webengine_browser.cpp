@@ -2,6 +2,7 @@
 
 #include "cp1252.h"
 #include "files.h"
+#include "qt_language.h"
 #include "qt_text.h"
 #include "webengine_setup.h"
 
@@ -711,6 +712,7 @@ BrowserStatus WebEngineBrowser::print()
     // The engine works on the printer after print() returns: it lives until
     // the engine reports the end, even past the wait's limit.
     auto *printer = new QPrinter;
+    applyQtLanguage();
     QPrintDialog dialog(printer, m_view);
     if (dialog.exec() != QDialog::Accepted) {
         delete printer;
