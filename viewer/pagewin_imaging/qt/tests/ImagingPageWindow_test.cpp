@@ -9,11 +9,15 @@
 #include "test_paths.h"
 #include "vbstring.h"
 #include "wait_until.h"
+#include "webengine_browser.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWebEngineView>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -178,6 +182,74 @@ TEST_F(ImagingPageWindowTest, FactoryMakesTheWindowOnce)
     EXPECT_EQ(&orva::Imaging_Page_Window_Form(), &form);
     EXPECT_FALSE(form.Loaded());
     EXPECT_TRUE(orva::Imaging_Page_Window());
+}
+
+// At the window's design size the sample's picking list shows every field
+// under its heading, and nothing behind a scroll bar.
+TEST_F(ImagingPageWindowTest, PickingListAtTheDesignSizeHeadsEveryFieldAndFitsItsPane)
+{
+    constexpr int kDesignWidth = 11880 / 15;
+    constexpr int kDesignHeight = 8595 / 15;
+    window = orva::Make_Imaging_Page_Window();
+    window->resize(kDesignWidth, kDesignHeight);
+    window->show();
+    showSamplePage();
+    auto &d = sub_Declare;
+    const struct {
+        const char *number;
+        const char *label;
+        int16_t qty;
+        float ht;
+        float ttc;
+    } lines[] = {{"7710 10", "Culasse", 1, 139.85f, 167.26f},
+                 {"7710 11", "Joint de culasse multicouche", 12, 1140.26f, 1363.75f},
+                 {"770199", "\xC9" "crou \xE0 embase", 6, 133.68f, 159.88f}};
+    for (const auto &l : lines) {
+        auto &line = d.Picage[++d.PicageLast];
+        line.LineNo = d.PicageLast;
+        line.NUMPR = l.number;
+        line.DESPR = l.label;
+        line.Qty = l.qty;
+        line.PX_HT = l.ht;
+        line.PX_TTC = l.ttc;
+    }
+    click("btPicage");
+    QWebEngineView *list = nullptr;
+    const auto run = [&](const QString &script) {
+        return platform::runScriptIn(list->page(), script, 20000).value_or(QVariant());
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (QWebEngineView *view : window->findChildren<QWebEngineView *>())
+            if (view->url().fileName().compare(QStringLiteral("tmpPic.HTM"), Qt::CaseInsensitive) == 0)
+                list = view;
+        return list && run(QStringLiteral("document.readyState==='complete'&&!!document.forms['form3']")).toBool();
+    }));
+    // For each field, the text of the heading cell standing over its middle.
+    const QString headings = run(QStringLiteral(R"((function(){
+        var row=null, cells=document.getElementsByTagName('td');
+        for (var i=0;i<cells.length&&!row;i++) if (cells[i].textContent.trim()==='R\u00e9f\u00e9rence') row=cells[i].parentNode;
+        if (!row) return '{}';
+        var heads=row.getElementsByTagName('td'), over=function(e){
+            var r=e.getBoundingClientRect(), x=r.left+r.width/2;
+            for (var j=0;j<heads.length;j++){var h=heads[j].getBoundingClientRect();
+                if (h.left<=x&&x<=h.right) return heads[j].textContent.trim();}
+            return '';};
+        var f=document.forms['form1'], tds=f.getElementsByTagName('td'), p=document.forms['frmPrix'];
+        return JSON.stringify({number:over(tds[1]),label:over(tds[2]),qty:over(f.c0),ht:over(f.p0),ttc:over(f.p1),
+            totalHt:over(f.t0),totalTtc:over(f.t1),sumHt:over(p.TotalHT),sumTtc:over(p.TotalTTC)});})())"))
+                                 .toString();
+    const QJsonObject over = QJsonDocument::fromJson(headings.toUtf8()).object();
+    const std::pair<const char *, const char *> expected[] = {
+        {"number", "Référence"}, {"label", "Désignation"}, {"qty", "Quantité"}, {"ht", "Prix HT"},
+        {"ttc", "Prix TTC"},     {"totalHt", "Total HT"},  {"totalTtc", "Total TTC"},
+        {"sumHt", "Total HT"},   {"sumTtc", "Total TTC"}};
+    for (const auto &[field, heading] : expected)
+        EXPECT_EQ(over.value(QLatin1String(field)).toString().toStdString(), heading) << field << " in " << headings.toStdString();
+    EXPECT_TRUE(run(QStringLiteral("document.documentElement.scrollWidth<=document.documentElement.clientWidth"))
+                    .toBool())
+        << run(QStringLiteral("document.documentElement.scrollWidth+' > '+document.documentElement.clientWidth"))
+               .toString()
+               .toStdString();
 }
 
 } // namespace
