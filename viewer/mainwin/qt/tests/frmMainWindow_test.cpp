@@ -720,8 +720,9 @@ void SearchWalk::walk(bool fromPage)
                   .toBool(),
               true);
 
-    if (!fromPage)
+    if (!fromPage) {
         ASSERT_NO_FATAL_FAILURE(walkResultLinks());
+    }
 
     // Another kind at once after a search: no wait runs to its limit.
     const struct {
