@@ -431,11 +431,18 @@ bool has(const std::string &text, const std::string &piece)
     return text.find(piece) != std::string::npos;
 }
 
-// The walks made in each edition, their screenshots in a folder of each.
+// The walks made in each edition.
 class EditionWalk : public SampleDiscWalk, public ::testing::WithParamInterface<Edition> {
 protected:
     orva::ViewerWindows windows() override { return GetParam().windows(); }
-    std::filesystem::path artifacts() override { return fs::path("mainwin") / GetParam().name; }
+    // A folder of each walk, of this run only.
+    std::filesystem::path artifacts() override
+    {
+        const std::string walk = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const fs::path folder = fs::path("mainwin") / GetParam().name / walk.substr(0, walk.find('/'));
+        fs::remove_all(testsupport::artifactsDir(folder));
+        return folder;
+    }
 };
 
 using MainWindowWalk = EditionWalk;
@@ -617,7 +624,7 @@ protected:
                                 "requestAnimationFrame(function(){window.__painted=true;});});"));
         waitUntil([&] { return inSearch(QStringLiteral("window.__painted===true")).toBool(); });
         QCoreApplication::processEvents();
-        m_search->grab().save(platform::qStringFromPath(m_artifacts / (m_prefix + name + ".png")));
+        m_search->grab().save(platform::qStringFromPath(m_artifacts / ("search-" + name + ".png")));
     }
 
     // Opens the kind's form and confirms it with the values; the result frame
@@ -656,7 +663,6 @@ protected:
 
     orva::FrmSearchWindow *m_search = nullptr;
     int m_step = 0;
-    std::string m_prefix = "search-";
 };
 
 // Each kind with a value that finds rows and one that finds none;
@@ -757,7 +763,7 @@ void SearchWalk::walkResultLinks()
         EXPECT_TRUE(waitUntil([&] { return loadedViews(page) >= 2; })) << "the drawing page was not shown";
         QCoreApplication::processEvents();
         page.grab().save(platform::qStringFromPath(m_artifacts /
-                                                   (m_prefix + std::to_string(++m_step) + "-" + name + ".png")));
+                                                   ("search-" + std::to_string(++m_step) + "-" + name + ".png")));
     };
     bool handedBack = false;
     const bool opened = inModal<orva::FrmPageWindow>(openResult, [&](orva::FrmPageWindow &page) {
@@ -825,7 +831,6 @@ TEST_P(SearchWalk, KeysPressedAsTheWindowOpens)
 // then Quit gives the page window back.
 TEST_P(SearchWalk, EveryKindFromAPageWindow)
 {
-    m_prefix = "search-from-page-";
     ASSERT_NO_FATAL_FAILURE(toRubriques());
     bool walked = false;
     const bool paged = inModal<orva::FrmPageWindow>(
