@@ -554,10 +554,14 @@ void PageWindowWalk::walkEveryKey(orva::FrmPageWindow &page)
              EXPECT_TRUE(back);
              EXPECT_TRUE(page.isVisible());
              EXPECT_FALSE(d.PageClosed);
-             // Both browsers load their pages again.
-             EXPECT_NE(waitDocument(page, "tmpPage.HTM", kPartLink, 5000), nullptr) << "the part list is not reloaded";
-             EXPECT_NE(waitDocument(page, "tmpEntPage.HTM", QStringLiteral("body *"), 5000), nullptr)
-                 << "the header is not reloaded";
+             // Both browsers are shown again with the pages they held, not
+             // reloaded, so that values typed into the picking list survive.
+             for (const char *name : {"tmpPage.HTM", "tmpEntPage.HTM"}) {
+                 QWebEngineView *view = viewOf(page, name);
+                 ASSERT_NE(view, nullptr) << name << " is gone after the search";
+                 EXPECT_TRUE(view->isVisible()) << name;
+                 EXPECT_TRUE(run(view, QStringLiteral("window.__old===true")).toBool()) << name << " was reloaded";
+             }
          }},
         {"btZoomP",
          [&] {
