@@ -66,6 +66,9 @@ DISCS = [("PR", "ORVA", "Ask_ORVA.HTM"), ("ACC", "TRUVA", "Ask_TRUVA.HTM"), ("OU
          ("NOS", "NOSKE", "Ask_NOSKE.HTM"), ("DRA", "DRAVELK", "Ask_DRAVELK.HTM"),
          ("PIR", "PIRL", "Ask_PIRL.HTM"), ("KOL", "KOLT", "Ask_KOLT.HTM"), ("ZEM", "ZEMI", "Ask_ZEMI.HTM")]
 
+# Each catalogue language named in itself, as the catalogue-choice page offers it.
+LANGUAGE_NAMES = {"FR": "Français", "GB": "English"}
+
 
 def text(lang, key):
     return TEXTS.get(lang, {}).get(key, TEXTS["GB"].get(key, key))

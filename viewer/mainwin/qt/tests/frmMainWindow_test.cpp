@@ -9,6 +9,7 @@
 #include "keyed_toolbar.h"
 #include "folders.h"
 #include "frmMain.h"
+#include "sub_Commun_ini.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
 #include "test_paths.h"
@@ -927,6 +928,28 @@ INSTANTIATE_TEST_SUITE_P(Editions, SearchWalk, ::testing::ValuesIn(kEditions),
 // The program's own loads pass the navigation guard in the form the engine
 // reports them: the data folder named through "..", and local pages whose
 // names differ in case on disk (loaded through the case redirect).
+// The language page opens the chosen language's database, but the catalogue
+// page that follows still shows in the settings' language: its link into the
+// catalogue in the chosen language is what switches the interface.
+TEST_F(SampleDiscWalk, AnotherLanguageChosenReachesItsCatalogue)
+{
+    ASSERT_NO_FATAL_FAILURE(toModelPage());
+    clickLink(QStringLiteral("menu"), QStringLiteral("navigation:LANGUAGE("));
+    ASSERT_TRUE(waitPage({}, "/INDEX.HTM", QStringLiteral("a[href=\"navigation:LANGUAGE(GB)\"]"))) << shown();
+    clickLink({}, QStringLiteral("navigation:LANGUAGE(GB)"));
+    ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href=\"navigation:CD(GB:PR)\"]"))) << shown();
+    screenshot("language-1-catalogues");
+    clickLink({}, QStringLiteral("navigation:CD(GB:PR)"));
+    ASSERT_TRUE(waitPage({}, "/GB/Ask_ORVA.HTM", QStringLiteral("#btnValid"))) << shown();
+    EXPECT_EQ(sub_Commun::Read_Ini("System", "Lang"), "GB");
+    ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "CATALOGS"; }));
+    ASSERT_TRUE(run(QStringLiteral("document.getElementById('btnValid').click();true")).toBool());
+    ASSERT_TRUE(waitUntil([] { return sub_Declare.NavContext == "MOD"; }));
+    ASSERT_TRUE(waitPage(QStringLiteral("droite"), "/GB/Accueil.HTM", QStringLiteral("body"))) << shown();
+    EXPECT_EQ(sub_Declare.Position.Language, "GB");
+    screenshot("language-2-model-page");
+}
+
 TEST_F(SampleDiscWalk, OwnLoadsPassTheGuardAsTheEngineReportsThem)
 {
     ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();
