@@ -165,6 +165,12 @@ void frmMain::Arbo_Frame(const std::string &breadcrumb)
     }
     if (d.Level == "SGRP")
         Process_Events();
+    if (c.WebBrowser1.navigateFrame(d.LastPage, kFrame))
+        return;
+    // The help or About page stands in the frameset's place: the frameset
+    // comes back first, or the level's page would be shown nowhere.
+    Program_Navigate(d.HtmlDir + "/" + d.Position.Language + "/Main.HTM");
+    sub_Web::Wait_Ready(c.WebBrowser1);
     c.WebBrowser1.navigateFrame(d.LastPage, kFrame);
 }
 

@@ -101,6 +101,10 @@ void frmPage::Form_Load()
     Process_Events();
     FitMode = true;
     view = {};
+    // A loaded window starts without a picture: the previous page's drawing
+    // must not stand until the new page's is shown.
+    if (!s.drawingPane)
+        Ignore([&] { c.Image1.clearPicture(); });
     if (s.drawingPane)
         Ignore([&] { s.drawingPane->Form_Load(); });
     RaccourciCancel = false;
@@ -271,8 +275,8 @@ void frmPage::Image1_MouseMove(bool buttonHeld, double X, double Y)
 {
     if (!buttonHeld)
         return;
-    Ignore([&] { c.Image1.setVisible(false); });
+    // The picture stays shown while it moves: hiding it would end the mouse's
+    // hold on it, and the drag with it.
     view.drag(X, Y);
     Ignore([&] { Place_Picture(); });
-    Ignore([&] { c.Image1.setVisible(true); });
 }

@@ -127,6 +127,27 @@ TEST_F(ToolbarCommands, HelpShowsItsPageOnlyWhenPresent)
     EXPECT_EQ(strip.navigations().back().url, "about:blank");
 }
 
+// The help page stands in the frameset's place: Back brings the frameset
+// back before it loads the level's page into its frame.
+TEST_F(ToolbarCommands, BackFromTheHelpPageShowsTheLevelInTheFrameset)
+{
+    testsupport::writeFile(platform::pathFromText(data("FR/Help/Help.htm")), "<html></html>");
+    page.navigate(data("FR/Main.HTM"));
+    page.drain();
+    walkTo("RUB", "INDEX / PR / SMOD / GRP / SGRP / RUB / ");
+    form->tbMenu_ButtonClick("btHLP");
+    page.drain();
+    ASSERT_EQ(page.documentUrl(), "file://" + data("FR/Help/Help.htm"));
+    const std::size_t before = page.navigations().size();
+    form->tbMenu_ButtonClick("btRetour");
+    page.drain();
+    EXPECT_EQ(sub_Declare.Level, "SGRP");
+    EXPECT_EQ(page.documentUrl(), "file://" + data("FR/Main.HTM"));
+    ASSERT_GT(page.navigations().size(), before);
+    EXPECT_EQ(page.navigations().back().frameName, "droite");
+    EXPECT_EQ(page.navigations().back().url, platform::urlForPath(sub_Declare.LastPage));
+}
+
 TEST_F(ToolbarCommands, PlaceholdersDoNothing)
 {
     for (const char *key : {"btZoomP", "btZoomM", "btZoomEch", "btRaccourci", "btPicage"}) {

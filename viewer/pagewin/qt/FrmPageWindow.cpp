@@ -152,6 +152,7 @@ class FrmPageWindow::Image : public QLabel, public PictureView {
 public:
     Image(QWidget *parent, frmPage *const *form) : QLabel(parent), m_form(form)
     {
+        setObjectName(QStringLiteral("Image1"));
         setScaledContents(true);
         if (m_form)
             setCursor(Qt::OpenHandCursor);
@@ -510,11 +511,27 @@ void FrmPageWindow::closeEvent(QCloseEvent *event)
     }
 }
 
+namespace {
+
+// The cp1252 code of the first letter typed; 0 for none or one outside cp1252.
+char Key_Ascii(const QString &typed)
+{
+    if (typed.isEmpty())
+        return 0;
+    const qsizetype length = typed.at(0).isHighSurrogate() ? 2 : 1;
+    const std::string key = platform::fromQString(typed.left(length));
+    if (key.size() != 1 || (key[0] == '?' && typed.at(0) != QLatin1Char('?')))
+        return 0;
+    return key[0];
+}
+
+} // namespace
+
 void FrmPageWindow::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
     if (!typed.isEmpty()) {
-        const char key = static_cast<char>(typed.at(0).toLatin1());
+        const char key = Key_Ascii(typed);
         char KeyAscii = key;
         m_form->Form_KeyPress(KeyAscii);
         // A key the window consumed goes no further.

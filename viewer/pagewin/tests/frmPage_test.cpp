@@ -323,6 +323,16 @@ TEST_F(PageWindowTest, ArchivedDrawingKeepsThePanLooseOneResetsIt)
     EXPECT_EQ(image.place.top, 0);
 }
 
+TEST_F(PageWindowTest, ReopenedWindowStartsWithoutTheLastDrawing)
+{
+    showPage("R211", "1", "1A0", "001");
+    ASSERT_FALSE(image.loaded.empty());
+    form->Unload();
+    form->Load();
+    EXPECT_TRUE(image.loaded.empty());
+    EXPECT_EQ(image.pictureWidth(), 0);
+}
+
 TEST_F(PageWindowTest, KeysAndButtonsZoomAndFit)
 {
     showPage("R211", "1", "1A0", "001");

@@ -4,6 +4,7 @@
 #include "FrmPageWindow.h"
 #include "frmSearchWindow.h"
 
+#include "fake_end.h"
 #include "files.h"
 #include "keyed_toolbar.h"
 #include "folders.h"
@@ -18,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QElapsedTimer>
@@ -67,13 +70,17 @@ protected:
         platform::setProgramDir(program);
         // A failure the program swallows shows in the output of a failed walk.
         QLoggingCategory::setFilterRules(QStringLiteral("orva.ignored.*.debug=true"));
-        m_artifacts = testsupport::artifactsDir("mainwin");
-        startViewer(m_window, orva::Xp_Windows());
+        m_artifacts = testsupport::artifactsDir(artifacts());
+        startViewer(m_window, windows());
         ASSERT_TRUE(m_window) << "the start procedure did not show the window";
     }
 
+    virtual orva::ViewerWindows windows() { return orva::Xp_Windows(); }
+    virtual std::filesystem::path artifacts() { return "mainwin"; }
+
     void TearDown() override
     {
+        unsetenv("ORVA_PRINT_PDF");
         // The page window, made once for the process, is its owner's to
         // delete at the end, whichever window it was last shown over. The
         // search window goes with the main window's form, which holds it.
@@ -145,6 +152,23 @@ protected:
         ASSERT_NE(button, nullptr) << key;
         ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); })) << key << " stays disabled";
         button->trigger();
+    }
+
+    // A key that is a placeholder on this window: not drawn, and a click
+    // leaves the level and the page shown as they were.
+    void expectPlaceholder(const char *key)
+    {
+        auto *button = m_window->findChild<QAction *>(QString::fromLatin1(key));
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_FALSE(button->isVisible()) << key << " is drawn";
+        const std::string level = sub_Declare.Level;
+        const std::string before = shown();
+        run(QStringLiteral("window.__kept=true;"));
+        m_window->form().tbMenu_ButtonClick(key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sub_Declare.Level, level);
+        EXPECT_EQ(shown(), before);
+        EXPECT_TRUE(run(QStringLiteral("window.__kept===true")).toBool()) << key << " loaded another page";
     }
 
     // The toolbar's enabled buttons, '1' or '0' in key order, once the
@@ -258,6 +282,24 @@ protected:
         expectToolbar("111110000001");
         expectBadge(false);
         screenshot("3-model-page");
+    }
+
+    // From the catalogues down to the rubriques of the first sub-group.
+    void toRubriques()
+    {
+        ASSERT_NO_FATAL_FAILURE(toModelPage());
+        const std::pair<QString, QString> down[] = {{QStringLiteral("menu"), QStringLiteral("navigation:MODEL(")},
+                                                    {QStringLiteral("droite"), QStringLiteral("navigation:CATALOG(")},
+                                                    {QStringLiteral("droite"), QStringLiteral("navigation:GROUP(")},
+                                                    {QStringLiteral("droite"), QStringLiteral("navigation:SGROUP(")}};
+        for (const auto &[frame, link] : down) {
+            const std::string level = sub_Declare.Level;
+            ASSERT_TRUE(waitPage(frame, "", QStringLiteral("a[href^=\"%1\"]").arg(link))) << link.toStdString();
+            clickLink(frame, link);
+            ASSERT_TRUE(waitUntil([&] { return sub_Declare.Level != level; })) << link.toStdString();
+        }
+        ASSERT_TRUE(waitPage(QStringLiteral("droite"), "tmpRubriques.HTM",
+                             QStringLiteral("a[href^=\"navigation:RUBRIQUE(\"]")));
     }
 
     std::unique_ptr<orva::FrmMainWindow> m_window;
@@ -384,16 +426,146 @@ TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
     EXPECT_EQ(g_browserWarnings, 0);
 }
 
+// The walks made in each edition, their screenshots in a folder of each.
+class EditionWalk : public SampleDiscWalk, public ::testing::WithParamInterface<Edition> {
+protected:
+    orva::ViewerWindows windows() override { return GetParam().windows(); }
+    std::filesystem::path artifacts() override { return fs::path("mainwin") / GetParam().name; }
+};
+
+using MainWindowWalk = EditionWalk;
+
+// Every key of the main window's toolbar, from the rubriques of a sub-group,
+// each with the effect the window gives it: Print, the five placeholders,
+// Search, Help, Back, Models, Home, and Quit last.
+TEST_P(MainWindowWalk, EveryToolbarKey)
+{
+    ASSERT_NO_FATAL_FAILURE(toRubriques());
+    expectToolbar("111110001001");
+    const fs::path pdf = m_artifacts / "keys-print.pdf";
+    auto &d = sub_Declare;
+    const auto stays = [&](const char *level) {
+        EXPECT_EQ(d.Level, level);
+        EXPECT_TRUE(waitPage(QStringLiteral("droite"), level == std::string("RUB") ? "tmpRubriques.HTM" : "", QStringLiteral("body")));
+    };
+    const struct {
+        const char *key;
+        std::function<void()> pressAndCheck;
+    } keys[] = {
+        {"btPrint",
+         [&] {
+             fs::remove(pdf);
+             setenv("ORVA_PRINT_PDF", pdf.c_str(), 1);
+             press("btPrint");
+             ASSERT_TRUE(waitUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }, 30000));
+             unsetenv("ORVA_PRINT_PDF");
+             EXPECT_FALSE(pdfText(pdf).empty()) << pdf;
+             stays("RUB");
+         }},
+        // Placeholders: not drawn, and a click leaves everything as it was.
+        {"btZoomP", [&] { expectPlaceholder("btZoomP"); }},
+        {"btZoomM", [&] { expectPlaceholder("btZoomM"); }},
+        {"btZoomEch", [&] { expectPlaceholder("btZoomEch"); }},
+        {"btRaccourci", [&] { expectPlaceholder("btRaccourci"); }},
+        {"btPicage", [&] { expectPlaceholder("btPicage"); }},
+        // The search window over this one, the browsers hidden and the
+        // toolbar off meanwhile; Quit gives the window back as it was.
+        {"btSearch",
+         [&] {
+             bool hidden = false;
+             const bool shown = inModal<orva::FrmSearchWindow>([&] { press("btSearch"); },
+                                                               [&](orva::FrmSearchWindow &search) {
+                                                                   hidden = !m_window->pageBrowser().view()->isVisible();
+                                                                   // Below the model level, no part-number search.
+                                                                   EXPECT_FALSE(search.findChild<QAction *>(
+                                                                       QStringLiteral("btNumPR"))->isEnabled());
+                                                                   search.findChild<QAction *>(QStringLiteral("btQuit"))->trigger();
+                                                               });
+             EXPECT_TRUE(shown);
+             EXPECT_TRUE(hidden) << "the page stayed shown under the search window";
+             EXPECT_TRUE(m_window->pageBrowser().view()->isVisible());
+             expectToolbar("111110001001");
+             stays("RUB");
+         }},
+        {"btHLP",
+         [&] {
+             press("btHLP");
+             EXPECT_TRUE(waitPage({}, "/Help/Help.htm", QStringLiteral("body"))) << shown();
+             EXPECT_EQ(d.Level, "RUB");
+         }},
+        {"btRetour",
+         [&] {
+             press("btRetour");
+             EXPECT_TRUE(waitUntil([&] { return d.Level == "SGRP"; })) << d.Level;
+             EXPECT_TRUE(waitPage(QStringLiteral("droite"), "tmpSgroups.HTM", QStringLiteral("a[href^=\"navigation:SGROUP(\"]")))
+                 << shown();
+             expectStrip("INDEX / PR / SMOD / GRP / SGRP");
+         }},
+        // A double click on the vehicle badge: the About page.
+        {"picVehi",
+         [&] {
+             auto *toolbar = m_window->findChild<platform::KeyedToolbar *>();
+             ASSERT_NE(toolbar, nullptr);
+             QLabel *badge = toolbar->badge();
+             const QPointF at(badge->width() / 2.0, badge->height() / 2.0);
+             QMouseEvent click(QEvent::MouseButtonDblClick, at, badge->mapToGlobal(at), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(badge, &click);
+             EXPECT_TRUE(waitPage({}, "/tmpORVA.HTM", QStringLiteral("body"))) << shown();
+             EXPECT_EQ(d.Level, "SGRP");
+         }},
+        {"btCars",
+         [&] {
+             press("btCars");
+             EXPECT_TRUE(waitUntil([&] { return d.Level == "MOD"; })) << d.Level;
+             EXPECT_TRUE(waitPage(QStringLiteral("menu"), "", QStringLiteral("a[href^=\"navigation:MODEL(\"]")));
+             expectBadge(false);
+             EXPECT_EQ(d.Position.DiscCode, "PR");
+             EXPECT_TRUE(d.Position.CODMOD.empty());
+         }},
+        {"btHome",
+         [&] {
+             press("btHome");
+             EXPECT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(\"]"))) << shown();
+             expectToolbar("010000000001");
+             expectStrip("INDEX / CATALOGS");
+             EXPECT_TRUE(d.Position.DiscCode.empty());
+         }},
+        {"btQuit",
+         [&] {
+             testsupport::EndRecorder end(false);
+             press("btQuit");
+             EXPECT_EQ(end.codes, std::vector<int>{0});
+         }},
+    };
+    int n = 10;
+    for (const auto &key : keys) {
+        SCOPED_TRACE(key.key);
+        key.pressAndCheck();
+        screenshot(std::to_string(n++) + "-" + key.key);
+    }
+}
+
 bool has(const std::string &text, const std::string &piece)
 {
     return text.find(piece) != std::string::npos;
+}
+
+using ResultShown = std::function<bool(const std::string &url, const std::string &body)>;
+
+// The result page, with rows holding marker.
+ResultShown resultRows(const char *marker)
+{
+    return [marker](const std::string &url, const std::string &body) {
+        return has(url, "tmpORVA.HTM") && has(body, marker);
+    };
 }
 
 // The search window of the real program, opened from the models' page: each
 // search kind with a value that finds rows and one that finds none, a result
 // link into the drawing page window and back, a kind switched at once after a
 // search, and Quit. Each step waits on what it checks and leaves a screenshot.
-class SearchWalk : public SampleDiscWalk {
+class SearchWalk : public EditionWalk {
 protected:
     static orva::FrmSearchWindow *searchWindow()
     {
@@ -434,7 +606,7 @@ protected:
                                 "requestAnimationFrame(function(){window.__painted=true;});});"));
         waitUntil([&] { return inSearch(QStringLiteral("window.__painted===true")).toBool(); });
         QCoreApplication::processEvents();
-        m_search->grab().save(platform::qStringFromPath(m_artifacts / ("search-" + name + ".png")));
+        m_search->grab().save(platform::qStringFromPath(m_artifacts / (m_prefix + name + ".png")));
     }
 
     // Opens the kind's form and confirms it with the values; the result frame
@@ -465,19 +637,22 @@ protected:
         })) << key << " result frame shows " << shown.first << "\n" << shown.second.substr(0, 2000);
     }
 
-    void walk();
+    // Every search kind, with and without hits; fromPage: the window was
+    // opened by a page window, which leaves the part-number search off.
+    void walk(bool fromPage = false);
+    void everyKind(bool partNumbers);
+    void walkResultLinks();
 
     orva::FrmSearchWindow *m_search = nullptr;
     int m_step = 0;
+    std::string m_prefix = "search-";
 };
 
-void SearchWalk::walk()
+// Each kind with a value that finds rows and one that finds none;
+// partNumbers false: the part-number search is off.
+void SearchWalk::everyKind(bool partNumbers)
 {
-    const auto rows = [](const char *marker) {
-        return [marker](const std::string &url, const std::string &body) {
-            return has(url, "tmpORVA.HTM") && has(body, marker);
-        };
-    };
+    const auto rows = resultRows;
     const auto noRows = [](const char *marker) {
         return [marker](const std::string &url, const std::string &body) {
             return has(url, "tmpORVA.HTM") && has(body, "</table>") && !has(body, marker);
@@ -505,54 +680,37 @@ void SearchWalk::walk()
     };
     for (const auto &kind : kinds) {
         SCOPED_TRACE(kind.key);
+        if (!partNumbers && std::string(kind.key) == "btNumPR") {
+            EXPECT_FALSE(m_search->findChild<QAction *>(QStringLiteral("btNumPR"))->isEnabled());
+            continue;
+        }
         ASSERT_NO_FATAL_FAILURE(search(kind.key, kind.found, rows(kind.marker)));
         shot(std::to_string(++m_step) + "-" + kind.key + "-rows");
         ASSERT_NO_FATAL_FAILURE(search(kind.key, kind.none, kind.noneShown));
         shot(std::to_string(++m_step) + "-" + kind.key + "-none");
     }
 
+}
+
+void SearchWalk::walk(bool fromPage)
+{
+    // The keys this window hides do nothing a user could reach.
+    for (const char *hidden : {"btPays", "btGarnis", "btPrint"})
+        EXPECT_FALSE(m_search->findChild<QAction *>(QString::fromLatin1(hidden))->isVisible()) << hidden;
+    ASSERT_NO_FATAL_FAILURE(everyKind(!fromPage));
+    const auto noRows = [](const std::string &url, const std::string &body) {
+        return has(url, "tmpORVA.HTM") && has(body, "</table>") && !has(body, "770011&nbsp;");
+    };
+
     // A typed value with markup is shown as text, never as markup.
-    ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "<b id=x>F036"}}, noRows("770011&nbsp;")));
+    ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "<b id=x>F036"}}, noRows));
     EXPECT_EQ(inSearch(QStringLiteral("frames['RESULT'].document.getElementById('x')===null&&"
                                       "frames['SEARCH'].document.getElementById('x')===null"))
                   .toBool(),
               true);
 
-    // A result link opens its drawing page; the page window's Back returns.
-    ASSERT_NO_FATAL_FAILURE(search("btNumPR", {{"NUMPR", "7710 10"}}, rows("PG(R211 1 1A0001)")));
-    bool pageShown = false;
-    QTimer watch;
-    QElapsedTimer limit;
-    bool busy = false;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (busy)
-            return;
-        busy = true;
-        if (orva::FrmPageWindow *page = pageWindow()) {
-            if (loadedViews(*page) >= 2) {
-                pageShown = true;
-                QCoreApplication::processEvents();
-                page->grab().save(
-                    platform::qStringFromPath(m_artifacts / ("search-" + std::to_string(++m_step) + "-page.png")));
-                watch.stop();
-                page->form().tbMenu_ButtonClick("btRetour");
-            } else if (limit.elapsed() > 20000) {
-                watch.stop();
-                page->close();
-            }
-        }
-        busy = false;
-    });
-    limit.start();
-    watch.start(100);
-    inSearch(QStringLiteral("frames['RESULT'].document.querySelector('a[href^=\"PG(\"]').click();"));
-    EXPECT_TRUE(waitUntil([&] { return !watch.isActive() && pageWindow() == nullptr; }, 30000));
-    EXPECT_TRUE(pageShown) << "the drawing page was not shown";
-    const bool back = waitUntil([&] { return searchWindow() == m_search; });
-    EXPECT_TRUE(back) << "the search window is not shown again";
-    if (!back)
-        return;
-    shot(std::to_string(++m_step) + "-back-from-page");
+    if (!fromPage)
+        ASSERT_NO_FATAL_FAILURE(walkResultLinks());
 
     // Another kind at once after a search: no wait runs to its limit.
     const struct {
@@ -561,7 +719,7 @@ void SearchWalk::walk()
     } switches[] = {{"btAbr", "Abr.htm"}, {"btLexIcon", "Lexicon.htm"}, {"btTabi", "Recherche.htm"}};
     for (const auto &next : switches) {
         SCOPED_TRACE(next.key);
-        ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "F036"}}, rows("770011&nbsp;")));
+        ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "F036"}}, resultRows("770011&nbsp;")));
         QElapsedTimer clock;
         clock.start();
         ASSERT_NO_FATAL_FAILURE(trigger(next.key));
@@ -572,7 +730,95 @@ void SearchWalk::walk()
     }
 }
 
-TEST_F(SearchWalk, EveryKindFromTheModelsPage)
+// A result link opens its drawing page over the search window; that page
+// window's Search hands back to the search window and hides itself; the next
+// result link shows it again, and its Back closes it.
+void SearchWalk::walkResultLinks()
+{
+    const ResultShown rows = resultRows("PG(R211 1 1A0001)");
+    ASSERT_NO_FATAL_FAILURE(search("btNumPR", {{"NUMPR", "7710 10"}}, rows));
+    const QString caption = m_search->windowTitle();
+    const auto openResult = [&] {
+        inSearch(QStringLiteral("frames['RESULT'].document.querySelector('a[href^=\"PG(\"]').click();"));
+    };
+    const auto pageShot = [&](orva::FrmPageWindow &page, const char *name) {
+        EXPECT_TRUE(waitUntil([&] { return loadedViews(page) >= 2; })) << "the drawing page was not shown";
+        QCoreApplication::processEvents();
+        page.grab().save(platform::qStringFromPath(m_artifacts /
+                                                   (m_prefix + std::to_string(++m_step) + "-" + name + ".png")));
+    };
+    bool handedBack = false;
+    const bool opened = inModal<orva::FrmPageWindow>(openResult, [&](orva::FrmPageWindow &page) {
+        pageShot(page, "page");
+        page.findChild<QAction *>(QStringLiteral("btSearch"))->trigger();
+        handedBack = waitUntil([&] { return !page.isVisible(); }, 3000);
+        if (!handedBack)
+            page.form().tbMenu_ButtonClick("btRetour");
+    });
+    EXPECT_TRUE(opened) << "no page window";
+    EXPECT_TRUE(handedBack) << "the page window's Search did not hand back to the search window";
+    EXPECT_EQ(sub_Declare.PageClosed, !handedBack) << "a page window handing back is hidden, not unloaded";
+    ASSERT_TRUE(waitUntil([&] { return searchWindow() == m_search; })) << "the search window is not shown again";
+    // The link's busy state is over: the window's own caption again.
+    EXPECT_EQ(m_search->windowTitle(), caption);
+    shot(std::to_string(++m_step) + "-handed-back");
+    // Every kind again, over the hidden page window.
+    ASSERT_NO_FATAL_FAILURE(everyKind(true));
+    ASSERT_NO_FATAL_FAILURE(search("btNumPR", {{"NUMPR", "7710 10"}}, rows));
+
+    EXPECT_TRUE(inModal<orva::FrmPageWindow>(openResult, [&](orva::FrmPageWindow &page) {
+        pageShot(page, "page-again");
+        page.form().tbMenu_ButtonClick("btRetour");
+    })) << "no page window for the second link";
+    EXPECT_TRUE(waitUntil([&] { return sub_Declare.PageClosed && pageWindow() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return searchWindow() == m_search; })) << "the search window is not shown again";
+    shot(std::to_string(++m_step) + "-back-from-page");
+}
+
+// The search window opened by the page window of a rubrique: every kind,
+// then Quit gives the page window back.
+TEST_P(SearchWalk, EveryKindFromAPageWindow)
+{
+    m_prefix = "search-from-page-";
+    ASSERT_NO_FATAL_FAILURE(toRubriques());
+    bool walked = false;
+    const bool paged = inModal<orva::FrmPageWindow>(
+        [&] { clickLink(QStringLiteral("droite"), QStringLiteral("navigation:RUBRIQUE(")); },
+        [&](orva::FrmPageWindow &page) {
+            EXPECT_TRUE(waitUntil([&] { return loadedViews(page) >= 2; }));
+            inModal<orva::FrmSearchWindow>(
+                [&] { page.findChild<QAction *>(QStringLiteral("btSearch"))->trigger(); },
+                [&](orva::FrmSearchWindow &search) {
+                    m_search = &search;
+                    EXPECT_TRUE(waitUntil([&] { return has(search.browser().documentUrl(), "Rech_none"); }));
+                    shot("0-opened");
+                    walk(true);
+                    walked = true;
+                    if (searchWindow() == m_search)
+                        trigger("btQuit");
+                    if (searchWindow())
+                        searchWindow()->close();
+                },
+                3000);
+            EXPECT_TRUE(page.isVisible()) << "the page window is not shown again";
+            page.form().tbMenu_ButtonClick("btRetour");
+        });
+    EXPECT_TRUE(paged) << "no page window";
+    EXPECT_TRUE(walked) << "the page window's Search showed no search window";
+    EXPECT_TRUE(waitUntil([] { return sub_Declare.PageClosed; }));
+
+    // The main window's Search then shows the window on top, taking input.
+    EXPECT_TRUE(inModal<orva::FrmSearchWindow>([&] { press("btSearch"); }, [&](orva::FrmSearchWindow &search) {
+        m_search = &search;
+        EXPECT_EQ(QApplication::activeModalWidget(), &search);
+        EXPECT_EQ(QGuiApplication::modalWindow(), search.windowHandle()) << "a window above blocks its input";
+        EXPECT_TRUE(search.findChild<QAction *>(QStringLiteral("btNumPR"))->isEnabled() == sub_Declare.ModelLevel);
+        shot("from-main-after-page");
+        trigger("btQuit");
+    })) << "the main window's Search showed no search window";
+}
+
+TEST_P(SearchWalk, EveryKindFromTheModelsPage)
 {
     g_browserWarnings = 0;
     g_previousHandler = qInstallMessageHandler(countBrowserWarnings);
@@ -610,6 +856,11 @@ TEST_F(SearchWalk, EveryKindFromTheModelsPage)
     qInstallMessageHandler(g_previousHandler);
     EXPECT_EQ(g_browserWarnings, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, MainWindowWalk, ::testing::ValuesIn(kEditions),
+                         [](const ::testing::TestParamInfo<Edition> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Editions, SearchWalk, ::testing::ValuesIn(kEditions),
+                         [](const ::testing::TestParamInfo<Edition> &info) { return std::string(info.param.name); });
 
 // The program's own loads pass the navigation guard in the form the engine
 // reports them: the data folder named through "..", and local pages whose

@@ -4,9 +4,13 @@
 #include "frmMainWindow.h"
 
 #include "FrmPageWindow.h"
+#include "frmSearchWindow.h"
 #include "ImgEditWidget.h"
 
+#include "fake_end.h"
+#include "files.h"
 #include "folders.h"
+#include "qt_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
 #include "test_paths.h"
@@ -45,18 +49,6 @@ QVariant run(QWebEngineView *view, const QString &script)
     return platform::runScriptIn(view->page(), script, kScriptLimitMs).value_or(QVariant());
 }
 
-// The text of a PDF file, through Ghostscript.
-std::string pdfText(const fs::path &pdf)
-{
-    QProcess gs;
-    gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                    QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-sOutputFile=-"),
-                                    QString::fromStdString(pdf.string())});
-    if (!gs.waitForFinished(30000))
-        return {};
-    return gs.readAllStandardOutput().toStdString();
-}
-
 // Whether text holds number, its words in order and close together: a
 // narrow cell of the printed page wraps a part number at its blank.
 bool holdsNumber(const std::string &text, const std::string &number)
@@ -80,16 +72,6 @@ bool holdsNumber(const std::string &text, const std::string &number)
     return false;
 }
 
-struct Edition {
-    const char *name;
-    orva::ViewerWindows (*windows)();
-};
-
-void PrintTo(const Edition &edition, std::ostream *out)
-{
-    *out << edition.name;
-}
-
 class PageWindowWalk : public ::testing::TestWithParam<Edition> {
 protected:
     void SetUp() override
@@ -98,8 +80,11 @@ protected:
         if (program.empty())
             GTEST_SKIP() << "no staged sample disc in " << testsupport::stageDir();
         platform::setProgramDir(program);
-        fs::remove_all(testsupport::artifactsDir("pagewindow") / GetParam().name);
-        m_artifacts = testsupport::artifactsDir(fs::path("pagewindow") / GetParam().name);
+        // Each walk's screenshots in a folder of its own, of this run only.
+        const std::string walk = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const fs::path folder = fs::path("pagewindow") / GetParam().name / walk.substr(0, walk.find('/'));
+        fs::remove_all(testsupport::artifactsDir(folder));
+        m_artifacts = testsupport::artifactsDir(folder);
         startViewer(m_window, GetParam().windows());
         ASSERT_TRUE(m_window) << "the start procedure did not show the window";
     }
@@ -203,7 +188,8 @@ protected:
 
     // The browser shows a new document of that name, complete, holding
     // selector, and painted.
-    static QWebEngineView *waitDocument(QWidget &window, const char *name, const QString &selector)
+    static QWebEngineView *waitDocument(QWidget &window, const char *name, const QString &selector,
+                                        int limitMs = 20000)
     {
         QWebEngineView *shown = nullptr;
         const QString probe = QStringLiteral("!window.__old&&document.readyState==='complete'&&"
@@ -212,7 +198,7 @@ protected:
         if (!waitUntil([&] {
                 shown = viewOf(window, name);
                 return shown && shown->isVisible() && run(shown, probe).toBool();
-            }))
+            }, limitMs))
             return nullptr;
         run(shown, QStringLiteral("window.__painted=false;requestAnimationFrame(function(){"
                                   "requestAnimationFrame(function(){window.__painted=true;});});"));
@@ -234,6 +220,28 @@ protected:
         return {};
     }
 
+    // The size of the pane the drawing is shown in.
+    static QSize drawingPane(orva::FrmPageWindow &page)
+    {
+        if (auto *view = page.findChild<orva::ImgEditWidget *>())
+            return view->viewport()->size();
+        for (QLabel *label : page.findChildren<QLabel *>())
+            if (label->hasScaledContents() && label->isVisible())
+                return label->parentWidget()->size();
+        return {};
+    }
+
+    // The drawing fits its pane: it lies within it, as wide or as high but
+    // for a small margin.
+    static bool fitted(orva::FrmPageWindow &page)
+    {
+        const QSize shown = drawing(page);
+        const QSize pane = drawingPane(page);
+        const auto near = [](int side, int paneSide) { return side <= paneSide + 1 && side >= paneSide * 9 / 10; };
+        return !shown.isEmpty() && shown.width() <= pane.width() + 1 && shown.height() <= pane.height() + 1 &&
+               (near(shown.width(), pane.width()) || near(shown.height(), pane.height()));
+    }
+
     static void press(orva::FrmPageWindow &page, const char *key)
     {
         QAction *button = page.findChild<QAction *>(QString::fromLatin1(key));
@@ -242,12 +250,21 @@ protected:
         button->trigger();
     }
 
-    // The picking list shown by its toolbar button, or nothing.
-    static QWebEngineView *openPickingList(orva::FrmPageWindow &page)
+    // The picking list shown by its toolbar button, or nothing; selector
+    // names what it holds.
+    static QWebEngineView *openPickingList(orva::FrmPageWindow &page,
+                                           const QString &selector = QStringLiteral("form[name=\"form3\"]"))
     {
         markDocuments(page);
         press(page, "btPicage");
-        return waitDocument(page, "tmpPic.HTM", QStringLiteral("form[name=\"form3\"]"));
+        return waitDocument(page, "tmpPic.HTM", selector);
+    }
+
+    // The page shown: sub-group and page number.
+    static std::string pageShown()
+    {
+        const std::string &rub = sub_Declare.Position.RUB;
+        return sub_Declare.Position.SGRP + "/" + rub.substr(rub.size() < 3 ? 0 : rub.size() - 3);
     }
 
     // Types text into the focused field of the view, key by key.
@@ -275,8 +292,37 @@ protected:
         window.grab().save(QString::fromStdString((m_artifacts / (name + ".png")).string()));
     }
 
+    // A key whose window gives it no effect: it is a placeholder, and a
+    // click on it leaves page and position as they were.
+    void expectPlaceholder(orva::FrmPageWindow &page, const char *key)
+    {
+        QAction *button = page.findChild<QAction *>(QString::fromLatin1(key));
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_FALSE(button->isVisible()) << key << " is drawn";
+        const orva::NavPosition before = sub_Declare.Position;
+        markDocuments(page);
+        page.form().tbMenu_ButtonClick(key);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(page.isVisible());
+        EXPECT_EQ(sub_Declare.Position.RUB, before.RUB);
+        EXPECT_TRUE(run(viewOf(page, "tmpPage.HTM"), QStringLiteral("window.__old===true")).toBool())
+            << key << " reloaded the part list";
+    }
+
+    // A link of the picking list clicked, once the list is shown.
+    static void clickList(QWebEngineView *list, const QString &href)
+    {
+        ASSERT_TRUE(run(list, QStringLiteral("(function(){var a=document.querySelector('a[href=\"%1\"]');"
+                                             "if(!a)return false;a.click();return true;})()")
+                                  .arg(href))
+                        .toBool())
+            << href.toStdString();
+    }
+
     void walkOpenedPage(orva::FrmPageWindow &page);
     void walkReopenedPage(orva::FrmPageWindow &page);
+    void walkEveryKey(orva::FrmPageWindow &page);
+    void walkPickingListButtons(orva::FrmPageWindow &page);
 
     std::unique_ptr<orva::FrmMainWindow> m_window;
     fs::path m_artifacts;
@@ -466,6 +512,220 @@ void PageWindowWalk::walkReopenedPage(orva::FrmPageWindow &page)
     screenshot(page, "15-reopened");
 }
 
+// Every key of the toolbar, each where the window gives it an effect, in
+// key order; Back last, as it closes the window.
+void PageWindowWalk::walkEveryKey(orva::FrmPageWindow &page)
+{
+    auto &d = sub_Declare;
+    QWebEngineView *parts = waitDocument(page, "tmpPage.HTM", kPartLink);
+    ASSERT_NE(parts, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !drawing(page).isEmpty(); })) << "no drawing";
+    const QSize opened = drawing(page);
+    const std::string first = pageShown();
+    const fs::path pdf = m_artifacts / "keys-page.pdf";
+    const QString anyList = QStringLiteral("form[name=\"frmInfos\"]");
+    int step = 20;
+    const struct {
+        const char *key;
+        std::function<void()> pressAndCheck;
+    } keys[] = {
+        {"btHLP", [&] { expectPlaceholder(page, "btHLP"); }},
+        {"btHome", [&] { expectPlaceholder(page, "btHome"); }},
+        {"btCars", [&] { expectPlaceholder(page, "btCars"); }},
+        // The search window over this one; its Quit gives the page back.
+        {"btSearch",
+         [&] {
+             bool back = false;
+             markDocuments(page);
+             const bool shown = inModal<orva::FrmSearchWindow>(
+                 [&] { press(page, "btSearch"); },
+                 [&](orva::FrmSearchWindow &search) {
+                     EXPECT_TRUE(waitUntil([&] { return search.browser().documentUrl().find("Rech_none") !=
+                                                        std::string::npos; }));
+                     QCoreApplication::processEvents();
+                     search.grab().save(platform::qStringFromPath(m_artifacts / "21-search-over-page.png"));
+                     // Opened from a page, the part-number search is off.
+                     EXPECT_FALSE(search.findChild<QAction *>(QStringLiteral("btNumPR"))->isEnabled());
+                     search.findChild<QAction *>(QStringLiteral("btQuit"))->trigger();
+                     back = true;
+                 },
+                 3000);
+             ASSERT_TRUE(shown) << "Search showed no search window";
+             EXPECT_TRUE(back);
+             EXPECT_TRUE(page.isVisible());
+             EXPECT_FALSE(d.PageClosed);
+             // Both browsers load their pages again.
+             EXPECT_NE(waitDocument(page, "tmpPage.HTM", kPartLink, 5000), nullptr) << "the part list is not reloaded";
+             EXPECT_NE(waitDocument(page, "tmpEntPage.HTM", QStringLiteral("body *"), 5000), nullptr)
+                 << "the header is not reloaded";
+         }},
+        {"btZoomP",
+         [&] {
+             press(page, "btZoomP");
+             EXPECT_TRUE(waitUntil([&] { return drawing(page).width() > opened.width(); }))
+                 << drawing(page).width() << " after zoom in, before " << opened.width();
+         }},
+        {"btZoomM",
+         [&] {
+             const QSize in = drawing(page);
+             press(page, "btZoomM");
+             press(page, "btZoomM");
+             EXPECT_TRUE(waitUntil([&] { return drawing(page).width() < in.width(); }))
+                 << drawing(page).width() << " after zoom out, before " << in.width();
+         }},
+        {"btZoomEch",
+         [&] {
+             press(page, "btZoomEch");
+             EXPECT_TRUE(waitUntil([&] { return fitted(page); }))
+                 << drawing(page).width() << "x" << drawing(page).height() << " in a pane of "
+                 << drawingPane(page).width() << "x" << drawingPane(page).height();
+         }},
+        {"btPrint",
+         [&] {
+             fs::remove(pdf);
+             setenv("ORVA_PRINT_PDF", pdf.c_str(), 1);
+             press(page, "btPrint");
+             EXPECT_TRUE(waitUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }, 60000));
+             unsetenv("ORVA_PRINT_PDF");
+             EXPECT_FALSE(pdfText(pdf).empty());
+         }},
+        {"btRaccourci",
+         [&] {
+             press(page, "btRaccourci");
+             EXPECT_NE(waitDocument(page, "tmpRaccourci.HTM", QStringLiteral("a[href*=\"RUBRIQUE(\"]")), nullptr);
+             EXPECT_TRUE(page.pressed("btRaccourci"));
+             screenshot(page, std::to_string(step) + "-btRaccourci-shown");
+             press(page, "btRaccourci");
+             EXPECT_TRUE(waitUntil([&] {
+                 QWebEngineView *panel = viewOf(page, "tmpRaccourci.HTM");
+                 return !panel || !panel->isVisible();
+             }));
+             EXPECT_FALSE(page.pressed("btRaccourci"));
+         }},
+        {"btPicage",
+         [&] {
+             ASSERT_NE(openPickingList(page, anyList), nullptr);
+             EXPECT_TRUE(page.pressed("btPicage"));
+             screenshot(page, std::to_string(step) + "-btPicage-list");
+             markDocuments(page);
+             press(page, "btPicage");
+             EXPECT_NE(waitDocument(page, "tmpPage.HTM", kPartLink), nullptr);
+             EXPECT_FALSE(page.pressed("btPicage"));
+         }},
+        {"btPgeNext",
+         [&] {
+             markDocuments(page);
+             press(page, "btPgeNext");
+             EXPECT_NE(waitDocument(page, "tmpPage.HTM", kPartLink), nullptr);
+             EXPECT_NE(pageShown(), first);
+         }},
+        {"btPgePrev",
+         [&] {
+             markDocuments(page);
+             press(page, "btPgePrev");
+             EXPECT_NE(waitDocument(page, "tmpPage.HTM", kPartLink), nullptr);
+             EXPECT_EQ(pageShown(), first);
+         }},
+        {"btRetour",
+         [&] {
+             press(page, "btRetour");
+             EXPECT_TRUE(waitUntil([&] { return d.PageClosed && !page.isVisible(); }));
+             EXPECT_EQ(d.Level, "MOD");
+             EXPECT_EQ(d.NavContext, "MOD");
+         }},
+    };
+    for (const auto &key : keys) {
+        SCOPED_TRACE(key.key);
+        key.pressAndCheck();
+        if (page.isVisible())
+            screenshot(page, std::to_string(step++) + "-" + key.key);
+    }
+}
+
+// Every button of the picking list, with three parts in it.
+void PageWindowWalk::walkPickingListButtons(orva::FrmPageWindow &page)
+{
+    auto &d = sub_Declare;
+    QWebEngineView *parts = waitDocument(page, "tmpPage.HTM", kPartLink);
+    ASSERT_NE(parts, nullptr);
+    d.PicageLast = -1;
+    for (int i = 0; i < 3; ++i)
+        run(parts, QStringLiteral("document.querySelectorAll('%1')[%2].click();true").arg(kPartLink).arg(i));
+    ASSERT_TRUE(waitUntil([&] { return d.PicageLast == 2; })) << d.PicageLast;
+    const std::string second = d.Picage[1].NUMPR;
+    const fs::path pdf = m_artifacts / "keys-list-without-prices.pdf";
+    // Each button: what it shows next (the part list or the list again),
+    // and what the list then holds.
+    const struct {
+        const char *href;
+        const char *next;
+        std::function<void()> check;
+    } buttons[] = {
+        {"navigation:PIC_CANCEL", "tmpPage.HTM", [&] { EXPECT_EQ(d.PicageLast, 2); }},
+        {"navigation:PIC_PRINT_NP", "tmpPage.HTM",
+         [&] {
+             const std::string text = pdfText(pdf);
+             EXPECT_NE(text.find(second), std::string::npos) << second << " not in " << pdf;
+             unsetenv("ORVA_PRINT_PDF");
+         }},
+        {"KILL:0", "tmpPic.HTM",
+         [&] {
+             EXPECT_EQ(d.PicageLast, 1);
+             EXPECT_EQ(d.Picage[0].NUMPR, second);
+         }},
+        {"navigation:PIC_NEW", "tmpPic.HTM", [&] { EXPECT_EQ(d.PicageLast, -1); }},
+    };
+    int step = 40;
+    for (const auto &button : buttons) {
+        SCOPED_TRACE(button.href);
+        if (std::string(button.href).find("PRINT") != std::string::npos) {
+            fs::remove(pdf);
+            setenv("ORVA_PRINT_PDF", pdf.c_str(), 1);
+        }
+        QWebEngineView *list = viewOf(page, "tmpPic.HTM");
+        if (!list || !list->isVisible() || !page.pressed("btPicage"))
+            list = openPickingList(page, QStringLiteral("form[name=\"frmInfos\"]"));
+        ASSERT_NE(list, nullptr);
+        markDocuments(page);
+        clickList(list, QString::fromLatin1(button.href));
+        const bool listAgain = std::string(button.next) == "tmpPic.HTM";
+        EXPECT_NE(waitDocument(page, button.next,
+                               listAgain ? QStringLiteral("form[name=\"frmInfos\"]") : kPartLink),
+                  nullptr);
+        EXPECT_EQ(page.pressed("btPicage"), listAgain);
+        button.check();
+        const std::string name = button.href;
+        screenshot(page, std::to_string(step++) + "-" + name.substr(name.find(':') + 1));
+    }
+    // The part list again.
+    markDocuments(page);
+    press(page, "btPicage");
+    ASSERT_NE(waitDocument(page, "tmpPage.HTM", kPartLink), nullptr);
+}
+
+// Every toolbar key and every picking-list button, each with its effect;
+// Quit at the end ends the program.
+TEST_P(PageWindowWalk, EveryKeyAndPickingListButton)
+{
+    m_window->resize(1000, 700);
+    walkToRubriques();
+    if (HasFatalFailure())
+        return;
+    openPage([this](orva::FrmPageWindow &page) {
+        walkPickingListButtons(page);
+        walkEveryKey(page);
+    });
+    if (HasFatalFailure())
+        return;
+    openPage([this](orva::FrmPageWindow &page) {
+        ASSERT_NE(waitDocument(page, "tmpPage.HTM", kPartLink), nullptr);
+        testsupport::EndRecorder end(false);
+        press(page, "btQuit");
+        EXPECT_EQ(end.codes, std::vector<int>{0});
+        EXPECT_FALSE(fs::exists(platform::pathFromText(sub_Declare.TempDir) / "tmpPage.HTM"));
+    });
+}
+
 TEST_P(PageWindowWalk, OpenStepPickPrintDragCloseReopen)
 {
     m_window->resize(1000, 700);
@@ -484,8 +744,7 @@ TEST_P(PageWindowWalk, OpenStepPickPrintDragCloseReopen)
     openPage([this](orva::FrmPageWindow &page) { walkReopenedPage(page); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, PageWindowWalk,
-                         ::testing::Values(Edition{"XP", &orva::Xp_Windows}, Edition{"VoVU", &orva::VoVU_Windows}),
+INSTANTIATE_TEST_SUITE_P(Editions, PageWindowWalk, ::testing::ValuesIn(kEditions),
                          [](const ::testing::TestParamInfo<Edition> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,11 +4,20 @@
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
 #include "test_paths.h"
+#include "viewer_windows.h"
+#include "wait_until.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <ostream>
 
 // The program folder a walk of the real start procedure runs in: a private
 // copy of the staged one (the procedure writes to its program folder), with
@@ -32,3 +41,62 @@ inline void startViewer(std::unique_ptr<orva::FrmMainWindow> &window, orva::View
     };
     sub_Routines::Main();
 }
+
+// An edition of the viewer: the windows it shows beside the main window.
+struct Edition {
+    const char *name;
+    orva::ViewerWindows (*windows)();
+};
+
+inline void PrintTo(const Edition &edition, std::ostream *out)
+{
+    *out << edition.name;
+}
+
+inline const Edition kEditions[] = {{"XP", &orva::Xp_Windows}, {"VoVU", &orva::VoVU_Windows}};
+
+// The shown top-level window of that class, or nullptr.
+template <class Window> Window *shownWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Runs open, which shows a modal window of that class, and inside in that
+// window's loop once it is shown. Whether it was shown within the limit;
+// open returns whatever inside did.
+template <class Window>
+bool inModal(const std::function<void()> &open, const std::function<void(Window &)> &inside, int limitMs = 20000)
+{
+    bool seen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (Window *window = shownWindow<Window>()) {
+            watch.stop();
+            seen = true;
+            inside(*window);
+        }
+    });
+    watch.start(50);
+    QTimer::singleShot(limitMs, &watch, [&] { watch.stop(); });
+    open();
+    // A window that opens after open returned (a posted show) is still waited for.
+    testsupport::waitUntil([&] { return seen || !watch.isActive(); }, limitMs + 1000);
+    watch.stop();
+    return seen;
+}
+
+// The text of a PDF file, through Ghostscript.
+inline std::string pdfText(const std::filesystem::path &pdf)
+{
+    QProcess gs;
+    gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                                    QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-sOutputFile=-"),
+                                    QString::fromStdString(pdf.string())});
+    if (!gs.waitForFinished(30000))
+        return {};
+    return gs.readAllStandardOutput().toStdString();
+}
+
