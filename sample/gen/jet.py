@@ -10,7 +10,8 @@ is written.
 Column kinds and the values they take: BOOL (bool), INT (16 bits), LONG
 (32 bits), DOUBLE (float), DATETIME (datetime or the Jet double), TEXT (str,
 at most its length in characters), MEMO (str), BINARY (bytes, at most 255),
-OLE (bytes); None is a null everywhere. Jet 3 text is cp1252 (the five code
+OLE (bytes); None is a null everywhere but in a Boolean, whose null bit is
+its value (None is false). Jet 3 text is cp1252 (the five code
 points cp1252 leaves undefined are stored as their own byte), Jet 4 text is
 UCS-2, compressed where that makes it shorter.
 """
@@ -153,46 +154,69 @@ class _Table:
         self.tdef_page = db._allocate()
         self.pages = []
         self.rows = 0
-        self.encode = _row_encoder(db, self)
+        self.encode = _row_encoder(db.fmt, db._long_value, columns, name)
 
     def write(self, rows):
-        fmt, db = self.db.fmt, self.db
-        room = fmt.page - fmt.data_header
-        cur, free = [], room
-        owner, page_of = self.tdef_page, fmt.data_page
-        encode = self.encode
-        for row in rows:
-            try:
-                r = encode(row)
-            except (struct.error, TypeError, ValueError, OverflowError) as e:
-                raise JetError(f"table {self.name}, row {self.rows + 1}: {e}") from None
-            need = len(r) + 2
-            if need > room:
-                raise JetError(f"table {self.name}, row {self.rows + 1}: {len(r)} bytes, more than a page holds")
-            if need > free or len(cur) == MAX_ROWS_PER_PAGE:
-                n = db._allocate()
-                db._write(n, page_of(owner, cur))
-                self.pages.append(n)
-                cur, free = [], room
-            cur.append(r)
-            free -= need
-            self.rows += 1
-        if cur:
-            n = db._allocate()
-            db._write(n, page_of(owner, cur))
+        def put(page):
+            n = self.db._allocate()
+            self.db._write(n, page)
             self.pages.append(n)
+        self.rows += _pack_rows(self.db.fmt, self.encode, self.tdef_page, rows, put, self.name, self.rows)
 
 
-def _row_encoder(db, table):
+def _pack_rows(fmt, encode, owner, rows, put, name, before=0):
+    """Encodes rows onto data pages of owner, giving each full page to put;
+    the number of rows. A fault names its row counting on from before."""
+    room = fmt.page - fmt.data_header
+    cur, free, count = [], room, 0
+    page_of = fmt.data_page
+    for row in rows:
+        try:
+            r = encode(row)
+        except (struct.error, TypeError, ValueError, OverflowError) as e:
+            raise JetError(f"table {name}, row {before + count + 1}: {e}") from None
+        need = len(r) + 2
+        if need > room:
+            raise JetError(f"table {name}, row {before + count + 1}: {len(r)} bytes, more than a page holds")
+        if need > free or len(cur) == MAX_ROWS_PER_PAGE:
+            put(page_of(owner, cur))
+            cur, free = [], room
+        cur.append(r)
+        free -= need
+        count += 1
+    if cur:
+        put(page_of(owner, cur))
+    return count
+
+
+def write_pages(version, name, columns, owner, rows, path, before=0):
+    """The data pages of rows of a table whose definition lies on page owner,
+    written one after another into the file path, for Database.append_pages
+    (so that parts of a long table can be encoded at the same time); before
+    is the number of the table's rows ahead of these. Long values are not
+    written here: their pages point across the file. Gives (rows, pages)."""
+    if any(c.kind in LONG_VALUES for c in columns):
+        raise JetError(f"table {name}: a table with long values is written by its database")
+    fmt = _Format(version)
+    pages = 0
+    with open(path, "wb") as f:
+        def put(page):
+            nonlocal pages
+            f.write(page)
+            pages += 1
+        count = _pack_rows(fmt, _row_encoder(fmt, None, columns, name), owner, rows, put, name, before)
+    return count, pages
+
+
+def _row_encoder(fmt, long_value, cols, name):
     """A function turning one row (a sequence of values in column order) into
     its bytes, generated for the table's columns so that the long catalogue
     tables encode at a useful speed."""
-    fmt, cols = db.fmt, table.columns
     fixed = [(i, c) for i, c in enumerate(cols) if c.kind in FIXED]
     var = [(i, c) for i, c in enumerate(cols) if c.kind not in FIXED]
     count = 2 if fmt.jet4 else 1
     mask_bytes = (len(cols) + 7) // 8
-    env = {"pack": struct.pack, "jet_date": jet_date, "tail3": _jet3_tail, "long_value": db._long_value,
+    env = {"pack": struct.pack, "jet_date": jet_date, "tail3": _jet3_tail, "long_value": long_value,
            "bytes": bytes, "JetError": JetError}
     lines = [f"def encode(r):", f"    ({''.join(f'v{i}, ' for i in range(len(cols)))}) = r"]
     mask = []
@@ -243,7 +267,7 @@ def _row_encoder(db, table):
             lines.append(f"    if o{n} + {n + 2 + mask_bytes} <= 256:")
             lines.append(f"        return b''.join((HEAD, f, {data}, pack('<{n + 2}B', {offsets}, {n}), {mb}))")
             lines.append(f"    return tail3(b''.join((HEAD, f, {data})), ({offsets}), {mask_bytes}, {mb})")
-    exec(compile("\n".join(lines), f"<jet row encoder {table.name}>", "exec"), env)
+    exec(compile("\n".join(lines), f"<jet row encoder {name}>", "exec"), env)
     return env["encode"]
 
 
@@ -302,13 +326,42 @@ class Database:
         assert len(data) == self.fmt.page, (page, len(data))
         os.pwrite(self.fd, data, page * self.fmt.page)
 
-    def add_table(self, name, columns, rows):
+    def add_table(self, name, columns, rows=()):
+        """A new table with rows; more can follow through add_rows and
+        append_pages. Gives the table."""
         if any(t.name.upper() == name.upper() for t in self.tables) or name.upper() == "MSYSOBJECTS":
             raise JetError(f"table {name}: there is one of that name")
         t = _Table(self, name, columns)
         self.tables.append(t)
         t.write(rows)
-        return t.rows
+        return t
+
+    def add_rows(self, table, rows):
+        table.write(rows)
+
+    def append_pages(self, table, path, rows, pages):
+        """Takes the pages write_pages wrote into path (rows rows on pages
+        pages) as the table's next pages."""
+        if table.columns and any(c.kind in LONG_VALUES for c in table.columns):
+            raise JetError(f"table {table.name}: its long values need its database")
+        size = pages * self.fmt.page
+        if os.path.getsize(path) != size:
+            raise JetError(f"{path}: not {pages} pages")
+        first = self.pages
+        self.pages += pages
+        with open(path, "rb", buffering=0) as f:
+            done = 0
+            while done < size:
+                at = first * self.fmt.page + done
+                try:
+                    n = os.copy_file_range(f.fileno(), self.fd, size - done, offset_dst=at)
+                except OSError:      # a file system or kernel that cannot: copy through memory
+                    n = os.pwrite(self.fd, f.read(min(size - done, 1 << 24)), at)
+                if n <= 0:
+                    raise JetError(f"{path}: cut short")
+                done += n
+        table.pages.extend(range(first, first + pages))
+        table.rows += rows
 
     # ---- long values --------------------------------------------------------
     def _long_value(self, value, text):
