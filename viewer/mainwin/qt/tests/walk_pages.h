@@ -31,7 +31,7 @@ private:
     DiscForm m_form;
     std::filesystem::path m_stage;
     std::filesystem::path m_walk; // artifacts/pages/WALK
-    std::string m_ownName;        // an edition's name on the Jet form, XP_Jet
-    std::string m_sharedName;     // and on the SQLite form, XP
+    std::string m_ownName;        // an edition's name on the Jet form: XP_Jet
+    std::string m_sharedName;     // and on the SQLite form: XP
     int m_steps = 0;
 };

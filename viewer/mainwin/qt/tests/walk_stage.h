@@ -70,11 +70,12 @@ inline void PrintTo(const Edition &edition, std::ostream *out)
     *out << edition.name;
 }
 
-// Each edition on each form of the disc.
+// Each edition on the SQLite form of the disc, and the XP one on the Jet form:
+// the editions generate the same pages from the databases, which the form
+// changes only in how they are opened.
 inline const Edition kEditions[] = {{"XP", &orva::Xp_Windows},
                                     {"VoVU", &orva::VoVU_Windows},
-                                    {"XP_Jet", &orva::Xp_Windows, DiscForm::Jet},
-                                    {"VoVU_Jet", &orva::VoVU_Windows, DiscForm::Jet}};
+                                    {"XP_Jet", &orva::Xp_Windows, DiscForm::Jet}};
 
 // The shown top-level window of that class, or nullptr.
 template <class Window> Window *shownWindow()
