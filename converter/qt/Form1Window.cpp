@@ -61,6 +61,8 @@ Form1Window::Form1Window(const Clock &clock, const std::string &commandLine, Con
                            Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Form1"));
+    // Qt takes a tool window for none that ends the program when it closes.
+    setAttribute(Qt::WA_QuitOnClose, true);
     setWindowTitle(platform::toQString(kCaption));
     setFixedSize(platform::twipsToPixels(4680), platform::twipsToPixels(3705));
 

@@ -2,8 +2,10 @@
 
 #include "Artwork.h"
 #include "Form2.h"
+#include "Messages.h"
 #include "files.h"
 #include "folders.h"
+#include "qt_language.h"
 #include "qt_twips.h"
 #include "qt_ui.h"
 
@@ -221,6 +223,7 @@ int Run_Installer(int argc, char **argv)
     QApplication app(argc, argv);
     platform::QtMessageBox messageBox;
     platform::setMessageBox(&messageBox);
+    platform::followQtLanguage([] { return Messages::LangCode; });
     Form1Window window(platform::textFromPath(platform::programDir()), platform::textFromPath(platform::installDir()));
     window.form().Form_Load();
     window.show();

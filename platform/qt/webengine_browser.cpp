@@ -1,6 +1,8 @@
 #include "webengine_browser.h"
 
+#include "cp1252.h"
 #include "files.h"
+#include "qt_language.h"
 #include "qt_text.h"
 #include "webengine_setup.h"
 
@@ -21,12 +23,16 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <vector>
+
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcBrowser, "orva.browser", QtWarningMsg)
 
@@ -668,10 +674,27 @@ BrowserStatus WebEngineBrowser::queryPrintStatus(int32_t &status)
     return {};
 }
 
+namespace {
+
+// Why the PDF file cannot be written, from the file system: the file's own
+// access, else its folder's.
+std::string pdfFailure(const std::filesystem::path &pdf)
+{
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(pdf, ec);
+    const std::filesystem::path probe = exists ? pdf : pdf.parent_path();
+    int error = 0;
+    if (::access(probe.empty() ? "." : probe.c_str(), exists ? W_OK : W_OK | X_OK) != 0)
+        error = errno;
+    const std::string reason = error ? utf8ToCp1252(std::strerror(error)) : "the engine could not write it";
+    return "Printer error: " + textFromPath(pdf) + " : " + reason;
+}
+
+} // namespace
+
 BrowserStatus WebEngineBrowser::print()
 {
     constexpr int kPrintLimitMs = 60000;
-    const BrowserStatus failed{kPrintFailed, "Printer error"};
     bool finished = false;
     bool success = false;
     if (const char *pdf = std::getenv("ORVA_PRINT_PDF"); pdf && *pdf) {
@@ -680,19 +703,22 @@ BrowserStatus WebEngineBrowser::print()
                                       finished = true;
                                       success = ok;
                                   });
-        m_page->printToPdf(QString::fromLocal8Bit(pdf));
+        const std::filesystem::path file(pdf);
+        m_page->printToPdf(qStringFromPath(file));
         waitFor([&] { return finished; }, kPrintLimitMs);
         disconnect(connection);
-        return success ? BrowserStatus{} : failed;
+        return success ? BrowserStatus{} : BrowserStatus{kPrintFailed, pdfFailure(file)};
     }
     // The engine works on the printer after print() returns: it lives until
     // the engine reports the end, even past the wait's limit.
     auto *printer = new QPrinter;
+    applyQtLanguage();
     QPrintDialog dialog(printer, m_view);
     if (dialog.exec() != QDialog::Accepted) {
         delete printer;
         return {};
     }
+    const BrowserStatus failed{kPrintFailed, "Printer error: " + fromQString(printer->printerName())};
     auto state = std::make_shared<std::pair<bool, bool>>(false, false);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(m_view, &QWebEngineView::printFinished, this, [state, printer, connection](bool ok) {

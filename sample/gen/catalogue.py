@@ -302,12 +302,19 @@ class Catalogue:
              "ATT1": "AESSENC ", "ATT2": "ACLIM   "},
             {"NUMLIGNE": 3, "FOUR": SUPPLIERS[1], "REFA": "FR-0815", "LIBAFV": "1",
              "VALDEB": validity("19980101"), "VALFIN": validity("20011231")},
-            {"NUMLIGNE": 4, "ENLIDEB": "D1998010100000042", "ENLIFIN": "E" + SPECIAL_BLANK + "X25-0042",
+            {"NUMLIGNE": 4, "ENLIDEB": "D1998010100000042", "ENLIFIN": "EX25-0051",
              "LIBAFV": "2", "LIBAFP": ""},
             {"NUMLIGNE": 5, "FOUR": SUPPLIERS[2], "REFA": "MU 12", "TOPLIBAF": "F", "LIBAFP": "3",
              "ATT1": "ABVA    "},
-            {"NUMLIGNE": 6, "FOUR": "", "REFA": "IGNORED", "VALDEB": validity("", "", "", "M200"),
-             "LIBAFV": "3"},
+            {"NUMLIGNE": 6, "FOUR": "", "VALDEB": validity("", "", "", "M200"), "LIBAFV": "3"},
+        ]
+        # C081 1 1A0001: the special blank kept in an ENLI code, a reference without its supplier
+        q = bc[page_code("C081", 1, "1A0", "001")]
+        q.labels = [
+            {"NUMLIGNE": 1, "FOUR": SUPPLIERS[1], "REFA": "FR-2210", "ENLIDEB": "D2001030100000017",
+             "ENLIFIN": "E" + SPECIAL_BLANK + "K12-0317", "LIBAFP": "", "LIBAFV": "1"},
+            {"NUMLIGNE": 2, "FOUR": "", "REFA": "FR-2299", "VALDEB": validity("", "", "", "M310"),
+             "LIBAFP": "", "LIBAFV": "2"},
         ]
         # R211 1 1A0002: a page without label rows
         bc[page_code("R211", 1, "1A0", "002")].labels = []

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -15,6 +16,16 @@ bool waitUntil(const std::function<bool()> &done, int ms, int sliceMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, sliceMs);
     }
     return true;
+}
+
+bool loopOutlives(const std::function<void()> &act, int afterMs)
+{
+    constexpr int kDone = 77;
+    QTimer::singleShot(0, [&act, afterMs] {
+        act();
+        QTimer::singleShot(afterMs, [] { QCoreApplication::exit(kDone); });
+    });
+    return QCoreApplication::exec() == kDone;
 }
 
 } // namespace testsupport

@@ -6,8 +6,10 @@ namespace orva {
 
 ViewerWindows VoVU_Windows()
 {
-    return Edition_Windows([] { return Imaging_Page_Window(); },
-                           []() -> frmPage & { return Imaging_Page_Window_Form(); });
+    static const auto search =
+        std::make_shared<SearchWindowInstance>([]() -> frmPage & { return Imaging_Page_Window_Form(); });
+    return Edition_Windows([](frmPageServices services) { return Imaging_Page_Window(std::move(services)); },
+                           search);
 }
 
 } // namespace orva

@@ -6,7 +6,8 @@ namespace orva {
 
 ViewerWindows Xp_Windows()
 {
-    return Edition_Windows([] { return Page_Window(); }, []() -> frmPage & { return Page_Window_Form(); });
+    static const auto search = std::make_shared<SearchWindowInstance>([]() -> frmPage & { return Page_Window_Form(); });
+    return Edition_Windows([](frmPageServices services) { return Page_Window(std::move(services)); }, search);
 }
 
 } // namespace orva

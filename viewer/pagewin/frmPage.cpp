@@ -108,6 +108,7 @@ void frmPage::Form_Load()
     if (s.drawingPane)
         Ignore([&] { s.drawingPane->Form_Load(); });
     RaccourciCancel = false;
+    PrintFailureShown = false;
     Ignore([&] { c.WB_RaccourciPane.setVisible(false); });
     Ignore([&] { tb.setPressed("btRaccourci", false); });
     Ignore([&] { tb.setEnabled("btRaccourci", sub_Commun::File_Exists(d.TempDir + "/tmpRaccourci.HTM")); });
@@ -154,6 +155,7 @@ void frmPage::Form_Unload()
 
 void frmPage::tbMenu_ButtonClick(const std::string &key)
 {
+    Clear_Print_Failure();
     try {
         if (key == "btHome" || key == "btCars") {
         } else if (key == "btRetour")

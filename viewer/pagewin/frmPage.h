@@ -221,6 +221,8 @@ public:
     // The drawings converted by Convert_Drawing.
     orva::DrawingCache drawings;
     bool PicageTag = true; // btPicage's Tag: true while the part list is shown
+    // The shortcut panel shows why the last print failed.
+    bool PrintFailureShown = false;
 
     // Runs the image converter on Source into the GIF picture Target; a
     // failed run leaves no Target.
@@ -250,6 +252,14 @@ private:
     void End_Print_Page();
     // Shows the failure's text in the shortcut panel.
     void Show_Print_Failure(const std::string &text);
+    // Hides the failure's text once the user has moved on.
+    void Clear_Print_Failure();
+    // Writes the print page through write (which sets sub_Declare.LastPage),
+    // loads and prints it; a failure is shown in the shortcut panel. True
+    // when it printed.
+    bool Print_Written_Page(const std::function<void()> &write);
+    // The lines of a print template; a failure names the file.
+    static std::vector<std::string> Print_Template(const std::string &path);
 
     void Show_Picage();
     void Clear_Picage();

@@ -175,7 +175,7 @@ std::string Print_Rows(bool WithPrices, CurrencySum &totalHT, CurrencySum &total
 void frmPage::Print_Picage(bool WithPrices)
 {
     auto &d = sub_Declare;
-    try {
+    const bool printed = Print_Written_Page([&] {
         orva::CurrencySum totalHT = 0;
         orva::CurrencySum totalTTC = 0;
         const std::string rows = orva::Print_Rows(WithPrices, totalHT, totalTTC);
@@ -183,7 +183,7 @@ void frmPage::Print_Picage(bool WithPrices)
         const std::string textTTC = sub_Page::Format_Price(currencyText(totalTTC));
         sub_Commun::Copy_File(d.HtmlDir + "/pic_logo.jpg", d.TempDir + "/pic_logo.jpg");
         d.LastPage = d.TempDir + "/tmpORVA.HTM";
-        const std::vector<std::string> lines = sub_Page::readTextLines(
+        const std::vector<std::string> lines = Print_Template(
             d.HtmlDir + "/" + d.Position.Language + (WithPrices ? "/PicageOut.HTM" : "/PicageOutNP.HTM"));
         sub_Page::PageFile page(d.LastPage);
         const std::pair<const char *, std::string> fills[] = {
@@ -197,16 +197,9 @@ void frmPage::Print_Picage(bool WithPrices)
             page.writeLine(line);
         }
         page.commit();
-        if (!Load_Print_Page(d.LastPage))
-            throw std::runtime_error(d.LastErrText);
-        End_Print_Page();
-    } catch (const std::exception &failure) {
-        Show_Print_Failure(escapeHtml(failure.what()));
-        d.LastErrNumber = 0;
-        d.LastErrText.clear();
-        return;
-    }
-    Show_Page();
+    });
+    if (printed)
+        Show_Page();
 }
 
 void frmPage::Export_Picage()

@@ -216,6 +216,7 @@ void frmPage::Load_Picage_Labels()
 void frmPage::Show_Picage()
 {
     auto &d = sub_Declare;
+    Clear_Print_Failure();
     try {
         Load_Picage_Labels();
         const std::string images = d.HtmlDir + "/Images/";

@@ -184,6 +184,7 @@ void frmPage::Show_Page()
     auto &d = sub_Declare;
     auto &pos = d.Position;
     platform::screenCursor().setShape(platform::CursorShape::Wait);
+    Clear_Print_Failure();
 
     PicageTag = true;
     Ignore([&] { c.tbMenu.setPressed("btPicage", false); });

@@ -12,6 +12,8 @@
 #include "sub_Web.h"
 #include "vbstring.h"
 
+#include <stdexcept>
+
 using orva::Ignore;
 
 namespace orva {
@@ -152,10 +154,14 @@ bool frmPage::Load_Print_Page(const std::string &path)
     pane.setVisible(true);
     Process_Events();
     RaccourciCancel = false;
+    // The page may take a while to load: the window shows it is busy.
+    sub_Commun::Begin_Busy(Busy());
     c.WB_Raccourci.navigate("file://" + path);
     Process_Events();
     // The page is printed by the program once it has loaded.
-    return sub_Web::Print_Loaded_Page(c.WB_Raccourci, s.printWait) == 0;
+    const bool printed = sub_Web::Print_Loaded_Page(c.WB_Raccourci, s.printWait) == 0;
+    sub_Commun::End_Busy(Busy());
+    return printed;
 }
 
 void frmPage::End_Print_Page()
@@ -168,7 +174,10 @@ void frmPage::End_Print_Page()
 
 void frmPage::Show_Print_Failure(const std::string &text)
 {
+    // In front of the drawing, where it can be read.
+    c.WB_RaccourciPane.bringToFront();
     c.WB_RaccourciPane.setVisible(true);
+    PrintFailureShown = true;
     // A print page that never loaded would replace the text when it does.
     c.WB_Raccourci.navigate("about:blank");
     Process_Events();
@@ -176,17 +185,52 @@ void frmPage::Show_Print_Failure(const std::string &text)
     c.WB_Raccourci.setBodyAttribute(platform::BodyAttribute::InnerHtml, text);
 }
 
+void frmPage::Clear_Print_Failure()
+{
+    if (!PrintFailureShown)
+        return;
+    PrintFailureShown = false;
+    Ignore([&] { End_Print_Page(); });
+}
+
+bool frmPage::Print_Written_Page(const std::function<void()> &write)
+{
+    auto &d = sub_Declare;
+    Clear_Print_Failure();
+    try {
+        write();
+        if (!Load_Print_Page(d.LastPage))
+            throw std::runtime_error(d.LastErrText);
+        End_Print_Page();
+        return true;
+    } catch (const std::exception &failure) {
+        Ignore([&] { Show_Print_Failure(orva::escapeHtml(failure.what())); });
+        d.LastErrNumber = 0;
+        d.LastErrText.clear();
+        return false;
+    }
+}
+
+std::vector<std::string> frmPage::Print_Template(const std::string &path)
+{
+    try {
+        return sub_Page::readTextLines(path);
+    } catch (const std::exception &failure) {
+        throw std::runtime_error(std::string(failure.what()) + " : " + path);
+    }
+}
+
 void frmPage::Print_Page()
 {
     auto &d = sub_Declare;
     if (s.drawingPane)
         Ignore([&] { s.drawingPane->Print_Drawing(); });
-    Ignore([&] {
+    Print_Written_Page([&] {
         const std::string templatePath = d.HtmlDir + "/" + d.Position.Language + "/Prt_Page.htm";
         d.LastPage = d.TempDir + "/tmpPrt.gif";
         sub_Commun::Replace_In_Place("%PICTURE%", orva::escapeHtml(d.LastPage), d.PagePrintBlock);
         // Without its template there is nothing to print: no page is loaded.
-        const std::vector<std::string> lines = sub_Page::readTextLines(templatePath);
+        const std::vector<std::string> lines = Print_Template(templatePath);
         d.LastPage = d.TempDir + "/tmpPrt.HTM";
         sub_Page::PageFile page(d.LastPage);
         for (std::string line : lines) {
@@ -194,8 +238,6 @@ void frmPage::Print_Page()
             page.writeLine(line);
         }
         page.commit();
-        Load_Print_Page(d.LastPage);
-        End_Print_Page();
     });
     d.LastErrNumber = 0;
     d.LastErrText.clear();

@@ -3,11 +3,14 @@
 #include "files.h"
 
 #include "test_paths.h"
+#include "wait_until.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -132,6 +135,40 @@ TEST(Form1Window, ClosingDuringARunStopsItThenCloses)
     EXPECT_GE(runs, 1);
     EXPECT_EQ(testsupport::filesUnder(dir / "out"), std::set<std::string>{"A12/A1234567.gif"});
     EXPECT_FALSE(window.isVisible());
+}
+
+// The refusal of a wrong size is answered, and the window stays for the
+// next try: the message box does not end the program as it closes.
+TEST(Form1Window, AMessageBoxLeavesTheProgramRunning)
+{
+    const fs::path dir = testsupport::freshDir("brimsel-window-box");
+    testsupport::writeFile(dir / "src/A1234567.TIF", "x");
+    StillClock clock;
+    brimsel::Form1Window window(clock, platform::textFromPath(dir / "out"));
+    window.show();
+    child<QLineEdit>(window, "txtDirSource")->setText(platform::qStringFromPath(dir / "src"));
+    window.button("cmdDoList")->click();
+    child<QLineEdit>(window, "txtSize")->setText(QStringLiteral("abc"));
+    QString shown;
+    QTimer::singleShot(500, &window, [&shown] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
+                shown = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+    });
+    EXPECT_TRUE(testsupport::loopOutlives([&] { window.button("cmdGo")->click(); }));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Taille incorrecte")));
+    EXPECT_TRUE(window.isVisible());
+}
+
+// Closing the window by its title bar ends the program.
+TEST(Form1Window, ClosingTheWindowEndsTheProgram)
+{
+    StillClock clock;
+    brimsel::Form1Window window(clock, {});
+    window.show();
+    EXPECT_FALSE(testsupport::loopOutlives([&] { window.close(); }, 2000));
 }
 
 } // namespace

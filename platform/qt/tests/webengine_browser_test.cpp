@@ -305,6 +305,18 @@ TEST_F(WebEngineBrowserTest, PrintsToPdfFile)
     EXPECT_EQ(testsupport::readFile(pdf).substr(0, 5), "%PDF-");
 }
 
+TEST_F(WebEngineBrowserTest, FailedPdfPrintNamesTheFileAndWhy)
+{
+    load(page("index.htm", "<html><body><h1>Picking list 4711</h1></body></html>"));
+    const std::filesystem::path pdf = m_dir / "no such folder" / "out.pdf";
+    setenv("ORVA_PRINT_PDF", pdf.c_str(), 1);
+    const platform::BrowserStatus printed = m_browser->print();
+    unsetenv("ORVA_PRINT_PDF");
+    EXPECT_EQ(printed.number, platform::kPrintFailed);
+    EXPECT_NE(printed.text.find(platform::textFromPath(pdf)), std::string::npos) << printed.text;
+    EXPECT_NE(printed.text.find("No such file or directory"), std::string::npos) << printed.text;
+}
+
 TEST_F(WebEngineBrowserTest, GoBackShowsPreviousPage)
 {
     const std::string first = page("first.htm", "<html><body><input id=\"a\" value=\"1\"></body></html>");

@@ -7,7 +7,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
-#include <QSizePolicy>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -46,16 +48,27 @@ KeyedToolbar::KeyedToolbar(KeyedToolbarLayout layout, QWidget *parent) : QToolBa
         m_byNumber.push_back(button);
         m_buttons[key] = button;
     }
-    // The badge keeps to the right edge, whatever the width.
-    auto *spring = new QWidget(this);
-    spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    addWidget(spring);
+    // The badge is no button of the toolbar: it keeps to the right edge,
+    // whatever the width, in room of its own beside the buttons and their
+    // overflow arrow.
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("picVehi"));
-    m_badgeAction = addWidget(m_badge);
-    m_badgeAction->setVisible(false);
-    if (m_layout.badgeMargin > 0)
-        addGap(m_layout.badgeMargin);
+    m_badge->hide();
+}
+
+void KeyedToolbar::resizeEvent(QResizeEvent *event)
+{
+    QToolBar::resizeEvent(event);
+    placeBadge();
+}
+
+void KeyedToolbar::placeBadge()
+{
+    const int room = m_badge->isHidden() ? 0 : m_badge->width() + m_layout.badgeMargin;
+    if (contentsMargins().right() != room)
+        setContentsMargins(0, 0, room, 0);
+    m_badge->move(width() - m_badge->width() - m_layout.badgeMargin, std::max(0, (height() - m_badge->height()) / 2));
+    m_badge->raise();
 }
 
 std::string KeyedToolbar::keyAt(int index) const
@@ -115,12 +128,13 @@ void KeyedToolbar::setToolTip(int index, const QString &text)
 
 bool KeyedToolbar::badgeVisible() const
 {
-    return m_badgeAction->isVisible();
+    return !m_badge->isHidden();
 }
 
 void KeyedToolbar::setBadgeVisible(bool visible)
 {
-    m_badgeAction->setVisible(visible);
+    m_badge->setVisible(visible);
+    placeBadge();
 }
 
 bool KeyedToolbar::loadBadge(const std::filesystem::path &file)
@@ -130,6 +144,7 @@ bool KeyedToolbar::loadBadge(const std::filesystem::path &file)
         return false;
     m_badge->setPixmap(picture);
     m_badge->setFixedSize(picture.size());
+    placeBadge();
     return true;
 }
 

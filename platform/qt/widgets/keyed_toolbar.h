@@ -50,8 +50,8 @@ public:
     void setButtonVisible(const std::string &key, bool visible);
     void setToolTip(int index, const QString &text);
 
-    // The badge picVehi: sized to its picture, shown and hidden through the
-    // toolbar (a widget in a toolbar is shown by its action).
+    // The badge picVehi: sized to its picture, badgeMargin from the right
+    // edge in room kept for it beside the buttons, never in the overflow.
     QLabel *badge() const { return m_badge; }
     bool badgeVisible() const;
     void setBadgeVisible(bool visible);
@@ -61,7 +61,11 @@ public:
     // The icon of a picture key, in its three forms.
     static QIcon picture(const QString &folder, const std::string &pictureKey);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void placeBadge();
     QWidget *gap(int width);
     QAction *addGap(int width);
 
@@ -70,7 +74,6 @@ private:
     std::map<std::string, QAction *> m_buttons;
     std::map<std::string, QAction *> m_placeholders;
     QLabel *m_badge = nullptr;
-    QAction *m_badgeAction = nullptr;
     std::function<void(const std::string &)> m_click;
 };
 

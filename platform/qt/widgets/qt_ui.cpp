@@ -1,5 +1,6 @@
 #include "qt_ui.h"
 
+#include "qt_language.h"
 #include "qt_text.h"
 
 #include <QApplication>
@@ -56,7 +57,12 @@ MessageAnswer QtMessageBox::show(const std::string &text, MessageButtons buttons
     QMessageBox::StandardButtons set;
     for (const Choice &choice : choices)
         set |= choice.button;
+    applyQtLanguage();
     QMessageBox box(iconOf(icon), toQString(title), lines, set);
+    // A box never ends the program by closing: Qt would take it for the last
+    // window when the program's own does not count as one (a tool window),
+    // and quit, cutting short the boxes and the work that follow it.
+    box.setAttribute(Qt::WA_QuitOnClose, false);
     box.setDefaultButton(choices.front().button);
     const int pressed = box.exec();
     for (const Choice &choice : choices)

@@ -4,6 +4,7 @@
 #include "files.h"
 #include "folders.h"
 #include "heap.h"
+#include "qt_language.h"
 #include "qt_text.h"
 #include "sub_Commun_exit.h"
 #include "sub_Commun_text.h"
@@ -223,6 +224,7 @@ int Run_Viewer(int argc, char **argv, const ViewerWindows &windows)
     platform::QtScreenCursor screenCursor;
     platform::setMessageBox(&messageBox);
     platform::setScreenCursor(&screenCursor);
+    platform::followQtLanguage([] { return sub_Declare.Lang; });
     std::unique_ptr<FrmMainWindow> window;
     sub_Routines::Show_Main_Window = [&window, &windows] {
         window = Make_Main_Window(windows);

@@ -78,6 +78,15 @@ TEST_F(SamplePage, PageWithEveryKindOfLine)
     expectGolden("sample_R211_1A0001_print.htm", sub_Declare.PagePrintBlock);
 }
 
+TEST_F(SamplePage, LabelZoneKeepsTheSpecialBlankOfAnEnliCodeAndDropsAReferenceWithoutSupplier)
+{
+    show("C081", "1", "1A0", "001");
+    EXPECT_EQ(sub_Declare.LastErrNumber, 0) << sub_Declare.LastErrText;
+    EXPECT_NE(header.find("Fin E\x9DK12-0317"), std::string::npos);
+    EXPECT_NE(header.find("FR-2210"), std::string::npos);
+    EXPECT_EQ(header.find("FR-2299"), std::string::npos);
+}
+
 TEST_F(SamplePage, PageWithoutLabelRows)
 {
     show("R211", "1", "1A0", "002");

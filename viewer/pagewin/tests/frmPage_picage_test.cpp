@@ -265,6 +265,22 @@ TEST_F(PicageTest, PrintThatDidNotPrintKeepsTheListAndSaysWhy)
     }
 }
 
+TEST_F(PicageTest, PrintWithoutTemplateNamesTheTemplate)
+{
+    setPicage({line("1234 56", "FILTRE", 3, 12.5f, 14)});
+    form->tbMenu_ButtonClick("btPicage");
+    drain();
+    sub_Declare.Position.Language = "DE";
+    click("NAVIGATION:PIC_PRINT_NP");
+    EXPECT_EQ(shortcut.prints(), 0);
+    EXPECT_TRUE(shortcutPane.shown);
+    EXPECT_TRUE(has(shortcut.document().innerHtml, "/DE/PicageOutNP.HTM")) << shortcut.document().innerHtml;
+    // The picking list's own commands also put the text away.
+    sub_Declare.Position.Language = "FR";
+    click("NAVIGATION:PIC_NEW");
+    EXPECT_FALSE(shortcutPane.shown);
+}
+
 TEST_F(PicageTest, ExportAppendsBlocksToAFileNamedSafely)
 {
     struct Row {

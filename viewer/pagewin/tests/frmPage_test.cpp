@@ -6,6 +6,7 @@
 #include "vbstring.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -483,14 +484,84 @@ TEST_F(PageWindowTest, PrintWritesThePrintPageAndHidesThePanel)
     EXPECT_EQ(testsupport::readFile(work / "tmpPrt.HTM"), printed);
 }
 
-TEST_F(PageWindowTest, PrintWithoutTemplateLoadsNothing)
+TEST_F(PageWindowTest, PrintWithoutTemplatePrintsNothingAndNamesTheTemplate)
 {
     showPage("R211", "1", "1A0", "001");
     sub_Declare.Position.Language = "DE";
-    const auto before = shortcut.navigations().size();
     form->tbMenu_ButtonClick("btPrint");
-    EXPECT_EQ(shortcut.navigations().size(), before);
+    for (const auto &navigation : shortcut.navigations())
+        EXPECT_EQ(navigation.url.find("tmpPrt.HTM"), std::string::npos);
     EXPECT_EQ(shortcut.prints(), 0);
+    EXPECT_TRUE(shortcutPane.shown);
+    const std::string &text = shortcut.document().innerHtml;
+    EXPECT_NE(text.find("File not found"), std::string::npos) << text;
+    EXPECT_NE(text.find("/DE/Prt_Page.htm"), std::string::npos) << text;
+}
+
+TEST_F(PageWindowTest, PrintShowsTheBusySignWhileItsPageLoads)
+{
+    showPage("R211", "1", "1A0", "001");
+    pointer.history.clear();
+    caption.history.clear();
+    sub_Declare.WAIT = "Patientez...";
+    form->tbMenu_ButtonClick("btPrint");
+    EXPECT_EQ(shortcut.prints(), 1);
+    EXPECT_EQ(pointer.history,
+              (std::vector<platform::CursorShape>{platform::CursorShape::Wait, platform::CursorShape::Normal}));
+    ASSERT_FALSE(caption.history.empty());
+    EXPECT_EQ(caption.history.front(), "Patientez...");
+    EXPECT_EQ(caption.caption(), "Planche ORVA");
+}
+
+// What the user does after a failed print: the failure's text goes, and the
+// shortcut panel's button again tells whether the panel is shown.
+TEST_F(PageWindowTest, PrintFailureGoesAtTheNextPageOrCommand)
+{
+    testsupport::writeFile(work / "tmpRaccourci.HTM", "<html></html>");
+    struct Next {
+        const char *name;
+        std::function<void()> act;
+        bool panelShown;
+    };
+    const Next steps[] = {
+        {"NextPage", [&] { form->tbMenu_ButtonClick("btPgeNext"); }, false},
+        {"Fit", [&] { form->tbMenu_ButtonClick("btZoomEch"); }, false},
+        {"PageShownByALink", [&] { showPage("R211", "1", "1A0", "001"); }, false},
+        {"ShortcutPanel", [&] { form->tbMenu_ButtonClick("btRaccourci"); }, true},
+    };
+    showPage("R211", "1", "1A0", "001");
+    for (const Next &next : steps) {
+        SCOPED_TRACE(next.name);
+        if (toolbar.pressed("btRaccourci"))
+            form->tbMenu_ButtonClick("btRaccourci");
+        sub_Declare.Position.Language = "DE";
+        form->tbMenu_ButtonClick("btPrint");
+        sub_Declare.Position.Language = "FR";
+        ASSERT_TRUE(shortcutPane.shown);
+        ASSERT_NE(shortcut.document().innerHtml.find("Prt_Page.htm"), std::string::npos);
+        next.act();
+        drain();
+        EXPECT_EQ(shortcutPane.shown, next.panelShown);
+        EXPECT_EQ(toolbar.pressed("btRaccourci"), next.panelShown);
+        EXPECT_NE(shortcut.navigations().back().url.find(next.panelShown ? "tmpRaccourci.HTM" : "about:blank"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(PageWindowTest, NextPrintDoesNotShowTheLastFailureWhileItWaits)
+{
+    showPage("R211", "1", "1A0", "001");
+    sub_Declare.Position.Language = "DE";
+    form->tbMenu_ButtonClick("btPrint");
+    sub_Declare.Position.Language = "FR";
+    const std::size_t failed = shortcut.navigations().size();
+    form->tbMenu_ButtonClick("btPrint");
+    EXPECT_EQ(shortcut.prints(), 1);
+    // The failure is blanked and hidden before the print page is loaded.
+    ASSERT_GT(shortcut.navigations().size(), failed + 1);
+    EXPECT_EQ(shortcut.navigations()[failed].url, "about:blank");
+    EXPECT_NE(shortcut.navigations()[failed + 1].url.find("tmpPrt.HTM"), std::string::npos);
+    EXPECT_FALSE(shortcutPane.shown);
 }
 
 } // namespace

@@ -441,11 +441,23 @@ TEST_P(DiscFormWalk, CatalogueDownToRubriquesAndBackToTheTop)
     EXPECT_EQ(g_browserWarnings, 0);
 }
 
-// The walks made in each edition, their screenshots in a folder of each.
+bool has(const std::string &text, const std::string &piece)
+{
+    return text.find(piece) != std::string::npos;
+}
+
+// The walks made in each edition.
 class EditionWalk : public SampleDiscWalk, public ::testing::WithParamInterface<Edition> {
 protected:
     orva::ViewerWindows windows() override { return GetParam().windows(); }
-    std::filesystem::path artifacts() override { return fs::path("mainwin") / GetParam().name; }
+    // A folder of each walk, of this run only.
+    std::filesystem::path artifacts() override
+    {
+        const std::string walk = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const fs::path folder = fs::path("mainwin") / GetParam().name / walk.substr(0, walk.find('/'));
+        fs::remove_all(testsupport::artifactsDir(folder));
+        return folder;
+    }
     DiscForm form() override { return GetParam().form; }
 };
 
@@ -460,9 +472,10 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
     expectToolbar("111110001001");
     const fs::path pdf = m_artifacts / "keys-print.pdf";
     auto &d = sub_Declare;
-    const auto stays = [&](const char *level) {
-        EXPECT_EQ(d.Level, level);
-        EXPECT_TRUE(waitPage(QStringLiteral("droite"), level == std::string("RUB") ? "tmpRubriques.HTM" : "", QStringLiteral("body")));
+    // The rubriques stay shown.
+    const auto stays = [&] {
+        EXPECT_EQ(d.Level, "RUB");
+        EXPECT_TRUE(has(shown(), "tmpRubriques.HTM")) << shown();
     };
     const struct {
         const char *key;
@@ -476,7 +489,7 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
              ASSERT_TRUE(waitUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }, 30000));
              unsetenv("ORVA_PRINT_PDF");
              EXPECT_FALSE(pdfText(pdf).empty()) << pdf;
-             stays("RUB");
+             stays();
          }},
         // Placeholders: not drawn, and a click leaves everything as it was.
         {"btZoomP", [&] { expectPlaceholder("btZoomP"); }},
@@ -495,13 +508,16 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
                                                                    // Below the model level, no part-number search.
                                                                    EXPECT_FALSE(search.findChild<QAction *>(
                                                                        QStringLiteral("btNumPR"))->isEnabled());
+                                                                   QElapsedTimer clock;
+                                                                   clock.start();
                                                                    search.findChild<QAction *>(QStringLiteral("btQuit"))->trigger();
+                                                                   EXPECT_LT(clock.elapsed(), 5000) << "Quit hung";
                                                                });
              EXPECT_TRUE(shown);
              EXPECT_TRUE(hidden) << "the page stayed shown under the search window";
              EXPECT_TRUE(m_window->pageBrowser().view()->isVisible());
              expectToolbar("111110001001");
-             stays("RUB");
+             stays();
          }},
         {"btHLP",
          [&] {
@@ -553,6 +569,13 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
              press("btQuit");
              EXPECT_EQ(end.codes, std::vector<int>{0});
          }},
+        // The close box ends the program as Quit does.
+        {"close box",
+         [&] {
+             testsupport::EndRecorder end(false);
+             m_window->close();
+             EXPECT_EQ(end.codes, std::vector<int>{0});
+         }},
     };
     int n = 10;
     for (const auto &key : keys) {
@@ -560,11 +583,6 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
         key.pressAndCheck();
         screenshot(std::to_string(n++) + "-" + key.key);
     }
-}
-
-bool has(const std::string &text, const std::string &piece)
-{
-    return text.find(piece) != std::string::npos;
 }
 
 using ResultShown = std::function<bool(const std::string &url, const std::string &body)>;
@@ -622,8 +640,8 @@ protected:
                                 "requestAnimationFrame(function(){window.__painted=true;});});"));
         waitUntil([&] { return inSearch(QStringLiteral("window.__painted===true")).toBool(); });
         QCoreApplication::processEvents();
-        m_search->grab().save(platform::qStringFromPath(m_artifacts / (m_prefix + name + ".png")));
-        m_pages->record(m_prefix + name);
+        m_search->grab().save(platform::qStringFromPath(m_artifacts / ("search-" + name + ".png")));
+        m_pages->record("search-" + name);
     }
 
     // Opens the kind's form and confirms it with the values; the result frame
@@ -662,7 +680,6 @@ protected:
 
     orva::FrmSearchWindow *m_search = nullptr;
     int m_step = 0;
-    std::string m_prefix = "search-";
 };
 
 // Each kind with a value that finds rows and one that finds none;
@@ -726,8 +743,9 @@ void SearchWalk::walk(bool fromPage)
                   .toBool(),
               true);
 
-    if (!fromPage)
+    if (!fromPage) {
         ASSERT_NO_FATAL_FAILURE(walkResultLinks());
+    }
 
     // Another kind at once after a search: no wait runs to its limit.
     const struct {
@@ -762,7 +780,7 @@ void SearchWalk::walkResultLinks()
         EXPECT_TRUE(waitUntil([&] { return loadedViews(page) >= 2; })) << "the drawing page was not shown";
         QCoreApplication::processEvents();
         page.grab().save(platform::qStringFromPath(m_artifacts /
-                                                   (m_prefix + std::to_string(++m_step) + "-" + name + ".png")));
+                                                   ("search-" + std::to_string(++m_step) + "-" + name + ".png")));
     };
     bool handedBack = false;
     const bool opened = inModal<orva::FrmPageWindow>(openResult, [&](orva::FrmPageWindow &page) {
@@ -792,11 +810,44 @@ void SearchWalk::walkResultLinks()
     shot(std::to_string(++m_step) + "-back-from-page");
 }
 
+// A key pressed as the window opens, before its first page has loaded,
+// acts at once, Quit included.
+TEST_P(SearchWalk, KeysPressedAsTheWindowOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(toModelPage());
+    for (const char *key : {"btAbr", "btQuit"}) {
+        SCOPED_TRACE(key);
+        qint64 took = -1;
+        // At the first turn of the window's loop; the window closes in any case.
+        QTimer first;
+        QElapsedTimer limit;
+        limit.start();
+        QObject::connect(&first, &QTimer::timeout, [&] {
+            orva::FrmSearchWindow *search = searchWindow();
+            if (!search && limit.elapsed() < 20000)
+                return;
+            first.stop();
+            if (!search)
+                return;
+            QElapsedTimer clock;
+            clock.start();
+            search->findChild<QAction *>(QString::fromLatin1(key))->trigger();
+            took = clock.elapsed();
+            if (searchWindow())
+                searchWindow()->findChild<QAction *>(QStringLiteral("btQuit"))->trigger();
+        });
+        first.start(0);
+        press("btSearch");
+        EXPECT_GE(took, 0) << "no search window";
+        EXPECT_LT(took, 5000);
+        EXPECT_EQ(searchWindow(), nullptr);
+    }
+}
+
 // The search window opened by the page window of a rubrique: every kind,
 // then Quit gives the page window back.
 TEST_P(SearchWalk, EveryKindFromAPageWindow)
 {
-    m_prefix = "search-from-page-";
     ASSERT_NO_FATAL_FAILURE(toRubriques());
     bool walked = false;
     const bool paged = inModal<orva::FrmPageWindow>(
@@ -824,15 +875,19 @@ TEST_P(SearchWalk, EveryKindFromAPageWindow)
     EXPECT_TRUE(walked) << "the page window's Search showed no search window";
     EXPECT_TRUE(waitUntil([] { return sub_Declare.PageClosed; }));
 
-    // The main window's Search then shows the window on top, taking input.
+    // The main window's Search then shows the window on top, taking input;
+    // its close box gives the main window back.
     EXPECT_TRUE(inModal<orva::FrmSearchWindow>([&] { press("btSearch"); }, [&](orva::FrmSearchWindow &search) {
         m_search = &search;
         EXPECT_EQ(QApplication::activeModalWidget(), &search);
         EXPECT_EQ(QGuiApplication::modalWindow(), search.windowHandle()) << "a window above blocks its input";
-        EXPECT_TRUE(search.findChild<QAction *>(QStringLiteral("btNumPR"))->isEnabled() == sub_Declare.ModelLevel);
+        EXPECT_EQ(search.findChild<QAction *>(QStringLiteral("btNumPR"))->isEnabled(), sub_Declare.ModelLevel);
         shot("from-main-after-page");
-        trigger("btQuit");
+        static_cast<QWidget &>(search).close();
     })) << "the main window's Search showed no search window";
+    EXPECT_EQ(searchWindow(), nullptr);
+    EXPECT_TRUE(m_window->pageBrowser().view()->isVisible());
+    EXPECT_TRUE(m_window->findChild<QAction *>(QStringLiteral("btSearch"))->isEnabled());
 }
 
 TEST_P(SearchWalk, EveryKindFromTheModelsPage)

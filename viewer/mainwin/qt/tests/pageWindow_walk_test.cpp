@@ -724,6 +724,15 @@ TEST_P(PageWindowWalk, EveryKeyAndPickingListButton)
     });
     if (HasFatalFailure())
         return;
+    // The close box unloads the window; the level stays the page's.
+    openPage([this](orva::FrmPageWindow &page) {
+        ASSERT_NE(waitDocument(page, "tmpPage.HTM", kPartLink), nullptr);
+        static_cast<QWidget &>(page).close();
+        EXPECT_TRUE(waitUntil([&] { return sub_Declare.PageClosed && !page.isVisible(); }, 5000));
+        EXPECT_EQ(sub_Declare.Level, "PAGE");
+    });
+    if (HasFatalFailure())
+        return;
     openPage([this](orva::FrmPageWindow &page) {
         ASSERT_NE(waitDocument(page, "tmpPage.HTM", kPartLink), nullptr);
         testsupport::EndRecorder end(false);

@@ -3,18 +3,16 @@
 // application and the window system.
 #include "FrmPageWindow.h"
 
-#include "database.h"
 #include "fake_ui.h"
-#include "files.h"
-#include "folders.h"
-#include "sub_Declare.h"
-#include "test_paths.h"
+#include "page_stage.h"
+#include "qt_text.h"
 #include "wait_until.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -27,39 +25,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class FrmPageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path stage = testsupport::stageDir();
-        const fs::path data = stage / "disc" / "DATA";
-        if (!fs::exists(data / "ORVA_ALL.MDB"))
-            GTEST_SKIP() << "no sample disc under " << stage;
-        orva::resetDeclare();
-        const fs::path root =
-            testsupport::freshDir(std::string("FrmPageWindow.") +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const fs::path work = root / "temp";
-        const fs::path program = root / "program";
-        fs::create_directories(work);
-        fs::create_directories(program);
-        platform::setProgramDir(program);
-        fs::copy_file(stage / "program" / "infobulles.ini", program / "infobulles.ini");
-        fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
-        auto &d = sub_Declare;
-        d.IniName = "ORVA.INI";
-        d.HtmlDir = platform::textFromPath(data);
-        d.DrawingsDir = platform::textFromPath(data / "Dessins");
-        d.TempDir = platform::textFromPath(work);
-        d.TailleX = "472";
-        d.TailleY = "558";
-        d.PicageLast = -1;
-        d.Position.Language = "FR";
-        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
-        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
-        d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
+        if (!stageSampleDisc(std::string("FrmPageWindow.") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            GTEST_SKIP() << "no sample disc under " << testsupport::stageDir();
     }
 
     void TearDown() override
@@ -81,11 +53,7 @@ protected:
 
     void showPage(const std::string &sgrp, const std::string &rub)
     {
-        auto &pos = sub_Declare.Position;
-        pos.SMOD = "R211";
-        pos.GRP = "1";
-        pos.SGRP = sgrp;
-        pos.RUB = rub;
+        samplePosition(sgrp, rub);
         window->form().Show_Page();
         QApplication::processEvents();
     }
@@ -203,6 +171,31 @@ TEST_F(FrmPageWindowTest, TypedKeysReachTheWindowAsTheirCp1252Codes)
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, c.text);
         QApplication::sendEvent(window.get(), &press);
         EXPECT_EQ(keys, std::vector<int>{c.code});
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrmPageWindowTest, BadgeKeepsItsPlaceAtNarrowWidths)
+{
+    open();
+    auto *toolbar = window->findChild<platform::KeyedToolbar *>();
+    // A badge of the sample's size.
+    QPixmap badge(73, 17);
+    badge.fill(Qt::darkBlue);
+    const std::filesystem::path file = platform::pathFromText(sub_Declare.TempDir) / "btR21.BMP";
+    ASSERT_TRUE(badge.save(platform::qStringFromPath(file), "BMP"));
+    ASSERT_TRUE(toolbar->loadBadge(file));
+    toolbar->setBadgeVisible(true);
+    for (const int width : {900, 550, 480, 400}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 640);
+        QApplication::processEvents();
+        ASSERT_TRUE(toolbar->badge()->isVisible());
+        // 120 twips from the right edge.
+        EXPECT_EQ(toolbar->badge()->mapTo(window.get(), QPoint(toolbar->badge()->width(), 0)).x(), width - 8);
     }
 }
 

@@ -16,7 +16,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,33 @@ TEST_F(ImagingPageWindowTest, SamplePageShowsItsTiffInTheImagingView)
     EXPECT_TRUE(window->form().Loaded());
     EXPECT_LE(view.control().contentWidth(), view.viewport()->width());
     EXPECT_LE(view.control().contentHeight(), view.viewport()->height());
+}
+
+// A rectangle dragged with the mouse, as the window system reports it
+// (press, eight moves, release), zooms the view onto it.
+TEST_F(ImagingPageWindowTest, RectangleDraggedWithTheMouseZoomsOntoIt)
+{
+    window = orva::Make_Imaging_Page_Window();
+    window->resize(900, 640);
+    window->show();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return window->windowHandle()->isExposed(); }));
+    showSamplePage();
+    orva::ImgEditWidget &view = *window->findChild<orva::ImgEditWidget *>();
+    const float fitted = view.control().Zoom();
+    QWindow *handle = window->windowHandle();
+    QPoint at = view.viewport()->mapTo(window.get(), QPoint(20, 20));
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(handle->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+        QApplication::processEvents();
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 0; i < 8; ++i) {
+        at += QPoint(10, 8);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    EXPECT_GT(view.control().Zoom(), fitted * 2);
 }
 
 TEST_F(ImagingPageWindowTest, ReopenedWindowStartsWithANewView)
