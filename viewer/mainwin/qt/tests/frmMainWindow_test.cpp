@@ -488,7 +488,14 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
              press("btPrint");
              ASSERT_TRUE(waitUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }, 30000));
              unsetenv("ORVA_PRINT_PDF");
-             EXPECT_FALSE(pdfText(pdf).empty()) << pdf;
+             // The print holds the page shown: the first rubrique's code.
+             const std::string link = run(QStringLiteral("window.frames['droite'].document.querySelector("
+                                                         "'a[href^=\"navigation:RUBRIQUE(\"]').innerText"))
+                                          .toString()
+                                          .toStdString();
+             const std::string code = link.substr(0, link.find(' '));
+             ASSERT_FALSE(code.empty());
+             EXPECT_TRUE(has(pdfText(pdf), code)) << code << " not in " << pdf;
              stays();
          }},
         // Placeholders: not drawn, and a click leaves everything as it was.

@@ -725,7 +725,7 @@ TEST_P(PageWindowWalk, EveryKeyAndPickingListButton)
     if (HasFatalFailure())
         return;
     // The close box unloads the window; the level stays the page's.
-    openPage([this](orva::FrmPageWindow &page) {
+    openPage([](orva::FrmPageWindow &page) {
         ASSERT_NE(waitDocument(page, "tmpPage.HTM", kPartLink), nullptr);
         static_cast<QWidget &>(page).close();
         EXPECT_TRUE(waitUntil([&] { return sub_Declare.PageClosed && !page.isVisible(); }, 5000));
@@ -733,7 +733,7 @@ TEST_P(PageWindowWalk, EveryKeyAndPickingListButton)
     });
     if (HasFatalFailure())
         return;
-    openPage([this](orva::FrmPageWindow &page) {
+    openPage([](orva::FrmPageWindow &page) {
         ASSERT_NE(waitDocument(page, "tmpPage.HTM", kPartLink), nullptr);
         testsupport::EndRecorder end(false);
         press(page, "btQuit");
