@@ -29,6 +29,11 @@ fs::path stageDir()
     return fromEnv("ORVA_STAGE_DIR", fs::current_path() / "stage");
 }
 
+fs::path jetStageDir()
+{
+    return stageDir() / "jet";
+}
+
 fs::path freshDir(const std::string &name)
 {
     // The test environment points TEMP at a folder of the build tree that
@@ -71,16 +76,18 @@ template <typename Pick> void copyTree(const fs::path &from, const fs::path &to,
 }
 } // namespace
 
-fs::path privateStage(const std::string &name)
+fs::path privateStage(const std::string &name, const fs::path &stage)
 {
     const fs::path dir = freshDir(name);
-    copyTree(stageDir() / "program", dir / "program", executable);
+    copyTree(stage / "program", dir / "program", executable);
     // The viewer locks the databases it opens exclusively, and a link would
     // share the lock with every other copy: those are copied.
-    copyTree(stageDir() / "disc", dir / "disc",
+    copyTree(stage / "disc", dir / "disc",
              [](const fs::path &file) { return platform::ucase(file.extension().string()) != ".MDB"; });
     fs::create_directories(dir / "windir");
     setenv("ORVA_WINDIR", (dir / "windir").c_str(), 1);
+    // The Jet form's databases are converted into a cache of this test's own.
+    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     return dir;
 }
 

@@ -16,12 +16,19 @@ std::filesystem::path stageDir();
 // A new empty folder for one test, under the system temporary folder.
 std::filesystem::path freshDir(const std::string &name);
 
+// The staged Jet form of the sample disc (its databases as Jet files) with its
+// own program folder: stageDir()/jet.
+std::filesystem::path jetStageDir();
+
 // A private copy of the staged program folder and sample disc for a test that
 // runs the real start procedure, which writes to its program folder (the work
-// database, the price tool's import): NAME/program and NAME/disc. Files that are
-// only read (the disc, the executables) are hard links; the rest is copied, and
-// so are the disc's databases, which the viewer holds exclusively.
-std::filesystem::path privateStage(const std::string &name);
+// database, the price tool's import): NAME/program and NAME/disc, copied from
+// stage/program and stage/disc. Files that are only read (the disc, the
+// executables) are hard links; the rest is copied, and so are the disc's
+// databases, which the viewer holds exclusively. The Windows directory
+// (ORVA_WINDIR) and the user's cache (XDG_CACHE_HOME) become NAME/windir and
+// NAME/cache.
+std::filesystem::path privateStage(const std::string &name, const std::filesystem::path &stage = stageDir());
 
 // The folder of the build tree where a test leaves what a person may want to
 // look at afterwards (screenshots, printed files): ORVA_BINARY_DIR/artifacts/SUB,

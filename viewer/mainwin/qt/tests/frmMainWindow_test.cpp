@@ -14,6 +14,7 @@
 #include "sub_Routines_main.h"
 #include "test_paths.h"
 #include "viewer_windows.h"
+#include "walk_pages.h"
 #include "walk_stage.h"
 #include "wait_until.h"
 #include "webengine_browser.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,22 +67,26 @@ class SampleDiscWalk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path program = walkProgramDir();
+        const fs::path program = walkProgramDir(form());
         if (program.empty())
-            GTEST_SKIP() << "no staged sample disc in " << testsupport::stageDir();
+            GTEST_SKIP() << "no staged sample disc of this form in " << testsupport::stageDir();
         platform::setProgramDir(program);
         // A failure the program swallows shows in the output of a failed walk.
         QLoggingCategory::setFilterRules(QStringLiteral("orva.ignored.*.debug=true"));
         m_artifacts = testsupport::artifactsDir(artifacts());
+        m_pages.emplace(form(), program.parent_path());
         startViewer(m_window, windows());
         ASSERT_TRUE(m_window) << "the start procedure did not show the window";
     }
 
     virtual orva::ViewerWindows windows() { return orva::Xp_Windows(); }
     virtual std::filesystem::path artifacts() { return "mainwin"; }
+    virtual DiscForm form() { return DiscForm::Sqlite; }
 
     void TearDown() override
     {
+        if (m_pages && !HasFailure())
+            m_pages->finish();
         unsetenv("ORVA_PRINT_PDF");
         // The page window, made once for the process, is its owner's to
         // delete at the end, whichever window it was last shown over. The
@@ -249,6 +255,7 @@ protected:
     {
         QCoreApplication::processEvents();
         m_window->grab().save(platform::qStringFromPath(m_artifacts / (name + ".png")));
+        m_pages->record(name);
     }
 
     // From the catalogues to the page of the disc's models.
@@ -305,9 +312,17 @@ protected:
 
     std::unique_ptr<orva::FrmMainWindow> m_window;
     fs::path m_artifacts;
+    std::optional<WalkPages> m_pages;
 };
 
-TEST_F(SampleDiscWalk, CatalogueDownToRubriquesAndBackToTheTop)
+// The walk on each form of the disc, its screenshots in a folder of each.
+class DiscFormWalk : public SampleDiscWalk, public ::testing::WithParamInterface<DiscForm> {
+protected:
+    DiscForm form() override { return GetParam(); }
+    std::filesystem::path artifacts() override { return fs::path("mainwin") / formName(GetParam()); }
+};
+
+TEST_P(DiscFormWalk, CatalogueDownToRubriquesAndBackToTheTop)
 {
     g_browserWarnings = 0;
     g_previousHandler = qInstallMessageHandler(countBrowserWarnings);
@@ -444,6 +459,7 @@ protected:
         fs::remove_all(testsupport::artifactsDir(folder));
         return folder;
     }
+    DiscForm form() override { return GetParam().form; }
 };
 
 using MainWindowWalk = EditionWalk;
@@ -633,6 +649,7 @@ protected:
         waitUntil([&] { return inSearch(QStringLiteral("window.__painted===true")).toBool(); });
         QCoreApplication::processEvents();
         m_search->grab().save(platform::qStringFromPath(m_artifacts / ("search-" + name + ".png")));
+        m_pages->record("search-" + name);
     }
 
     // Opens the kind's form and confirms it with the values; the result frame
@@ -920,6 +937,8 @@ TEST_P(SearchWalk, EveryKindFromTheModelsPage)
     EXPECT_EQ(g_browserWarnings, 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Forms, DiscFormWalk, ::testing::Values(DiscForm::Sqlite, DiscForm::Jet),
+                         [](const ::testing::TestParamInfo<DiscForm> &info) { return formName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Editions, MainWindowWalk, ::testing::ValuesIn(kEditions),
                          [](const ::testing::TestParamInfo<Edition> &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Editions, SearchWalk, ::testing::ValuesIn(kEditions),

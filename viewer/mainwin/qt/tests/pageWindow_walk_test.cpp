@@ -15,6 +15,7 @@
 #include "sub_Routines_main.h"
 #include "test_paths.h"
 #include "viewer_windows.h"
+#include "walk_pages.h"
 #include "walk_stage.h"
 #include "wait_until.h"
 #include "webengine_browser.h"
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -76,21 +78,24 @@ class PageWindowWalk : public ::testing::TestWithParam<Edition> {
 protected:
     void SetUp() override
     {
-        const fs::path program = walkProgramDir();
+        const fs::path program = walkProgramDir(GetParam().form);
         if (program.empty())
-            GTEST_SKIP() << "no staged sample disc in " << testsupport::stageDir();
+            GTEST_SKIP() << "no staged sample disc of this form in " << testsupport::stageDir();
         platform::setProgramDir(program);
         // Each walk's screenshots in a folder of its own, of this run only.
         const std::string walk = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         const fs::path folder = fs::path("pagewindow") / GetParam().name / walk.substr(0, walk.find('/'));
         fs::remove_all(testsupport::artifactsDir(folder));
         m_artifacts = testsupport::artifactsDir(folder);
+        m_pages.emplace(GetParam().form, program.parent_path());
         startViewer(m_window, GetParam().windows());
         ASSERT_TRUE(m_window) << "the start procedure did not show the window";
     }
 
     void TearDown() override
     {
+        if (m_pages && !HasFailure())
+            m_pages->finish();
         unsetenv("ORVA_PRINT_PDF");
         for (const fs::path &file : m_exports)
             fs::remove(file);
@@ -290,6 +295,7 @@ protected:
     {
         QCoreApplication::processEvents();
         window.grab().save(QString::fromStdString((m_artifacts / (name + ".png")).string()));
+        m_pages->record(name);
     }
 
     // A key whose window gives it no effect: it is a placeholder, and a
@@ -326,6 +332,7 @@ protected:
 
     std::unique_ptr<orva::FrmMainWindow> m_window;
     fs::path m_artifacts;
+    std::optional<WalkPages> m_pages;
     std::vector<fs::path> m_exports;
     QSize m_drawingAtOpen;
 };

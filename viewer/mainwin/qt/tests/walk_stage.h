@@ -19,16 +19,31 @@
 #include <string>
 #include <ostream>
 
-// The program folder a walk of the real start procedure runs in: a private
-// copy of the staged one (the procedure writes to its program folder), with
-// the shared state reset. Empty when no sample disc is staged.
-inline std::filesystem::path walkProgramDir()
+// The forms of the staged sample disc a walk runs on: its databases as SQLite
+// files, or as Jet files, which the viewer converts on opening.
+enum class DiscForm { Sqlite, Jet };
+
+inline const char *formName(DiscForm form)
 {
-    if (!std::filesystem::exists(testsupport::stageDir() / "program/ORVA.INI"))
+    return form == DiscForm::Jet ? "Jet" : "SQLite";
+}
+
+inline void PrintTo(DiscForm form, std::ostream *out)
+{
+    *out << formName(form);
+}
+
+// The program folder a walk of the real start procedure runs in: a private
+// copy of the staged one of that form (the procedure writes to its program
+// folder), with the shared state reset. Empty when that form is not staged.
+inline std::filesystem::path walkProgramDir(DiscForm form = DiscForm::Sqlite)
+{
+    const std::filesystem::path stage = form == DiscForm::Jet ? testsupport::jetStageDir() : testsupport::stageDir();
+    if (!std::filesystem::exists(stage / "program/ORVA.INI"))
         return {};
     orva::resetDeclare();
     const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return testsupport::privateStage(test->name()) / "program";
+    return testsupport::privateStage(test->name(), stage) / "program";
 }
 
 // Runs the real start procedure; window holds the main window it shows, of
@@ -42,10 +57,12 @@ inline void startViewer(std::unique_ptr<orva::FrmMainWindow> &window, orva::View
     sub_Routines::Main();
 }
 
-// An edition of the viewer: the windows it shows beside the main window.
+// An edition of the viewer (the windows it shows beside the main window) on a
+// form of the disc.
 struct Edition {
     const char *name;
     orva::ViewerWindows (*windows)();
+    DiscForm form = DiscForm::Sqlite;
 };
 
 inline void PrintTo(const Edition &edition, std::ostream *out)
@@ -53,7 +70,12 @@ inline void PrintTo(const Edition &edition, std::ostream *out)
     *out << edition.name;
 }
 
-inline const Edition kEditions[] = {{"XP", &orva::Xp_Windows}, {"VoVU", &orva::VoVU_Windows}};
+// Each edition on the SQLite form of the disc, and the XP one on the Jet form:
+// the editions generate the same pages from the databases, which the form
+// changes only in how they are opened.
+inline const Edition kEditions[] = {{"XP", &orva::Xp_Windows},
+                                    {"VoVU", &orva::VoVU_Windows},
+                                    {"XP_Jet", &orva::Xp_Windows, DiscForm::Jet}};
 
 // The shown top-level window of that class, or nullptr.
 template <class Window> Window *shownWindow()
