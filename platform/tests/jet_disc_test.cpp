@@ -24,8 +24,8 @@ namespace {
 // Makes the sample disc into folder, with the given options; false on failure.
 bool makeDisc(const fs::path &folder, const std::string &options)
 {
-    const std::string command = "'" + (testsupport::sourceDir() / "sample" / "make-disc").string() + "' " + options +
-                                " '" + folder.string() + "' >/dev/null";
+    const std::string command = testsupport::shellWord(testsupport::sourceDir() / "sample" / "make-disc") + " " +
+                                options + " " + testsupport::shellWord(folder) + " >/dev/null";
     return std::system(command.c_str()) == 0;
 }
 

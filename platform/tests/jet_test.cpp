@@ -248,8 +248,9 @@ TEST(CollationExtension, TheShellComparesLikeTheLayerOnceLoaded)
                                              "CREATE INDEX IX ON T (A);\n"
                                              "INSERT INTO T VALUES ('\xC3\xA9t\xC3\xA9'), ('\xC3\x89T\xC3\x89 '), ('x');\n");
     testsupport::writeFile(dir / "query.sql", "SELECT count(*) FROM T WHERE A = '\xC3\x89t\xC3\xA9';\n");
-    const std::string shell = "sqlite3 -bail '" + db.string() + "'";
-    const std::string load = " -cmd \".load '" + std::string(ORVA_COLLATION_EXTENSION) + "'\"";
+    using testsupport::shellWord;
+    const std::string shell = "sqlite3 -bail " + shellWord(db);
+    const std::string load = " -cmd " + shellWord(".load \"" + std::string(ORVA_COLLATION_EXTENSION) + "\"");
     auto run = [](const std::string &command) {
         std::string out;
         FILE *pipe = popen((command + " 2>&1").c_str(), "r");
@@ -260,9 +261,9 @@ TEST(CollationExtension, TheShellComparesLikeTheLayerOnceLoaded)
             pclose(pipe);
         return out;
     };
-    EXPECT_EQ(run(shell + load + " < '" + (dir / "make.sql").string() + "'"), "");
-    EXPECT_EQ(run(shell + load + " < '" + (dir / "query.sql").string() + "'"), "2\n");
-    EXPECT_NE(run(shell + " < '" + (dir / "query.sql").string() + "'").find("no such collation sequence"),
+    EXPECT_EQ(run(shell + load + " < " + shellWord(dir / "make.sql")), "");
+    EXPECT_EQ(run(shell + load + " < " + shellWord(dir / "query.sql")), "2\n");
+    EXPECT_NE(run(shell + " < " + shellWord(dir / "query.sql")).find("no such collation sequence"),
               std::string::npos);
 }
 
@@ -293,8 +294,9 @@ for version in (3, 4):
     db.add_table('T_VALUES', cols, rows)
     db.close()
 )");
-    const std::string command = "python3 '" + script.string() + "' '" + (testsupport::sourceDir() / "sample/gen").string() +
-                                "' '" + dir.string() + "'";
+    const std::string command = "python3 " + testsupport::shellWord(script) + " " +
+                                testsupport::shellWord(testsupport::sourceDir() / "sample/gen") + " " +
+                                testsupport::shellWord(dir);
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     std::string upper;

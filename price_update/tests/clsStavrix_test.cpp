@@ -441,8 +441,8 @@ TEST_F(ImportTest, JetWorkDatabaseIsConvertedOnceImportedIntoAndReadByTheViewer)
 {
     setenv("XDG_CACHE_HOME", (dir / ".cache").c_str(), 1);
     const fs::path disc = dir / "jet";
-    const std::string make = "'" + (testsupport::sourceDir() / "sample" / "make-disc").string() + "' --jet '" +
-                             disc.string() + "' >/dev/null";
+    const std::string make = testsupport::shellWord(testsupport::sourceDir() / "sample" / "make-disc") + " --jet " +
+                             testsupport::shellWord(disc) + " >/dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0);
     ASSERT_TRUE(platform::jet::isJetFile(disc / "program" / "ORVA_WORK.MDB"));
     fs::copy_file(disc / "program" / "ORVA_WORK.MDB", db, fs::copy_options::overwrite_existing);

@@ -114,7 +114,7 @@ std::vector<DamagedJet> damagedJetFiles(const std::filesystem::path &folder)
 std::vector<std::vector<std::optional<std::string>>> exportedRows(const std::filesystem::path &jet, const std::string &table)
 {
     const std::string command =
-        "mdb-export -T '%Y-%m-%d %H:%M:%S' '" + jet.string() + "' '" + table + "'";
+        "mdb-export -T '%Y-%m-%d %H:%M:%S' " + shellWord(jet) + " " + shellWord(table);
     std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe)
         throw std::runtime_error("mdb-export cannot be started");

@@ -115,6 +115,19 @@ void writeFile(const fs::path &path, const std::string &bytes)
     out << bytes;
 }
 
+std::string shellWord(const std::string &text)
+{
+    std::string word = "'";
+    for (char c : text)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+std::string shellWord(const fs::path &path)
+{
+    return shellWord(path.string());
+}
+
 std::string readFile(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);

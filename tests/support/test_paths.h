@@ -44,6 +44,11 @@ void writeFile(const std::filesystem::path &path, const std::string &bytes);
 // The whole content of a file, or empty when it cannot be read.
 std::string readFile(const std::filesystem::path &path);
 
+// A word for a shell command line: the text in single quotes, each quote in
+// it written as '\'' so that any file name passes whole.
+std::string shellWord(const std::string &text);
+std::string shellWord(const std::filesystem::path &path);
+
 // The system's text of a path is no path: it crosses with platform::pathFromText.
 void writeFile(const std::string &text, const std::string &bytes) = delete;
 std::string readFile(const std::string &text) = delete;
