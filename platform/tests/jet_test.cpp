@@ -34,7 +34,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fs::is_regular_file(testsupport::engineJetFile())) << "run scripts/setup";
-        dir = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A short folder name: under the deep build folder, the cached copy's
+        // journal must stay within SQLite's 512 bytes of path.
+        dir = testsupport::freshDir("JetTest");
         // A cache of its own: the tests run at the same time.
         setenv("XDG_CACHE_HOME", (dir / ".cache").c_str(), 1);
         platform::setConversionObserver([this](bool converting) {
