@@ -299,6 +299,7 @@ QUrl WebEngineBrowser::toQUrl(const std::string &pathOrUrl)
 void WebEngineBrowser::navigate(const std::string &pathOrUrl)
 {
     awaitRefusalEnd();
+    endLoadUnderWay();
     const QUrl url = toQUrl(pathOrUrl);
     m_ownLoad = OwnLoad{url, reportedUrl(url)};
     m_expected.push_back(m_ownLoad->reported);
@@ -461,6 +462,20 @@ void WebEngineBrowser::awaitRefusalEnd()
     if (m_refused && !waitFor([this] { return !m_refused; }, kRefusalEndMs))
         qCDebug(lcBrowser) << "no end reported for the refused" << toQString(*m_refused);
     m_refused.reset();
+}
+
+void WebEngineBrowser::endLoadUnderWay()
+{
+    if (!m_loadInFlight)
+        return;
+    // What is still to come of the old page is not wanted: stopping it ends a
+    // load that waits for its files, but not the reading of a page already
+    // received, which the engine finishes first.
+    m_page->triggerAction(QWebEnginePage::Stop);
+    if (!waitFor([this] { return !m_loadInFlight; }, m_scriptTimeout))
+        qCDebug(lcBrowser) << "no end reported for the load under way";
+    // A Back under way ends here too, short of its entry.
+    m_backPending = 0;
 }
 
 void WebEngineBrowser::dropFrameLoad(int serial)
@@ -736,6 +751,10 @@ void WebEngineBrowser::goBack()
     if (!m_page->history()->canGoBack())
         return;
     awaitRefusalEnd();
+    endLoadUnderWay();
+    // Loads asked for and not yet begun are replaced by the Back.
+    m_expected.clear();
+    m_ownLoad.reset();
     ++m_backPending;
     m_backTarget = m_page->history()->currentItemIndex() - 1;
     m_page->triggerAction(QWebEnginePage::Back);

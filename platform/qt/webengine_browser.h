@@ -45,8 +45,8 @@ public:
 
     QWebEngineView *view() const { return m_view; }
 
-    // How long a document read or write, a print or a frame check waits for
-    // the engine (milliseconds).
+    // How long a document read or write, a print, a frame check or a new load
+    // (for the end of the one under way) waits for the engine (milliseconds).
     void setScriptTimeout(int ms) { m_scriptTimeout = ms; }
 
     void navigate(const std::string &pathOrUrl) override;
@@ -104,6 +104,12 @@ private:
     void dropFrameLoad(int serial);
     // Waits (a little at most) for the engine to end the refused navigation.
     void awaitRefusalEnd();
+    // Ends the load of the whole view under way, and waits (up to the script
+    // time limit) for the engine to report its end. A load asked for while
+    // another is under way is never reported: the engine reports the end of
+    // the old one, or the new one's end under the old one's start, and then
+    // shows the new page without a word.
+    void endLoadUnderWay();
     // Asks once more for the own load that the engine dropped without an
     // error; true when it did.
     bool askOwnLoadAgain(const QWebEngineLoadingInfo &info);

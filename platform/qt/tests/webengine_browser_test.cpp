@@ -363,6 +363,15 @@ TEST_F(WebEngineBrowserTest, ReadyStateEndsWithoutWaitingOutALimit)
         page("main.htm", "<html><frameset cols=\"*\"><frame name=\"droite\" src=\"right.htm\"></frameset></html>");
     const std::string first = page("first.htm", "<html><body>first</body></html>");
     const std::string upperOther = platform::textFromPath(m_dir / "OTHER.HTM");
+    // A page shown and still being read when the next load is asked for: its
+    // script holds the engine's reading for a while.
+    const std::string held = page("held.htm", "<html><body><input id=\"p2\" value=\"held\"><script>"
+                                              "var t=Date.now();while(Date.now()-t<1000){}</script></body></html>");
+    const auto startHeld = [&] {
+        m_browser->navigate(held);
+        ASSERT_TRUE(waitUntil([&] { return m_browser->documentUrl() == "file://" + held; }, kWellUnderLimitMs, 1));
+        ASSERT_TRUE(m_browser->busy());
+    };
 
     struct Case {
         const char *name;
@@ -383,6 +392,31 @@ TEST_F(WebEngineBrowserTest, ReadyStateEndsWithoutWaitingOutALimit)
          },
          "file://" + first},
         {"FrameLoadInAnotherCase", [&] { ASSERT_TRUE(m_browser->navigateFrame(upperOther, "droite")); },
+         "file://" + main},
+        {"BlankReplacesPageStillLoading",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(startHeld());
+             m_browser->navigate("about:blank");
+         },
+         "about:blank"},
+        {"PageReplacesPageStillLoading",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(startHeld());
+             m_browser->navigate(other);
+         },
+         "file://" + other},
+        {"BackWhilePageStillLoading",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(startHeld());
+             m_browser->goBack();
+         },
+         "file://" + main},
+        {"BackReplacesLoadNotYetBegun",
+         [&] {
+             load(first);
+             m_browser->navigate(held);
+             m_browser->goBack();
+         },
          "file://" + main},
         {"BackOntoBlank",
          [&] {
@@ -405,6 +439,10 @@ TEST_F(WebEngineBrowserTest, ReadyStateEndsWithoutWaitingOutALimit)
             kWellUnderLimitMs));
         EXPECT_LT(clock.elapsed(), kWellUnderLimitMs);
         EXPECT_EQ(m_browser->documentUrl(), c.shown);
+        // The document in the view is that page's, not the one before.
+        const auto href = platform::runScriptIn(m_browser->view()->page(), QStringLiteral("location.href"), kScriptLimitMs);
+        ASSERT_TRUE(href);
+        EXPECT_EQ(WebEngineBrowser::reportedUrl(QUrl(href->toString())), c.shown);
     }
 }
 

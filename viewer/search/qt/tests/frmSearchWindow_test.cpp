@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QAction>
 #include <QKeyEvent>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -130,6 +131,56 @@ TEST_F(SearchWindowEngine, ClickAtOnceAfterASearchDoesNotWaitOutTheLimit)
         clock.start();
         window.form()->tbMenu_ButtonClick(c.next);
         EXPECT_LT(clock.elapsed(), kWellUnderLimitMs);
+    }
+}
+
+// A key clicked while the window's first page, or the page of a key before,
+// is still loading acts at once and shows its own page: the pages here hold
+// the engine's reading for a second.
+TEST_F(SearchWindowEngine, KeyClickedWhileAPageLoadsShowsItsPage)
+{
+    constexpr int kWellUnderLimitMs = 5000;
+    const fs::path disc = work / "disc";
+    const std::string held = "<html><body><script>var t=Date.now();while(Date.now()-t<1000){}</script></body></html>";
+    testsupport::writeFile(disc / "Rech_none.htm", held);
+    testsupport::writeFile(disc / "FR" / "Abr.htm", held);
+    testsupport::writeFile(disc / "FR" / "Lexicon.htm", "<html><body>lexicon</body></html>");
+    sub_Declare.HtmlDir = platform::textFromPath(disc);
+    const std::string firstPage = "file://" + platform::textFromPath(disc / "Rech_none.htm");
+    const std::string abr = "file://" + platform::textFromPath(disc / "FR" / "Abr.htm");
+    const std::string lexicon = "file://" + platform::textFromPath(disc / "FR" / "Lexicon.htm");
+
+    const struct {
+        const char *before; // the key whose page is loading; none: the first page
+        std::string loading;
+        const char *key;
+        std::string shown; // empty: the window closed
+    } cases[] = {
+        {nullptr, firstPage, "btQuit", ""},      {nullptr, firstPage, "btLexIcon", lexicon},
+        {nullptr, firstPage, "btAbr", abr},      {"btAbr", abr, "btQuit", ""},
+        {"btAbr", abr, "btLexIcon", lexicon},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.before ? c.before : "first page") + " then " + c.key);
+        orva::FrmSearchWindow window;
+        window.form()->Form_Load();
+        window.QDialog::show();
+        if (c.before)
+            window.form()->tbMenu_ButtonClick(c.before);
+        ASSERT_TRUE(waitUntil([&] { return window.browser().documentUrl() == c.loading; }, kWellUnderLimitMs, 1));
+        ASSERT_TRUE(window.browser().busy());
+        QElapsedTimer clock;
+        clock.start();
+        window.form()->tbMenu_ButtonClick(c.key);
+        EXPECT_LT(clock.elapsed(), kWellUnderLimitMs);
+        if (c.shown.empty()) {
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_FALSE(window.browser().busy());
+            EXPECT_EQ(window.browser().documentUrl(), "about:blank");
+            continue;
+        }
+        EXPECT_TRUE(waitUntil([&] { return !window.browser().busy(); }, kWellUnderLimitMs));
+        EXPECT_EQ(window.browser().documentUrl(), c.shown);
     }
 }
 
