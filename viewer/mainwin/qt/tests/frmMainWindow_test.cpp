@@ -649,7 +649,9 @@ protected:
         waitUntil([&] { return inSearch(QStringLiteral("window.__painted===true")).toBool(); });
         QCoreApplication::processEvents();
         m_search->grab().save(platform::qStringFromPath(m_artifacts / ("search-" + name + ".png")));
-        m_pages->record("search-" + name);
+        // The search window's own pages: a hidden page window's files change
+        // behind it as the part-number search reads page legends.
+        m_pages->record("search-" + name, {"Recherche.htm", "tmpORVA.HTM"});
     }
 
     // Opens the kind's form and confirms it with the values; the result frame
@@ -944,9 +946,6 @@ INSTANTIATE_TEST_SUITE_P(Editions, MainWindowWalk, ::testing::ValuesIn(kEditions
 INSTANTIATE_TEST_SUITE_P(Editions, SearchWalk, ::testing::ValuesIn(kEditions),
                          [](const ::testing::TestParamInfo<Edition> &info) { return std::string(info.param.name); });
 
-// The program's own loads pass the navigation guard in the form the engine
-// reports them: the data folder named through "..", and local pages whose
-// names differ in case on disk (loaded through the case redirect).
 // The language page opens the chosen language's database, but the catalogue
 // page that follows still shows in the settings' language: its link into the
 // catalogue in the chosen language is what switches the interface.
@@ -969,6 +968,9 @@ TEST_F(SampleDiscWalk, AnotherLanguageChosenReachesItsCatalogue)
     screenshot("language-2-model-page");
 }
 
+// The program's own loads pass the navigation guard in the form the engine
+// reports them: the data folder named through "..", and local pages whose
+// names differ in case on disk (loaded through the case redirect).
 TEST_F(SampleDiscWalk, OwnLoadsPassTheGuardAsTheEngineReportsThem)
 {
     ASSERT_TRUE(waitPage({}, "/FR/CATALOGS.HTM", QStringLiteral("a[href^=\"navigation:CD(FR:PR)\"]"))) << shown();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The pages the viewer generates into its work folder (the .HTM files of
 // sub_Declare.TempDir) as a walk leaves them at each of its steps, kept under
@@ -18,8 +19,9 @@ public:
     // A new record for the current test, whose private stage is stage.
     WalkPages(DiscForm form, std::filesystem::path stage);
 
-    // The pages as they are now, as the step's.
-    void record(const std::string &step);
+    // The pages as they are now, as the step's; only those named in only
+    // (without regard to case) when it names any.
+    void record(const std::string &step, const std::vector<std::string> &only = {});
 
     // The walk has passed: its record is complete, and compared with the
     // other form's when that one is too. A difference is a test failure.

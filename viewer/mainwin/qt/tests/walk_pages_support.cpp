@@ -108,8 +108,13 @@ fs::path WalkPages::recordOf(DiscForm form) const
     return m_walk / formName(form);
 }
 
-void WalkPages::record(const std::string &step)
+void WalkPages::record(const std::string &step, const std::vector<std::string> &only)
 {
+    const auto picked = [&only](const fs::path &file) {
+        const std::string name = platform::ucase(file.filename().string());
+        return only.empty() || std::any_of(only.begin(), only.end(),
+                                           [&](const std::string &o) { return platform::ucase(o) == name; });
+    };
     if (sub_Declare.TempDir.empty())
         return;
     const fs::path work = platform::pathFromText(sub_Declare.TempDir);
@@ -118,7 +123,8 @@ void WalkPages::record(const std::string &step)
     const fs::path folder = recordOf(m_form) / (number + step);
     std::error_code ec;
     for (const auto &entry : fs::directory_iterator(work, ec)) {
-        if (!entry.is_regular_file() || platform::ucase(entry.path().extension().string()) != ".HTM")
+        if (!entry.is_regular_file() || platform::ucase(entry.path().extension().string()) != ".HTM" ||
+            !picked(entry.path()))
             continue;
         std::string page = testsupport::readFile(entry.path());
         for (const auto &[place, token] : {std::pair(sub_Declare.TempDir, "%WORK%"),
