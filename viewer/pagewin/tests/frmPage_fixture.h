@@ -9,6 +9,7 @@
 #include "files.h"
 #include "folders.h"
 #include "sub_Declare.h"
+#include "page_stage.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>
@@ -160,39 +161,17 @@ class PageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path stage = testsupport::stageDir();
-        data = stage / "disc" / "DATA";
-        if (!fs::exists(data / "ORVA_ALL.MDB"))
-            GTEST_SKIP() << "no sample disc under " << stage;
-        orva::resetDeclare();
+        data = testsupport::stageDir() / "disc" / "DATA";
         std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
                            "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char &ch : name)
             if (ch == '/')
                 ch = '_';
-        root = testsupport::freshDir(name);
+        root = stagePageState(name);
+        if (root.empty())
+            GTEST_SKIP() << "no sample disc under " << testsupport::stageDir();
         work = root / "temp";
         program = root / "program";
-        fs::create_directories(work);
-        fs::create_directories(program);
-        fs::create_directories(root / "windir");
-        setenv("ORVA_WINDIR", (root / "windir").c_str(), 1);
-        platform::setProgramDir(program);
-        fs::copy_file(stage / "program" / "infobulles.ini", program / "infobulles.ini");
-        fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
-
-        auto &d = sub_Declare;
-        d.IniName = "ORVA.INI";
-        d.HtmlDir = platform::textFromPath(data);
-        d.DrawingsDir = platform::textFromPath(data / "Dessins");
-        d.TempDir = platform::textFromPath(work);
-        d.TailleX = "472";
-        d.TailleY = "558";
-        d.PicageLast = -1;
-        d.Position.Language = "FR";
-        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
-        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
-        d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
 
         services.runConverter = [this](const fs::path &p, const std::vector<std::string> &args) {
             runs.push_back({p, args});

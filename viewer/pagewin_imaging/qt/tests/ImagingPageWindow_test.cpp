@@ -6,6 +6,7 @@
 #include "files.h"
 #include "folders.h"
 #include "sub_Declare.h"
+#include "page_stage.h"
 #include "test_paths.h"
 #include "vbstring.h"
 #include "wait_until.h"
@@ -35,30 +36,8 @@ class ImagingPageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path stage = testsupport::stageDir();
-        const fs::path data = stage / "disc" / "DATA";
-        if (!fs::exists(data / "ORVA_ALL.MDB"))
-            GTEST_SKIP() << "no sample disc under " << stage;
-        orva::resetDeclare();
-        const fs::path root = testsupport::freshDir("ImagingPageWindow");
-        const fs::path work = root / "temp";
-        const fs::path program = root / "program";
-        fs::create_directories(work);
-        fs::create_directories(program);
-        platform::setProgramDir(program);
-        fs::copy_file(stage / "program" / "infobulles.ini", program / "infobulles.ini");
-        fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
-
-        auto &d = sub_Declare;
-        d.IniName = "ORVA.INI";
-        d.HtmlDir = platform::textFromPath(data);
-        d.DrawingsDir = platform::textFromPath(data / "Dessins");
-        d.TempDir = platform::textFromPath(work);
-        d.PicageLast = -1;
-        d.Position.Language = "FR";
-        d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
-        d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
-        d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
+        if (!stageSampleDisc("ImagingPageWindow"))
+            GTEST_SKIP() << "no sample disc under " << testsupport::stageDir();
     }
 
     void TearDown() override

@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include "clsSGRP.h"
+#include "clsSMOD.h"
 #include "database.h"
 #include "folders.h"
 #include "sub_Declare.h"
@@ -13,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sub-group pages of the sample disc: the first model's show a picture
-// for every sub-group, the missing pictures are on models further down.
-class SampleSubGroupPage : public ::testing::Test {
+// The level pages of the sample disc as a new user first sees them: the first
+// model shows no test case, the cases live on models further down.
+class SampleLevelPages : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -23,7 +24,7 @@ protected:
         if (!fs::exists(data / "ORVA_ALL.MDB"))
             GTEST_SKIP() << "no sample disc under " << data;
         orva::resetDeclare();
-        work = testsupport::freshDir("SampleSubGroupPage." +
+        work = testsupport::freshDir("SampleLevelPages." +
                                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         auto &d = sub_Declare;
         d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
@@ -33,7 +34,14 @@ protected:
     }
     void TearDown() override { orva::resetDeclare(); }
 
-    std::string page(const std::string &subModel, const std::string &group)
+    std::string subModelPage(const std::string &model)
+    {
+        sub_Declare.Position.CODMOD = model;
+        EXPECT_EQ(sub_Quarvel::SmodGenerator().GenererPage(""), 0);
+        return testsupport::readFile(work / "tmpSModels.HTM");
+    }
+
+    std::string subGroupPage(const std::string &subModel, const std::string &group)
     {
         sub_Declare.Position.SMOD = subModel;
         sub_Declare.Position.GRP = group;
@@ -46,18 +54,35 @@ protected:
     fs::path work;
 };
 
-TEST_F(SampleSubGroupPage, FirstModelShowsAPictureForEverySubGroup)
+TEST_F(SampleLevelPages, SubModelsFirstModelShowsOnlyItsSubModelsAndTheVanKeepsTheEmptySlots)
+{
+    const std::string first = subModelPage("R21");
+    EXPECT_NE(first.find("navigation:CATALOG(R211)"), std::string::npos);
+    EXPECT_EQ(first.find("navigation:CATALOG()"), std::string::npos);
+    EXPECT_EQ(first.find("&nbsp;:&nbsp;</a>"), std::string::npos);
+    EXPECT_EQ(first.find("%R2"), std::string::npos);
+
+    const std::string van = subModelPage("C08");
+    std::size_t empty = 0;
+    for (std::size_t at = van.find("navigation:CATALOG()"); at != std::string::npos;
+         at = van.find("navigation:CATALOG()", at + 1))
+        ++empty;
+    EXPECT_EQ(empty, 3u);
+    EXPECT_NE(van.find("%C088%"), std::string::npos) << "a code the query did not return stays as it is";
+}
+
+TEST_F(SampleLevelPages, SubGroupsFirstModelShowsAPictureForEverySubGroup)
 {
     for (const std::string subModel : {"R211", "R212"}) {
         for (const std::string group : {"1", "2", "3", "4", "5"}) {
-            const std::string text = page(subModel, group);
+            const std::string text = subGroupPage(subModel, group);
             EXPECT_NE(text.find("<img src="), std::string::npos) << subModel << " " << group;
             EXPECT_EQ(text.find("no_pic.gif"), std::string::npos) << subModel << " " << group;
         }
     }
 }
 
-TEST_F(SampleSubGroupPage, MissingPicturesAreFurtherDown)
+TEST_F(SampleLevelPages, SubGroupsMissingPicturesAreFurtherDown)
 {
     struct Case {
         const char *subModel;
@@ -66,7 +91,7 @@ TEST_F(SampleSubGroupPage, MissingPicturesAreFurtherDown)
     };
     // a sub-model whose pictures are by sub-group, and a laser-cut one
     for (const Case c : {Case{"T3A0", "0", "0A0"}, Case{"M451", "4", "4C0"}}) {
-        const std::string text = page(c.subModel, c.group);
+        const std::string text = subGroupPage(c.subModel, c.group);
         const std::string noPicture = "no_pic.gif\" border=\"0\" alt=\"[" + std::string(c.subGroup) + "]";
         EXPECT_NE(text.find(noPicture), std::string::npos) << c.subModel << " " << c.group;
     }
