@@ -180,11 +180,12 @@ fs::path cachedCopy(const fs::path &path)
         fail(dberr::kFileNotFound, "Could not find file " + quotedPath(path) + ".");
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec).lexically_normal();
-    const std::string place = hex(fnv1a(absolute.native()));
+    const std::uint64_t placeHash = fnv1a(absolute.native());
+    const std::string place = hex(placeHash);
     const std::string state = std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
                               std::to_string(st.st_mtim.tv_nsec) + ":" + kFormatVersion;
     const fs::path folder = cacheDir() / "jet";
-    const fs::path copy = folder / (place + "-" + hex(fnv1a(state, fnv1a(absolute.native()))) + ".sqlite");
+    const fs::path copy = folder / (place + "-" + hex(fnv1a(state, placeHash)) + ".sqlite");
     if (fs::is_regular_file(copy, ec))
         return copy;
     fs::create_directories(folder, ec);

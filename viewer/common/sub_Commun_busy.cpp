@@ -4,6 +4,7 @@
 #include "sub_Declare.h"
 
 #include "database.h"
+#include "failures.h"
 #include "files.h"
 
 namespace sub_Commun {
@@ -61,6 +62,16 @@ void Show_Vehicle_Picture(PictureControl *picVehi, const std::string &CODMOD)
     const auto file = platform::resolveCaseBlind(platform::pathFromText(path));
     if (file)
         picVehi->loadPicture(*file);
+}
+
+BusySpan::BusySpan(const BusyWindow &window) : m_window(window)
+{
+    orva::Ignore([&] { Begin_Busy(m_window); });
+}
+
+BusySpan::~BusySpan()
+{
+    orva::Ignore([&] { End_Busy(m_window); });
 }
 
 } // namespace sub_Commun

@@ -26,6 +26,19 @@ void Begin_Busy(const BusyWindow &window);
 // The caption kept for that window back, then the default pointer.
 void End_Busy(const BusyWindow &window);
 
+// The busy state of a window from construction to destruction; a failure of
+// either step is ignored.
+class BusySpan {
+public:
+    explicit BusySpan(const BusyWindow &window);
+    ~BusySpan();
+    BusySpan(const BusySpan &) = delete;
+    BusySpan &operator=(const BusySpan &) = delete;
+
+private:
+    BusyWindow m_window;
+};
+
 // While it lives, a Jet database that an opening converts shows window busy
 // (Begin_Busy, then End_Busy when the conversion ends); repaint runs after
 // each change, so that the sign shows while the conversion holds the thread.

@@ -155,13 +155,11 @@ bool frmPage::Load_Print_Page(const std::string &path)
     Process_Events();
     RaccourciCancel = false;
     // The page may take a while to load: the window shows it is busy.
-    sub_Commun::Begin_Busy(Busy());
+    const sub_Commun::BusySpan busy(Busy());
     c.WB_Raccourci.navigate("file://" + path);
     Process_Events();
     // The page is printed by the program once it has loaded.
-    const bool printed = sub_Web::Print_Loaded_Page(c.WB_Raccourci, s.printWait) == 0;
-    sub_Commun::End_Busy(Busy());
-    return printed;
+    return sub_Web::Print_Loaded_Page(c.WB_Raccourci, s.printWait) == 0;
 }
 
 void frmPage::End_Print_Page()

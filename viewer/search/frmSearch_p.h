@@ -75,17 +75,7 @@ struct Query {
     std::string emptyPage;
 };
 
-// The busy state of a window from construction to destruction.
-class BusySpan {
-public:
-    explicit BusySpan(const sub_Commun::BusyWindow &window);
-    ~BusySpan();
-    BusySpan(const BusySpan &) = delete;
-    BusySpan &operator=(const BusySpan &) = delete;
-
-private:
-    sub_Commun::BusyWindow m_window;
-};
+using sub_Commun::BusySpan;
 
 // A snapshot of the query's records; throws DbError when db is not open.
 std::unique_ptr<platform::Recordset> Open_Snapshot(const std::shared_ptr<platform::Database> &db,

@@ -44,16 +44,6 @@ std::string Option(const std::string &value, const std::string &label)
     return "<OPTION value = \"" + value + "\">" + label + "</OPTION>" + kCrLf;
 }
 
-BusySpan::BusySpan(const sub_Commun::BusyWindow &window) : m_window(window)
-{
-    Ignore([&] { sub_Commun::Begin_Busy(m_window); });
-}
-
-BusySpan::~BusySpan()
-{
-    Ignore([&] { sub_Commun::End_Busy(m_window); });
-}
-
 std::unique_ptr<platform::Recordset> Open_Snapshot(const std::shared_ptr<platform::Database> &db,
                                                    const std::string &sql, const platform::DbValues &params)
 {

@@ -2,6 +2,7 @@
 // loop on a real display: message boxes that wait for their button, and Qt's
 // texts in the program's language.
 #include "qt_language.h"
+#include "shown_window.h"
 #include "qt_ui.h"
 #include "test_paths.h"
 #include "wait_until.h"
@@ -31,15 +32,7 @@ using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-// The shown window of that kind, if any.
-template <typename Window>
-Window *shownWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
-            return window;
-    return nullptr;
-}
+using testsupport::shownWindow;
 
 // Runs act on the dialog shown at the time, ms from now; none shown: open
 // stays false.

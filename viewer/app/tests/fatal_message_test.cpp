@@ -2,6 +2,7 @@
 // message boxes and display: each box waits for its button, and the program
 // ends only after the last one.
 #include "fake_end.h"
+#include "shown_window.h"
 #include "folders.h"
 #include "qt_ui.h"
 #include "sub_Declare.h"
@@ -75,10 +76,7 @@ TEST(FatalMessage, EachBoxWaitsForOkAndTheViewerEndsAfterTheLast)
     std::vector<qint64> ends;
     const std::function<void()> pressOkLater = [&] {
         QTimer::singleShot(1000, [&] {
-            QMessageBox *box = nullptr;
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *shown = qobject_cast<QMessageBox *>(widget); shown && shown->isVisible())
-                    box = shown;
+            QMessageBox *box = testsupport::shownWindow<QMessageBox>();
             boxes.push_back({box ? box->text() : QString(), box ? clock.elapsed() : -1});
             if (!box)
                 return;

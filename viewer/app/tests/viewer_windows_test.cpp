@@ -2,6 +2,7 @@
 // window's search button opens the one search window of the edition, or
 // hands back to it when the page came from one of its results.
 #include "viewer_windows.h"
+#include "shown_window.h"
 
 #include "FrmPageWindow.h"
 #include "ImagingPageWindow.h"
@@ -42,20 +43,13 @@ void PrintTo(const Edition &edition, std::ostream *out)
     *out << edition.name;
 }
 
-template <class Window>
-Window *shown()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
-            return window;
-    return nullptr;
-}
+using testsupport::shownWindow;
 
 // The search window shown, its page loaded (a click while it loads waits on
 // the load).
 orva::FrmSearchWindow *searchReady()
 {
-    auto *search = shown<orva::FrmSearchWindow>();
+    auto *search = shownWindow<orva::FrmSearchWindow>();
     return search && search->browser().readyState() == 4 && !search->browser().busy() ? search : nullptr;
 }
 
@@ -158,21 +152,21 @@ TEST_P(ViewerWindowsTest, PageSearchButtonOpensTheSearchWindowOverThePage)
 {
     orva::FrmSearchWindow *opened = nullptr;
     Script script;
-    script.then([] { return shown<orva::FrmPageWindow>(); },
-                [] { clickButton(*shown<orva::FrmPageWindow>(), "btSearch"); });
+    script.then([] { return shownWindow<orva::FrmPageWindow>(); },
+                [] { clickButton(*shownWindow<orva::FrmPageWindow>(), "btSearch"); });
     script.then([] { return searchReady(); }, [&] {
-        opened = shown<orva::FrmSearchWindow>();
-        EXPECT_TRUE(shown<orva::FrmPageWindow>());
+        opened = shownWindow<orva::FrmSearchWindow>();
+        EXPECT_TRUE(shownWindow<orva::FrmPageWindow>());
         EXPECT_EQ(QApplication::activeModalWidget(), opened);
         clickButton(*opened, "btQuit");
     });
-    script.then([] { return !shown<orva::FrmSearchWindow>(); }, [] {
-        auto *window = shown<orva::FrmPageWindow>();
+    script.then([] { return !shownWindow<orva::FrmSearchWindow>(); }, [] {
+        auto *window = shownWindow<orva::FrmPageWindow>();
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->enabled("btRetour"));
         clickButton(*window, "btRetour");
     });
-    script.then([] { return !shown<orva::FrmPageWindow>(); }, [] {});
+    script.then([] { return !shownWindow<orva::FrmPageWindow>(); }, [] {});
     script.start();
     windows.page()->Show();
     EXPECT_TRUE(script.done()) << script.waitingFor();
@@ -183,10 +177,10 @@ TEST_P(ViewerWindowsTest, PageSearchButtonOpensTheSearchWindowOverThePage)
     // The main window's search is the same window, and it takes the mouse.
     Script again;
     again.then([] { return searchReady(); }, [&] {
-        EXPECT_EQ(shown<orva::FrmSearchWindow>(), opened);
+        EXPECT_EQ(shownWindow<orva::FrmSearchWindow>(), opened);
         clickButton(*opened, "btQuit");
     });
-    again.then([] { return !shown<orva::FrmSearchWindow>(); }, [] {});
+    again.then([] { return !shownWindow<orva::FrmSearchWindow>(); }, [] {});
     again.start();
     windows.search(main.get())->Show();
     EXPECT_TRUE(again.done()) << again.waitingFor();
@@ -195,22 +189,22 @@ TEST_P(ViewerWindowsTest, PageSearchButtonOpensTheSearchWindowOverThePage)
 TEST_P(ViewerWindowsTest, PageOfASearchResultHandsBackToTheSearchWindow)
 {
     Script script;
-    script.then([] { return shown<orva::FrmSearchWindow>(); }, [this] {
+    script.then([] { return shownWindow<orva::FrmSearchWindow>(); }, [this] {
         // What a result link does: the page is shown, then its window.
         page().Show_Page();
         page().Show();
     });
-    script.then([] { return shown<orva::FrmPageWindow>(); },
-                [] { clickButton(*shown<orva::FrmPageWindow>(), "btSearch"); });
-    script.then([] { return !shown<orva::FrmPageWindow>() && searchReady(); }, [this] {
-        auto *search = shown<orva::FrmSearchWindow>();
+    script.then([] { return shownWindow<orva::FrmPageWindow>(); },
+                [] { clickButton(*shownWindow<orva::FrmPageWindow>(), "btSearch"); });
+    script.then([] { return !shownWindow<orva::FrmPageWindow>() && searchReady(); }, [this] {
+        auto *search = shownWindow<orva::FrmSearchWindow>();
         ASSERT_TRUE(search);
         EXPECT_TRUE(page().Loaded());
         EXPECT_FALSE(sub_Declare.PageClosed);
         EXPECT_EQ(QApplication::activeModalWidget(), search);
         clickButton(*search, "btQuit");
     });
-    script.then([] { return !shown<orva::FrmSearchWindow>(); }, [] {});
+    script.then([] { return !shownWindow<orva::FrmSearchWindow>(); }, [] {});
     script.start();
     windows.search(main.get())->Show();
     EXPECT_TRUE(script.done()) << script.waitingFor();

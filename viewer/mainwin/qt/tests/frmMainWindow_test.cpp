@@ -229,13 +229,7 @@ protected:
     }
 
     // The drawing page window while it is shown.
-    static orva::FrmPageWindow *pageWindow()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *page = qobject_cast<orva::FrmPageWindow *>(widget); page && page->isVisible())
-                return page;
-        return nullptr;
-    }
+    static orva::FrmPageWindow *pageWindow() { return shownWindow<orva::FrmPageWindow>(); }
 
     // The page window's browsers that have loaded a file, their documents complete.
     static int loadedViews(QWidget &window)
@@ -609,13 +603,7 @@ ResultShown resultRows(const char *marker)
 // search, and Quit. Each step waits on what it checks and leaves a screenshot.
 class SearchWalk : public EditionWalk {
 protected:
-    static orva::FrmSearchWindow *searchWindow()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<orva::FrmSearchWindow *>(widget); window && window->isVisible())
-                return window;
-        return nullptr;
-    }
+    static orva::FrmSearchWindow *searchWindow() { return shownWindow<orva::FrmSearchWindow>(); }
 
     QVariant inSearch(const QString &script) { return runIn(m_search->browser().view()->page(), script); }
 

@@ -167,13 +167,7 @@ protected:
         ASSERT_TRUE(waitUntil([] { return shownPage() == nullptr; }));
     }
 
-    static orva::FrmPageWindow *shownPage()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *page = qobject_cast<orva::FrmPageWindow *>(widget); page && page->isVisible())
-                return page;
-        return nullptr;
-    }
+    static orva::FrmPageWindow *shownPage() { return shownWindow<orva::FrmPageWindow>(); }
 
     // The page window's browser showing the work file name.
     static QWebEngineView *viewOf(QWidget &window, const char *name)

@@ -3,6 +3,7 @@
 #include "frmMainWindow.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
+#include "shown_window.h"
 #include "test_paths.h"
 #include "viewer_windows.h"
 #include "wait_until.h"
@@ -77,14 +78,7 @@ inline const Edition kEditions[] = {{"XP", &orva::Xp_Windows},
                                     {"VoVU", &orva::VoVU_Windows},
                                     {"XP_Jet", &orva::Xp_Windows, DiscForm::Jet}};
 
-// The shown top-level window of that class, or nullptr.
-template <class Window> Window *shownWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
-            return window;
-    return nullptr;
-}
+using testsupport::shownWindow;
 
 // Runs open, which shows a modal window of that class, and inside in that
 // window's loop once it is shown. Whether it was shown within the limit;
