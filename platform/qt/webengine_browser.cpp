@@ -7,6 +7,7 @@
 #include "webengine_setup.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QPrintDialog>
@@ -29,7 +30,9 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -129,7 +132,10 @@ bool mayLoad(const std::filesystem::path &path)
     for (const std::filesystem::path &folder : pageFolders()()) {
         if (folder.empty())
             continue;
-        const std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
+        // A folder the settings write in another case than the disc's is
+        // found as the files are.
+        const std::filesystem::path root =
+            std::filesystem::weakly_canonical(resolveCaseBlind(folder).value_or(folder), ec);
         if (ec)
             continue;
         const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
@@ -179,28 +185,6 @@ public:
         info.redirect(target);
     }
 };
-
-// Waits in a nested event loop until done() holds or ms have passed.
-constexpr int kPostDelayMs = 5;
-
-template <typename Done> bool waitFor(Done done, int ms)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(ms);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    return done();
-}
 
 } // namespace
 
@@ -300,19 +284,19 @@ void WebEngineBrowser::navigate(const std::string &pathOrUrl)
 {
     awaitRefusalEnd();
     endLoadUnderWay();
-    const QUrl url = toQUrl(pathOrUrl);
-    m_ownLoad = OwnLoad{url, reportedUrl(url)};
-    m_expected.push_back(m_ownLoad->reported);
-    m_page->load(url);
+    m_ownLoadUrl = toQUrl(pathOrUrl);
+    m_ledger.askLoad(reportedUrl(m_ownLoadUrl));
+    m_page->load(m_ownLoadUrl);
 }
 
 bool WebEngineBrowser::navigateFrame(const std::string &pathOrUrl, const std::string &frameName)
 {
     awaitRefusalEnd();
     const QUrl url = toQUrl(pathOrUrl);
-    const int serial = ++m_frameSerial;
+    const int serial = m_ledger.askFrameLoad(reportedUrl(url), frameName);
     // The frame element's load event marks the end of the load; the host polls
-    // for the mark while it waits.
+    // for the mark while it waits. The script is built in one pass: the
+    // address holds escapes ("%3F") that a second pass would read as markers.
     const QString script = QStringLiteral(
                                "(function(n,u,s){var w=window.frames[n];if(!w)return false;"
                                "var el=null;try{el=w.frameElement;}catch(e){}"
@@ -320,14 +304,11 @@ bool WebEngineBrowser::navigateFrame(const std::string &pathOrUrl, const std::st
                                "window.__orvaFrameDone=window.__orvaFrameDone||{};"
                                "window.__orvaFrameDone[n]=s;},{once:true});"
                                "w.location.href=u;return true;})(%1,%2,%3)")
-                               .arg(jsText(frameName), jsString(url.toString(QUrl::FullyEncoded)))
-                               .arg(serial);
-    // Loads asked for one after the other keep their own entries: the engine
-    // may report the first after the second was asked for.
-    m_frameLoads.push_back(FrameLoad{reportedUrl(url), frameName, serial, false});
+                               .arg(jsText(frameName), jsString(url.toString(QUrl::FullyEncoded)),
+                                    QString::number(serial));
     const auto result = runScript(script);
     if (!result || !result->toBool()) {
-        dropFrameLoad(serial);
+        m_ledger.dropFrameLoad(serial);
         return false;
     }
     return true;
@@ -337,6 +318,22 @@ void WebEngineBrowser::setBeforeNavigate(BeforeNavigateHandler handler)
 {
     m_handler = std::move(handler);
 }
+
+namespace {
+
+NavigationCause causeOf(int type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeTyped:
+        return NavigationCause::Typed;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return NavigationCause::BackForward;
+    default:
+        return NavigationCause::Other;
+    }
+}
+
+} // namespace
 
 bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
 {
@@ -349,7 +346,7 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
             post([handler] { handler->invoke(); });
         }
         if (isMainFrame)
-            m_refused = reportedUrl(url);
+            m_ledger.refuse(reportedUrl(url));
         return false;
     }
 
@@ -358,100 +355,29 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
     // already decided on.
     if (type == QWebEnginePage::NavigationTypeRedirect && url.isLocalFile() && caseRedirects().take(url))
         return true;
-    // The own load asked once more: decided on already.
-    if (isMainFrame && m_ownLoad && m_ownLoad->pending && reportedUrl(url) == m_ownLoad->reported) {
-        m_ownLoad->pending = false;
-        m_loadInFlight = true;
+    const std::string reported = reportedUrl(url);
+    if (m_ledger.isOwnLoadAskedAgain(reported, isMainFrame))
         return true;
-    }
 
-    BeforeNavigate event;
-    event.url = reportedUrl(url);
-    event.isMainFrame = isMainFrame;
-
-    bool programLoad = false;
-    int frameSerial = 0;
-    if (isMainFrame) {
-        auto it = std::find(m_expected.begin(), m_expected.end(), event.url);
-        if (it == m_expected.end() && type == QWebEnginePage::NavigationTypeTyped && !m_expected.empty())
-            it = m_expected.begin();
-        if (it != m_expected.end()) {
-            // Loads asked for before this one were replaced by it.
-            m_expected.erase(m_expected.begin(), it + 1);
-            programLoad = true;
-        } else if (type == QWebEnginePage::NavigationTypeBackForward && m_backPending > 0) {
-            --m_backPending;
-            programLoad = true;
-        }
-    } else {
-        if (const FrameLoad *load = frameLoadFor(event.url)) {
-            event.targetFrameName = load->frameName;
-            frameSerial = load->serial;
-        }
-    }
-    qCDebug(lcBrowser) << "navigation" << url << type << isMainFrame << programLoad;
-
-    // The handler may process events, so the frame entry is looked up again after it.
-    const std::string frameName = event.targetFrameName;
+    const NavigationLedger::Request request = m_ledger.classify(reported, causeOf(type), isMainFrame);
+    qCDebug(lcBrowser) << "navigation" << url << type << isMainFrame << request.ownLoad;
+    BeforeNavigate event{reported, request.frameName, isMainFrame, false};
     if (m_handler)
         m_handler(event);
-    const auto found = std::find_if(m_frameLoads.begin(), m_frameLoads.end(),
-                                    [&](const FrameLoad &load) { return frameSerial && load.serial == frameSerial; });
-    FrameLoad *frameLoad = found == m_frameLoads.end() ? nullptr : &*found;
-
-    if (event.cancel) {
-        if (isMainFrame) {
-            m_refused = event.url;
-            m_cancelled.push_back(event.url);
-            if (m_cancelled.size() > 32)
-                m_cancelled.pop_front();
-        }
-        if (frameLoad)
-            dropFrameLoad(frameSerial);
-        return false;
+    const QUrl current = m_page->url();
+    const bool sameDocument =
+        url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == current.adjusted(QUrl::RemoveFragment);
+    switch (m_ledger.decide(request, event.cancel, sameDocument)) {
+    case NavigationLedger::Replaced::Document:
+        dropClicks({}, true);
+        break;
+    case NavigationLedger::Replaced::Frame:
+        dropClicks(request.frameName, false);
+        break;
+    case NavigationLedger::Replaced::Nothing:
+        break;
     }
-    if (isMainFrame) {
-        const QUrl current = m_page->url();
-        const bool sameDocument = url.hasFragment() && url.adjusted(QUrl::RemoveFragment) ==
-                                                           current.adjusted(QUrl::RemoveFragment);
-        if (!sameDocument) {
-            if (!m_ownLoad || m_ownLoad->reported != event.url)
-                m_ownLoad.reset();
-            m_loadInFlight = true;
-            dropClicks({}, true);
-            m_frameLoads.clear();
-        }
-        // A page started again after a cancel of the same address is a new load.
-        std::erase(m_cancelled, event.url);
-    } else if (frameLoad) {
-        frameLoad->accepted = true;
-        dropClicks(frameName, false);
-    }
-    return true;
-}
-
-// The frame load that a frame navigation belongs to: the first asked for at
-// that address and not yet seen.
-WebEngineBrowser::FrameLoad *WebEngineBrowser::frameLoadFor(const std::string &url)
-{
-    for (FrameLoad &load : m_frameLoads) {
-        if (!load.accepted && load.url == url)
-            return &load;
-    }
-    return nullptr;
-}
-
-bool WebEngineBrowser::askOwnLoadAgain(const QWebEngineLoadingInfo &info)
-{
-    const bool dropped = info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
-                         info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain;
-    if (!dropped || !m_ownLoad || m_ownLoad->askedAgain || m_ownLoad->reported != reportedUrl(info.url()))
-        return false;
-    qCDebug(lcBrowser) << "asking again for" << m_ownLoad->url;
-    m_ownLoad->askedAgain = true;
-    m_ownLoad->pending = true;
-    m_page->load(m_ownLoad->url);
-    return true;
+    return !event.cancel;
 }
 
 void WebEngineBrowser::awaitRefusalEnd()
@@ -459,86 +385,103 @@ void WebEngineBrowser::awaitRefusalEnd()
     // The engine reports the end within a few milliseconds; a report that
     // never comes costs this much once.
     constexpr int kRefusalEndMs = 1000;
-    if (m_refused && !waitFor([this] { return !m_refused; }, kRefusalEndMs))
-        qCDebug(lcBrowser) << "no end reported for the refused" << toQString(*m_refused);
-    m_refused.reset();
+    if (m_ledger.refused() && !waitFor([this] { return !m_ledger.refused(); }, kRefusalEndMs))
+        qCDebug(lcBrowser) << "no end reported for the refused" << toQString(*m_ledger.refused());
+    m_ledger.forgetRefused();
 }
 
 void WebEngineBrowser::endLoadUnderWay()
 {
-    if (!m_loadInFlight)
+    if (!m_ledger.loadInFlight())
         return;
     // What is still to come of the old page is not wanted: stopping it ends a
     // load that waits for its files, but not the reading of a page already
     // received, which the engine finishes first.
     m_page->triggerAction(QWebEnginePage::Stop);
-    if (!waitFor([this] { return !m_loadInFlight; }, m_scriptTimeout))
+    if (!waitFor([this] { return !m_ledger.loadInFlight(); }, m_scriptTimeout))
         qCDebug(lcBrowser) << "no end reported for the load under way";
-    // A Back under way ends here too, short of its entry.
-    m_backPending = 0;
+    m_ledger.endBack();
 }
 
-void WebEngineBrowser::dropFrameLoad(int serial)
+template <typename Done> bool WebEngineBrowser::waitFor(Done done, int ms)
 {
-    std::erase_if(m_frameLoads, [serial](const FrameLoad &load) { return load.serial == serial; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0)
+            return false;
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(int(left));
+        QEventLoop *outer = std::exchange(m_waiting, &loop);
+        loop.exec();
+        m_waiting = outer;
+        // What the outer wait looks for may have come while this one ran.
+        if (outer)
+            outer->quit();
+    }
+    return true;
 }
+
+void WebEngineBrowser::wake()
+{
+    if (m_waiting)
+        m_waiting->quit();
+}
+
+namespace {
+
+LoadReport reportOf(const QWebEngineLoadingInfo &info)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        return LoadReport::Started;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        return LoadReport::Finished;
+    default:
+        return info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+                       info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain
+                   ? LoadReport::Dropped
+                   : LoadReport::Failed;
+    }
+}
+
+} // namespace
 
 void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     const std::string url = reportedUrl(info.url());
     qCDebug(lcBrowser) << "loading" << info.url() << info.status() << info.errorCode() << info.errorDomain()
                        << info.errorString();
-    if (m_refused && info.status() != QWebEngineLoadingInfo::LoadStartedStatus && url == *m_refused)
-        m_refused.reset();
+    const LoadReport report = reportOf(info);
     // A forwarded click never loads anything (its navigation is always
     // refused), however late the engine reports it: a report that came after
     // the page its procedure loads had started would end that page's wait.
-    if (info.url().scheme() == QLatin1String(kForwardScheme))
-        return;
-    const auto cancelled = std::find(m_cancelled.begin(), m_cancelled.end(), url);
-    if (cancelled != m_cancelled.end()) {
-        // The engine's report of a navigation the handler cancelled: the page
-        // shown is still the old one.
-        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-            m_cancelled.erase(cancelled);
-        return;
+    if (info.url().scheme() == QLatin1String(kForwardScheme)) {
+        if (report != LoadReport::Started && m_ledger.refused() == url)
+            m_ledger.forgetRefused();
+    } else if (m_ledger.report(url, report, m_page->history()->currentItemIndex())) {
+        qCDebug(lcBrowser) << "asking again for" << m_ownLoadUrl;
+        m_page->load(m_ownLoadUrl);
     }
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-        m_loadInFlight = true;
-        // A new top document ends every frame load of the old one, also
-        // when the load never passed the navigation check (about:blank).
-        m_frameLoads.clear();
-        return;
-    }
-    if (askOwnLoadAgain(info))
-        return;
-    if (m_ownLoad && m_ownLoad->reported == url)
-        m_ownLoad.reset();
-    m_loadInFlight = false;
-    // A Back ends wherever it lands, about:blank included.
-    if (m_backPending > 0 && m_page->history()->currentItemIndex() <= m_backTarget)
-        m_backPending = 0;
-    // Some loads (about:blank) never pass the navigation check: their end,
-    // and the end of any load that replaced them, settles what was asked for.
-    const auto done = std::find(m_expected.begin(), m_expected.end(), url);
-    if (done != m_expected.end())
-        m_expected.erase(m_expected.begin(), done + 1);
+    wake();
 }
 
 void WebEngineBrowser::refreshFrameLoads()
 {
-    if (m_frameLoads.empty())
+    if (!m_ledger.hasFrameLoads())
         return;
     const auto done = runScript(QStringLiteral("window.__orvaFrameDone||{}"));
     if (!done)
         return;
-    // The serial of the last load each frame finished; it ends the loads asked
-    // for that frame before it too.
-    const QVariantMap finished = done->toMap();
-    std::erase_if(m_frameLoads, [&](const FrameLoad &load) {
-        const auto it = finished.constFind(toQString(load.frameName));
-        return it != finished.constEnd() && it->toInt() >= load.serial;
-    });
+    std::map<std::string, int> finished;
+    const QVariantMap marks = done->toMap();
+    for (auto it = marks.constBegin(); it != marks.constEnd(); ++it)
+        finished[fromQString(it.key())] = it->toInt();
+    m_ledger.framesFinished(finished);
 }
 
 int WebEngineBrowser::readyState()
@@ -549,7 +492,7 @@ int WebEngineBrowser::readyState()
 bool WebEngineBrowser::busy()
 {
     refreshFrameLoads();
-    return !m_expected.empty() || m_backPending > 0 || m_loadInFlight || !m_frameLoads.empty();
+    return m_ledger.busy();
 }
 
 std::string WebEngineBrowser::documentUrl()
@@ -717,6 +660,7 @@ BrowserStatus WebEngineBrowser::print()
                                   [&](const QString &, bool ok) {
                                       finished = true;
                                       success = ok;
+                                      wake();
                                   });
         const std::filesystem::path file(pdf);
         m_page->printToPdf(qStringFromPath(file));
@@ -736,8 +680,9 @@ BrowserStatus WebEngineBrowser::print()
     const BrowserStatus failed{kPrintFailed, "Printer error: " + fromQString(printer->printerName())};
     auto state = std::make_shared<std::pair<bool, bool>>(false, false);
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(m_view, &QWebEngineView::printFinished, this, [state, printer, connection](bool ok) {
+    *connection = connect(m_view, &QWebEngineView::printFinished, this, [this, state, printer, connection](bool ok) {
         *state = {true, ok};
+        wake();
         delete printer;
         QObject::disconnect(*connection);
     });
@@ -752,11 +697,7 @@ void WebEngineBrowser::goBack()
         return;
     awaitRefusalEnd();
     endLoadUnderWay();
-    // Loads asked for and not yet begun are replaced by the Back.
-    m_expected.clear();
-    m_ownLoad.reset();
-    ++m_backPending;
-    m_backTarget = m_page->history()->currentItemIndex() - 1;
+    m_ledger.askBack(m_page->history()->currentItemIndex() - 1);
     m_page->triggerAction(QWebEnginePage::Back);
 }
 
@@ -771,6 +712,7 @@ void WebEngineBrowser::post(std::function<void()> action)
     // of its own queued behind our timer; an action that waited on the page
     // before that work ran would get no answer until its time limit. A short
     // delay lets the engine finish first.
+    constexpr int kPostDelayMs = 5;
     QTimer::singleShot(kPostDelayMs, this, std::move(action));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser.h"
+#include "navigation_ledger.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,7 +9,6 @@
 #include <QVariant>
 #include <QWebEngineView>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QEventLoop;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -88,20 +89,13 @@ private:
     std::optional<QVariant> runOnBody(const std::string &frameName, const QString &body);
     void refreshFrameLoads();
     void dropClicks(const std::string &frameName, bool all);
+    void wake();
 
     struct BoundClick {
         std::string frameName;
         std::shared_ptr<ClickHandler> handler;
     };
-    struct FrameLoad {
-        std::string url; // reported form
-        std::string frameName;
-        int serial = 0;
-        bool accepted = false;
-    };
 
-    FrameLoad *frameLoadFor(const std::string &url);
-    void dropFrameLoad(int serial);
     // Waits (a little at most) for the engine to end the refused navigation.
     void awaitRefusalEnd();
     // Ends the load of the whole view under way, and waits (up to the script
@@ -110,37 +104,18 @@ private:
     // the old one, or the new one's end under the old one's start, and then
     // shows the new page without a word.
     void endLoadUnderWay();
-    // Asks once more for the own load that the engine dropped without an
-    // error; true when it did.
-    bool askOwnLoadAgain(const QWebEngineLoadingInfo &info);
+    // Waits in a nested event loop until done() holds or ms have passed,
+    // looking again each time the engine reports a load.
+    template <typename Done> bool waitFor(Done done, int ms);
 
     QPointer<QWebEngineView> m_view;
     WebEnginePage *m_page = nullptr;
     BeforeNavigateHandler m_handler;
     int m_scriptTimeout = 5000;
 
-    std::deque<std::string> m_expected; // program loads of the whole view not yet seen
-    int m_backPending = 0;
-    int m_backTarget = 0;               // history index the last Back goes to
-    bool m_loadInFlight = false;        // an accepted load of the whole view not yet finished
-    // A refused navigation of the whole view whose end the engine has not
-    // reported yet: the engine ends it by stopping the view's loading, which
-    // would also stop a load asked for before that.
-    std::optional<std::string> m_refused;
-    // The program's last load of the whole view while it may still be asked
-    // again: right after a refused navigation the engine sometimes drops the
-    // next load without an error; it is then asked once more, as the same
-    // navigation (the handler is not asked again).
-    struct OwnLoad {
-        QUrl url;
-        std::string reported;    // url as the engine reports it
-        bool askedAgain = false; // it was asked once more
-        bool pending = false;    // and the engine has not yet begun that navigation
-    };
-    std::optional<OwnLoad> m_ownLoad;
-    std::deque<std::string> m_cancelled; // cancelled addresses whose engine events are ignored
-    std::vector<FrameLoad> m_frameLoads; // in the order asked for
-    int m_frameSerial = 0;
+    NavigationLedger m_ledger;
+    QUrl m_ownLoadUrl; // the program's last load of the whole view, for asking it again
+    QEventLoop *m_waiting = nullptr;
 
     std::map<int, BoundClick> m_clicks;
     int m_nextClick = 1;

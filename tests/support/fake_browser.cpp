@@ -41,7 +41,7 @@ void FakeBrowser::setPrintStatus(int32_t status, platform::BrowserStatus queryRe
 
 void FakeBrowser::navigate(const std::string &pathOrUrl)
 {
-    const std::string url = platform::urlForPath(pathOrUrl);
+    const std::string url = platform::normalUrl(platform::urlForPath(pathOrUrl));
     m_navigations.push_back({url, {}});
     ++m_pendingLoads;
     m_queue.push_back([this, url] { deliver(url, {}, true, true, false); });
@@ -51,7 +51,7 @@ bool FakeBrowser::navigateFrame(const std::string &pathOrUrl, const std::string 
 {
     if (!m_document.frames.count(frameName))
         return false;
-    const std::string url = platform::urlForPath(pathOrUrl);
+    const std::string url = platform::normalUrl(platform::urlForPath(pathOrUrl));
     m_navigations.push_back({url, frameName});
     ++m_pendingLoads;
     m_queue.push_back([this, url, frameName] { deliver(url, frameName, false, true, false); });
@@ -61,9 +61,12 @@ bool FakeBrowser::navigateFrame(const std::string &pathOrUrl, const std::string 
 void FakeBrowser::deliver(std::string url, std::string frameName, bool isMainFrame, bool programLoad, bool back)
 {
     platform::BeforeNavigate event{platform::decodeCommandUrl(url), frameName, isMainFrame, false};
-    m_handlerUrls.push_back(event.url);
-    if (m_handler)
-        m_handler(event);
+    // As in the engine, a blank page is no navigation the handler hears of.
+    if (url != "about:blank") {
+        m_handlerUrls.push_back(event.url);
+        if (m_handler)
+            m_handler(event);
+    }
     if (programLoad)
         --m_pendingLoads;
     if (event.cancel)

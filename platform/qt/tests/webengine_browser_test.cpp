@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -216,6 +217,66 @@ TEST_F(WebEngineBrowserTest, PagesReadOnlyTheGivenFolders)
     EXPECT_NE(m_browser->elementValue("s1", "lien"), std::optional<std::string>("secret"));
     WebEngineBrowser::setPageFolders(nullptr);
 }
+
+// A disc folder the settings name in another case than the disc's, through
+// a "." of their own: its pages load as from the folder itself.
+TEST_F(WebEngineBrowserTest, GivenFolderInAnotherCaseLoadsItsPages)
+{
+    const std::filesystem::path disc = m_dir / "disc";
+    testsupport::writeFile(disc / "FR" / "right.htm", "<html><body><input id=\"r1\" value=\"right\"></body></html>");
+    testsupport::writeFile(disc / "FR" / "Main.HTM", "<html><frameset cols=\"*\"><frame name=\"droite\" "
+                                                     "src=\"right.htm\"></frameset></html>");
+    WebEngineBrowser::setPageFolders([&] { return std::vector<std::filesystem::path>{m_dir / "DISC" / "." / ""}; });
+    load(platform::textFromPath(disc / "FR" / "Main.HTM"));
+    EXPECT_EQ(m_browser->elementValue("r1", "droite"), "right");
+    WebEngineBrowser::setPageFolders(nullptr);
+}
+
+// Folders whose names the engine writes with escapes ("%3F", "%3C", "%25"):
+// pages and frame loads there show what they hold.
+struct OddFolder {
+    const char *name;
+    const char *folder; // UTF-8
+};
+
+const OddFolder kOddFolders[] = {
+    {"QuestionAndPercent", "Pi\xC3\xA8" "ces n\xC2\xB0" "3 ? 100% \xC3\xA9t\xC3\xA9"},
+    {"AngleBrackets", "a<b>c"},
+    {"Hash", "d#e"},
+    {"Escapes", "f%3Fg%25h"},
+    {"PercentDigits", "%1x %20"},
+};
+
+void PrintTo(const OddFolder &folder, std::ostream *out)
+{
+    *out << folder.name;
+}
+
+class OddFolderTest : public WebEngineBrowserTest, public ::testing::WithParamInterface<OddFolder> {};
+
+TEST_P(OddFolderTest, FrameLoadShowsItsPage)
+{
+    const std::string folder = GetParam().folder;
+    page(folder + "/right.htm", "<html><body><input id=\"p2\" value=\"right\"></body></html>");
+    const std::string other = page(folder + "/other.htm", "<html><body><input id=\"p2\" value=\"other\"></body></html>");
+    const std::string main = page(folder + "/main.htm", "<html><frameset cols=\"*\"><frame name=\"droite\" "
+                                                        "src=\"right.htm\"></frameset></html>");
+    load(main);
+    EXPECT_EQ(m_browser->elementValue("p2", "droite"), "right");
+    ASSERT_TRUE(m_browser->navigateFrame(other, "droite"));
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(m_browser->elementValue("p2", "droite"), "other");
+    const BeforeNavigate *event = eventFor("file://" + other);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->targetFrameName, "droite");
+}
+
+std::string oddFolderName(const ::testing::TestParamInfo<OddFolder> &info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OddFolderTest, ::testing::ValuesIn(kOddFolders), oddFolderName);
 
 class Window : public orva::NamedProcedures {};
 
