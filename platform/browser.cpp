@@ -43,6 +43,21 @@ std::string normalUrl(const std::string &url)
     return std::string(kFile) + normalizePath(path) + (tail == std::string::npos ? std::string() : url.substr(tail));
 }
 
+std::string pageFileUrl(const std::string &path)
+{
+    std::string url = "file://";
+    url.reserve(url.size() + path.size());
+    for (const char c : path) {
+        switch (c) {
+        case '%': url += "%25"; break;
+        case '?': url += "%3F"; break;
+        case '#': url += "%23"; break;
+        default: url += c;
+        }
+    }
+    return url;
+}
+
 bool isCommandUrl(std::string_view url)
 {
     const std::string u = ucase(url);

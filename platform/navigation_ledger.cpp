@@ -119,6 +119,7 @@ NavigationLedger::Replaced NavigationLedger::decide(const Request &request, bool
         m_ownLoad.reset();
     m_loadInFlight = true;
     m_frameLoads.clear();
+    m_frames.clear();
     return Replaced::Document;
 }
 
@@ -139,6 +140,7 @@ bool NavigationLedger::report(const std::string &url, LoadReport report, int his
         // A new top document ends every frame load of the old one, also when
         // the load never passed the navigation check (about:blank).
         m_frameLoads.clear();
+        m_frames.clear();
         return false;
     }
     if (m_ownLoad && m_ownLoad->url == url) {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,12 @@ public:
     // The serial of the last load each frame finished, by frame name.
     void framesFinished(const std::map<std::string, int> &lastSerials);
 
+    // Frames the document shown is known to hold (a frame load found them);
+    // a new document holds none until found again.
+    bool holdsFrame(const std::string &frameName) const { return m_frames.count(frameName) > 0; }
+    void frameHeld(const std::string &frameName) { m_frames.insert(frameName); }
+    void forgetFrames() { m_frames.clear(); }
+
     bool busy() const;
     bool loadInFlight() const { return m_loadInFlight; }
     bool hasFrameLoads() const { return !m_frameLoads.empty(); }
@@ -108,6 +115,7 @@ private:
     std::deque<std::string> m_cancelled; // cancelled addresses whose engine reports are ignored
     std::vector<FrameLoad> m_frameLoads; // in the order asked for
     int m_frameSerial = 0;
+    std::set<std::string> m_frames;
 };
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QPrintDialog>
+#include <QRandomGenerator>
 #include <QPrinter>
 #include <QTimer>
 #include <QWebEngineHistory>
@@ -210,7 +211,8 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int line,
                                   const QString &source) override
     {
-        qCDebug(lcBrowser) << source << line << message;
+        if (!m_browser->frameLoadEnded(message))
+            qCDebug(lcBrowser) << source << line << message;
     }
 
 private:
@@ -241,7 +243,10 @@ QWebEngineProfile *WebEngineBrowser::sharedProfile()
 }
 
 WebEngineBrowser::WebEngineBrowser(QWidget *parent)
-    : m_view(new QWebEngineView(parent))
+    : m_view(new QWebEngineView(parent)),
+      // Console lines of the page that carry this mark end frame loads; a page
+      // cannot guess it.
+      m_frameMark(QStringLiteral("orva-frame-%1:").arg(QRandomGenerator::global()->generate64(), 0, 36))
 {
     m_page = new WebEnginePage(sharedProfile(), this);
     m_view->setPage(m_page);
@@ -271,13 +276,48 @@ std::string WebEngineBrowser::reportedUrl(const QUrl &url)
     return decodeCommandUrl(fromQString(url.toString(QUrl::FullyEncoded)));
 }
 
+namespace {
+
+QUrl literalFile(const std::string &path)
+{
+    return QUrl::fromLocalFile(toQString(path));
+}
+
+// The address of a file address in the reported form ("file://" and a path):
+// the path is literal whatever it holds ("?", "#", "%"); a query or anchor
+// after it is one only where the path before it names a file.
+QUrl fileUrl(const std::string &path)
+{
+    std::error_code ec;
+    if (path.find_first_of("?#") == std::string::npos || std::filesystem::exists(pathFromText(path), ec))
+        return literalFile(path);
+    for (auto at = path.find_last_of("?#"); at != std::string::npos && at > 0; at = path.find_last_of("?#", at - 1)) {
+        if (!std::filesystem::is_regular_file(pathFromText(path.substr(0, at)), ec))
+            continue;
+        QUrl url = literalFile(path.substr(0, at));
+        const std::string tail = path.substr(at);
+        const auto hash = tail.find('#');
+        if (tail.front() == '?')
+            url.setQuery(toQString(tail.substr(1, hash == std::string::npos ? hash : hash - 1)), QUrl::DecodedMode);
+        if (hash != std::string::npos)
+            url.setFragment(toQString(tail.substr(hash + 1)), QUrl::DecodedMode);
+        return url;
+    }
+    return literalFile(path);
+}
+
+} // namespace
+
 QUrl WebEngineBrowser::toQUrl(const std::string &pathOrUrl)
 {
     // In the form the engine reports it: "dir/../x" as "x", so that the
     // navigation is known for the load it belongs to.
+    constexpr std::string_view kFile = "file://";
+    if (pathOrUrl.starts_with(kFile) && !isCommandUrl(pathOrUrl))
+        return fileUrl(pathOrUrl.substr(kFile.size())).adjusted(QUrl::NormalizePathSegments);
     if (urlForPath(pathOrUrl) == pathOrUrl)
         return QUrl(toQString(pathOrUrl)).adjusted(QUrl::NormalizePathSegments);
-    return QUrl::fromLocalFile(toQString(pathOrUrl)).adjusted(QUrl::NormalizePathSegments);
+    return literalFile(pathOrUrl).adjusted(QUrl::NormalizePathSegments);
 }
 
 void WebEngineBrowser::navigate(const std::string &pathOrUrl)
@@ -294,23 +334,43 @@ bool WebEngineBrowser::navigateFrame(const std::string &pathOrUrl, const std::st
     awaitRefusalEnd();
     const QUrl url = toQUrl(pathOrUrl);
     const int serial = m_ledger.askFrameLoad(reportedUrl(url), frameName);
-    // The frame element's load event marks the end of the load; the host polls
-    // for the mark while it waits. The script is built in one pass: the
-    // address holds escapes ("%3F") that a second pass would read as markers.
+    // The frame element's load event tells the host through the console that
+    // the load has ended. The script is built in one pass: the address holds
+    // escapes ("%3F") that a second pass would read as markers.
     const QString script = QStringLiteral(
-                               "(function(n,u,s){var w=window.frames[n];if(!w)return false;"
+                               "(function(n,u,s,m){var w=window.frames[n];if(!w)return false;"
                                "var el=null;try{el=w.frameElement;}catch(e){}"
-                               "if(el)el.addEventListener('load',function(){"
-                               "window.__orvaFrameDone=window.__orvaFrameDone||{};"
-                               "window.__orvaFrameDone[n]=s;},{once:true});"
-                               "w.location.href=u;return true;})(%1,%2,%3)")
+                               "if(el)el.addEventListener('load',function(){console.log(m+s+' '+n);},{once:true});"
+                               "w.location.href=u;return true;})(%1,%2,%3,%4)")
                                .arg(jsText(frameName), jsString(url.toString(QUrl::FullyEncoded)),
-                                    QString::number(serial));
+                                    QString::number(serial), jsString(m_frameMark));
+    // A frame the document is known to hold is loaded without waiting for
+    // the script's answer; the first load of each frame asks whether it is there.
+    if (m_ledger.holdsFrame(frameName)) {
+        m_page->runJavaScript(script, [self = QPointer(this), serial, frameName](const QVariant &loaded) {
+            if (self && !loaded.toBool())
+                self->m_ledger.dropFrameLoad(serial);
+        });
+        return true;
+    }
     const auto result = runScript(script);
     if (!result || !result->toBool()) {
         m_ledger.dropFrameLoad(serial);
         return false;
     }
+    m_ledger.frameHeld(frameName);
+    return true;
+}
+
+bool WebEngineBrowser::frameLoadEnded(const QString &message)
+{
+    if (!message.startsWith(m_frameMark))
+        return false;
+    const QStringView rest = QStringView(message).mid(m_frameMark.size());
+    const qsizetype blank = rest.indexOf(u' ');
+    if (blank < 0)
+        return false;
+    m_ledger.framesFinished({{fromQString(rest.mid(blank + 1).toString()), rest.left(blank).toInt()}});
     return true;
 }
 
@@ -338,6 +398,8 @@ NavigationCause causeOf(int type)
 bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
 {
     if (url.scheme() == QLatin1String(kForwardScheme)) {
+        if (isMainFrame)
+            m_ledger.refuse(reportedUrl(url));
         const auto it = m_clicks.find(url.path().toInt());
         if (it != m_clicks.end()) {
             // The bound procedure may replace this page: run it after the
@@ -345,8 +407,6 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
             std::shared_ptr<ClickHandler> handler = it->second.handler;
             post([handler] { handler->invoke(); });
         }
-        if (isMainFrame)
-            m_ledger.refuse(reportedUrl(url));
         return false;
     }
 
@@ -470,20 +530,6 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
     wake();
 }
 
-void WebEngineBrowser::refreshFrameLoads()
-{
-    if (!m_ledger.hasFrameLoads())
-        return;
-    const auto done = runScript(QStringLiteral("window.__orvaFrameDone||{}"));
-    if (!done)
-        return;
-    std::map<std::string, int> finished;
-    const QVariantMap marks = done->toMap();
-    for (auto it = marks.constBegin(); it != marks.constEnd(); ++it)
-        finished[fromQString(it.key())] = it->toInt();
-    m_ledger.framesFinished(finished);
-}
-
 int WebEngineBrowser::readyState()
 {
     return busy() ? kReadyStateLoading : kReadyStateComplete;
@@ -491,7 +537,6 @@ int WebEngineBrowser::readyState()
 
 bool WebEngineBrowser::busy()
 {
-    refreshFrameLoads();
     return m_ledger.busy();
 }
 
@@ -620,6 +665,9 @@ std::optional<std::string> WebEngineBrowser::bodyAttribute(BodyAttribute attribu
 bool WebEngineBrowser::setBodyAttribute(BodyAttribute attribute, const std::string &value,
                                         const std::string &frameName)
 {
+    // New markup may take frames away.
+    if (attribute == BodyAttribute::InnerHtml)
+        m_ledger.forgetFrames();
     return runOnBody(frameName, QStringLiteral("b.%1=%2;return true;").arg(bodyProperty(attribute), jsText(value)))
         .has_value();
 }
@@ -708,12 +756,13 @@ void WebEngineBrowser::processEvents()
 
 void WebEngineBrowser::post(std::function<void()> action)
 {
-    // After a navigation cancelled in the callback, the engine still has work
-    // of its own queued behind our timer; an action that waited on the page
-    // before that work ran would get no answer until its time limit. A short
-    // delay lets the engine finish first.
-    constexpr int kPostDelayMs = 5;
-    QTimer::singleShot(kPostDelayMs, this, std::move(action));
+    // After a navigation of the whole view was refused in the callback, the
+    // engine still has work of its own to do, past the end it reports; a load
+    // asked for before that work ran is dropped, and an action that waited on
+    // the page would get no answer until its time limit. Such actions wait a
+    // moment; after any other navigation they run at once.
+    constexpr int kAfterRefusalMs = 5;
+    QTimer::singleShot(m_ledger.refused() ? kAfterRefusalMs : 0, this, std::move(action));
 }
 
 } // namespace platform

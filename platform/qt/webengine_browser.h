@@ -87,7 +87,8 @@ private:
     std::optional<QVariant> runScript(const QString &script);
     std::optional<QVariant> runOnElement(const std::string &id, const std::string &frameName, const QString &body);
     std::optional<QVariant> runOnBody(const std::string &frameName, const QString &body);
-    void refreshFrameLoads();
+    // A console line of the page that ends a frame load; false for any other.
+    bool frameLoadEnded(const QString &message);
     void dropClicks(const std::string &frameName, bool all);
     void wake();
 
@@ -114,6 +115,7 @@ private:
     int m_scriptTimeout = 5000;
 
     NavigationLedger m_ledger;
+    QString m_frameMark;
     QUrl m_ownLoadUrl; // the program's last load of the whole view, for asking it again
     QEventLoop *m_waiting = nullptr;
 

@@ -50,6 +50,16 @@ fs::path freshDir(const std::string &name)
     return dir;
 }
 
+fs::path outsideDir(const std::string &name)
+{
+    const fs::path dir = fs::path("/tmp") / ("orva-test-" + std::to_string(getuid())) /
+                         ("Pi\xC3\xA8" "ces <n\xC2\xB0" "3> #2 ? 100% \xC3\xA9t\xC3\xA9") /
+                         std::to_string(getpid()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
 namespace {
 bool executable(const fs::path &file)
 {
@@ -78,7 +88,12 @@ template <typename Pick> void copyTree(const fs::path &from, const fs::path &to,
 
 fs::path privateStage(const std::string &name, const fs::path &stage)
 {
-    const fs::path dir = freshDir(name);
+    return privateStageAt(freshDir(name), stage);
+}
+
+fs::path privateStageAt(const fs::path &dir, const fs::path &stage)
+{
+    fs::remove_all(dir);
     copyTree(stage / "program", dir / "program", executable);
     // The viewer locks the databases it opens exclusively, and a link would
     // share the lock with every other copy: those are copied.

@@ -16,6 +16,11 @@ std::filesystem::path stageDir();
 // A new empty folder for one test, under the system temporary folder.
 std::filesystem::path freshDir(const std::string &name);
 
+// A new empty folder for one test outside the build tree, below the system's
+// temporary folder (/tmp), in a folder whose name holds what a build folder
+// may not ("<", ">", "#") beside "?", "%", blanks and accented letters.
+std::filesystem::path outsideDir(const std::string &name);
+
 // The staged Jet form of the sample disc (its databases as Jet files) with its
 // own program folder: stageDir()/jet.
 std::filesystem::path jetStageDir();
@@ -29,6 +34,8 @@ std::filesystem::path jetStageDir();
 // (ORVA_WINDIR) and the user's cache (XDG_CACHE_HOME) become NAME/windir and
 // NAME/cache.
 std::filesystem::path privateStage(const std::string &name, const std::filesystem::path &stage = stageDir());
+// The same in the folder dir (emptied first).
+std::filesystem::path privateStageAt(const std::filesystem::path &dir, const std::filesystem::path &stage = stageDir());
 
 // The folder of the build tree where a test leaves what a person may want to
 // look at afterwards (screenshots, printed files): ORVA_BINARY_DIR/artifacts/SUB,

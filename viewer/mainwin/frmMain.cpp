@@ -4,6 +4,7 @@
 #include "frmMain_p.h"
 
 #include "Sub_Bdd.h"
+#include "browser.h"
 #include "database.h"
 #include "files.h"
 #include "folders.h"
@@ -257,10 +258,10 @@ void frmMain::Show_About()
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             sub_Commun::Replace_In_Place("src=" + q + "About1.htm" + q,
-                                         "src=" + q + orva::escapeHtml("file://" + d.HtmlDir + "/About1.htm") + q,
+                                         "src=" + q + orva::escapeHtml(platform::pageFileUrl(d.HtmlDir + "/About1.htm")) + q,
                                          line);
             sub_Commun::Replace_In_Place("src=" + q + "About2.htm" + q,
-                                         "src=" + q + orva::escapeHtml("file://" + about2) + q, line);
+                                         "src=" + q + orva::escapeHtml(platform::pageFileUrl(about2)) + q, line);
             sub_Commun::Encode_Html(line);
             out << line << "\r\n";
         }

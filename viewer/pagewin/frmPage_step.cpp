@@ -2,6 +2,7 @@
 
 #include "failures.h"
 
+#include "browser.h"
 #include "database.h"
 #include "sub_Commun_busy.h"
 #include "sub_Commun_html.h"
@@ -226,7 +227,7 @@ void frmPage::Print_Page()
     Print_Written_Page([&] {
         const std::string templatePath = d.HtmlDir + "/" + d.Position.Language + "/Prt_Page.htm";
         d.LastPage = d.TempDir + "/tmpPrt.gif";
-        sub_Commun::Replace_In_Place("%PICTURE%", orva::escapeHtml(d.LastPage), d.PagePrintBlock);
+        sub_Commun::Replace_In_Place("%PICTURE%", orva::escapeHtml(platform::pageFileUrl(d.LastPage)), d.PagePrintBlock);
         // Without its template there is nothing to print: no page is loaded.
         const std::vector<std::string> lines = Print_Template(templatePath);
         d.LastPage = d.TempDir + "/tmpPrt.HTM";

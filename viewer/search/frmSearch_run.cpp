@@ -2,6 +2,7 @@
 
 #include "frmSearch_p.h"
 
+#include "browser.h"
 #include "sub_Commun_html.h"
 #include "sub_Commun_text.h"
 #include "sub_Page_files.h"
@@ -29,7 +30,7 @@ std::string Language_Dir()
 
 std::string Data_Folder_Url(const std::string &subfolder)
 {
-    return orva::escapeHtml("file://" + sub_Declare.HtmlDir + "/" + subfolder);
+    return orva::escapeHtml(platform::pageFileUrl(sub_Declare.HtmlDir + "/" + subfolder));
 }
 
 std::string Remove_Quotes(std::string text)

@@ -1,5 +1,6 @@
 #include "webengine_browser.h"
 #include "files.h"
+#include "qt_text.h"
 
 #include "clsForward.h"
 #include "test_paths.h"
@@ -187,20 +188,22 @@ TEST_F(WebEngineBrowserTest, PagesReadOnlyTheGivenFolders)
         return "<img src=\"" + src + "\" onload=\"document.getElementById('probe').value='read'\""
                " onerror=\"document.getElementById('probe').value='refused'\">";
     };
-    // The pages carry native (UTF-8) paths.
+    // The pages carry native (UTF-8) paths, as addresses.
     const std::string head = "<html><head><meta charset=\"utf-8\"></head>";
+    const auto url = [](const std::filesystem::path &path) {
+        return QUrl::fromLocalFile(platform::qStringFromPath(path)).toString(QUrl::FullyEncoded).toStdString();
+    };
     testsupport::writeFile(disc / "left.htm", head + "<body><input id=\"probe\" value=\"\">" +
-                                                  probe("file://" + (outside / "pic.gif").string()) + "</body></html>");
+                                                  probe(url(outside / "pic.gif")) + "</body></html>");
     testsupport::writeFile(disc / "own.htm", head + "<body><input id=\"probe\" value=\"\">" +
                                                  probe("PIC.GIF") + "</body></html>");
     std::filesystem::copy_file(outside / "pic.gif", disc / "pic.gif");
     std::filesystem::create_symlink(outside / "secret.htm", disc / "link.htm");
     testsupport::writeFile(work / "top.htm",
-                           head + "<frameset cols=\"25%,25%,25%,*\"><frame name=\"gauche\" src=\"file://" +
-                               (disc / "LEFT.HTM").string() + "\"><frame name=\"own\" src=\"file://" +
-                               (disc / "own.htm").string() + "\"><frame name=\"droite\" src=\"file://" +
-                               (outside / "secret.htm").string() + "\"><frame name=\"lien\" src=\"file://" +
-                               (disc / "link.htm").string() + "\"></frameset></html>");
+                           head + "<frameset cols=\"25%,25%,25%,*\"><frame name=\"gauche\" src=\"" + url(disc / "LEFT.HTM") +
+                               "\"><frame name=\"own\" src=\"" + url(disc / "own.htm") +
+                               "\"><frame name=\"droite\" src=\"" + url(outside / "secret.htm") +
+                               "\"><frame name=\"lien\" src=\"" + url(disc / "link.htm") + "\"></frameset></html>");
     WebEngineBrowser::setPageFolders([&] { return std::vector<std::filesystem::path>{disc, work, {}}; });
     load(platform::textFromPath(work / "top.htm"));
     const auto probed = [&](const char *frame) {
@@ -263,12 +266,24 @@ TEST_P(OddFolderTest, FrameLoadShowsItsPage)
                                                         "src=\"right.htm\"></frameset></html>");
     load(main);
     EXPECT_EQ(m_browser->elementValue("p2", "droite"), "right");
-    ASSERT_TRUE(m_browser->navigateFrame(other, "droite"));
+    // Once by its path, once by its address in the reported form.
+    for (const std::string &asked : {other, "file://" + other}) {
+        SCOPED_TRACE(asked);
+        m_events.clear();
+        ASSERT_TRUE(m_browser->navigateFrame(asked, "droite"));
+        ASSERT_TRUE(waitReady());
+        EXPECT_EQ(m_browser->elementValue("p2", "droite"), "other");
+        const BeforeNavigate *event = eventFor("file://" + other);
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(event->targetFrameName, "droite");
+        ASSERT_TRUE(m_browser->navigateFrame(main.substr(0, main.rfind('/')) + "/right.htm", "droite"));
+        ASSERT_TRUE(waitReady());
+    }
+    // An anchor after an address that names a file stays an anchor.
+    m_browser->navigate("file://" + main + "#top");
     ASSERT_TRUE(waitReady());
-    EXPECT_EQ(m_browser->elementValue("p2", "droite"), "other");
-    const BeforeNavigate *event = eventFor("file://" + other);
-    ASSERT_NE(event, nullptr);
-    EXPECT_EQ(event->targetFrameName, "droite");
+    EXPECT_EQ(m_browser->documentUrl(), "file://" + main + "#top");
+    EXPECT_EQ(m_browser->elementValue("p2", "droite"), "right");
 }
 
 std::string oddFolderName(const ::testing::TestParamInfo<OddFolder> &info)
@@ -663,4 +678,13 @@ TEST(NormalUrl, FileAddressesHaveOneSpelling)
         SCOPED_TRACE(given);
         EXPECT_EQ(platform::normalUrl(given), normal);
     }
+}
+
+TEST(PageFileUrl, EscapesOnlyWhatAnAddressReadsAsItsOwn)
+{
+    EXPECT_EQ(platform::pageFileUrl("/d/Pi\xE8" "ces n\xB0" "3 ? 100% \xE9t\xE9/#1/a b.htm"),
+              "file:///d/Pi\xE8" "ces n\xB0" "3 %3F 100%25 \xE9t\xE9/%231/a b.htm");
+    // What the engine makes of it is the file itself.
+    const QUrl url(platform::toQString(platform::pageFileUrl("/d/x ? y%3F/#z.htm")));
+    EXPECT_EQ(platform::WebEngineBrowser::reportedUrl(url), "file:///d/x ? y%3F/#z.htm");
 }

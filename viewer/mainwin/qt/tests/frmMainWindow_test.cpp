@@ -67,7 +67,7 @@ class SampleDiscWalk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path program = walkProgramDir(form());
+        const fs::path program = walkProgramDir(form(), place());
         if (program.empty())
             GTEST_SKIP() << "no staged sample disc of this form in " << testsupport::stageDir();
         platform::setProgramDir(program);
@@ -82,6 +82,7 @@ protected:
     virtual orva::ViewerWindows windows() { return orva::Xp_Windows(); }
     virtual std::filesystem::path artifacts() { return "mainwin"; }
     virtual DiscForm form() { return DiscForm::Sqlite; }
+    virtual Place place() { return Place::BuildTree; }
 
     void TearDown() override
     {
@@ -454,6 +455,7 @@ protected:
         return folder;
     }
     DiscForm form() override { return GetParam().form; }
+    Place place() override { return GetParam().place; }
 };
 
 using MainWindowWalk = EditionWalk;

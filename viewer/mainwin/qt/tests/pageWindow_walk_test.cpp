@@ -78,7 +78,7 @@ class PageWindowWalk : public ::testing::TestWithParam<Edition> {
 protected:
     void SetUp() override
     {
-        const fs::path program = walkProgramDir(GetParam().form);
+        const fs::path program = walkProgramDir(GetParam().form, GetParam().place);
         if (program.empty())
             GTEST_SKIP() << "no staged sample disc of this form in " << testsupport::stageDir();
         platform::setProgramDir(program);

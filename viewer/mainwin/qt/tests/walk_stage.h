@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,17 +36,29 @@ inline void PrintTo(DiscForm form, std::ostream *out)
     *out << formName(form);
 }
 
+// Where a walk's private stage and work folder lie: below the build tree's
+// long folder, or outside the build tree in a folder whose name holds what a
+// build folder may not (testsupport::outsideDir).
+enum class Place { BuildTree, Outside };
+
 // The program folder a walk of the real start procedure runs in: a private
 // copy of the staged one of that form (the procedure writes to its program
 // folder), with the shared state reset. Empty when that form is not staged.
-inline std::filesystem::path walkProgramDir(DiscForm form = DiscForm::Sqlite)
+inline std::filesystem::path walkProgramDir(DiscForm form = DiscForm::Sqlite, Place place = Place::BuildTree)
 {
     const std::filesystem::path stage = form == DiscForm::Jet ? testsupport::jetStageDir() : testsupport::stageDir();
     if (!std::filesystem::exists(stage / "program/ORVA.INI"))
         return {};
     orva::resetDeclare();
-    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return testsupport::privateStage(test->name(), stage) / "program";
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (place == Place::BuildTree)
+        return testsupport::privateStage(name, stage) / "program";
+    const std::filesystem::path dir = testsupport::outsideDir(name);
+    // The viewer's work folder, where it writes its pages, lies there too.
+    std::filesystem::create_directories(dir / "temp");
+    for (const char *variable : {"TEMP", "TMPDIR"})
+        setenv(variable, (dir / "temp").c_str(), 1);
+    return testsupport::privateStageAt(dir / "stage", stage) / "program";
 }
 
 // Runs the real start procedure; window holds the main window it shows, of
@@ -64,6 +78,7 @@ struct Edition {
     const char *name;
     orva::ViewerWindows (*windows)();
     DiscForm form = DiscForm::Sqlite;
+    Place place = Place::BuildTree;
 };
 
 inline void PrintTo(const Edition &edition, std::ostream *out)
@@ -73,10 +88,12 @@ inline void PrintTo(const Edition &edition, std::ostream *out)
 
 // Each edition on the SQLite form of the disc, and the XP one on the Jet form:
 // the editions generate the same pages from the databases, which the form
-// changes only in how they are opened.
+// changes only in how they are opened. The XP one also runs outside the build
+// tree, below a folder name no build folder may have.
 inline const Edition kEditions[] = {{"XP", &orva::Xp_Windows},
                                     {"VoVU", &orva::VoVU_Windows},
-                                    {"XP_Jet", &orva::Xp_Windows, DiscForm::Jet}};
+                                    {"XP_Jet", &orva::Xp_Windows, DiscForm::Jet},
+                                    {"XP_OddPlace", &orva::Xp_Windows, DiscForm::Sqlite, Place::Outside}};
 
 using testsupport::shownWindow;
 
