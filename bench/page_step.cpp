@@ -3,9 +3,16 @@
 // edition's real window on the large sample catalogue (ORVA_BENCH_DISC, the
 // folder sample/make-disc wrote), under a private Xvfb. Baseline: the same
 // browsers loading the same generated pages directly. Both are measured
-// alternately in one run; medians are compared. Also the window's first show
+// alternately in one run; means are compared (below). Also the window's first show
 // (its load timer included). After each page shown the window idles half a
 // second, as a user reads the page, before the next step.
+//
+// The engine shows a page only at its next frame (16.7 ms apart), so each
+// time is a whole number of frames past its start. The idle before each
+// round is lengthened by a random part of a frame, so that the rounds start
+// anywhere in the frame, and the means over many rounds are compared: the
+// frame's grain averages out, and a difference under one frame shows. The
+// medians are printed beside them.
 //
 //   bench_page_step [xp|std]   both editions when none is named; the ratio
 //                              is the larger one.
@@ -31,12 +38,14 @@
 #include <QWebEngineView>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -54,7 +63,7 @@ int repetitions()
 {
     const char *text = std::getenv("ORVA_BENCH_REPS");
     const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 21;
+    return n > 0 ? n : 81;
 }
 
 [[noreturn]] void fail(const std::string &what)
@@ -151,9 +160,35 @@ void openCatalogue(const fs::path &disc, const fs::path &work)
 
 struct Figures {
     double firstShow = 0; // load to both browsers painted, the load timer included
-    double step = 0;
+    double step = 0;      // means
     double load = 0;
+    double stepMedian = 0;
+    double loadMedian = 0;
+    double spread = 0; // the standard error of the mean difference
 };
+
+double mean(const std::vector<double> &values)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / double(values.size());
+}
+
+// The standard error of the mean of the differences a[i] - b[i].
+double meanDifferenceError(const std::vector<double> &a, const std::vector<double> &b)
+{
+    std::vector<double> d;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        d.push_back(a[i] - b[i]);
+    if (d.size() < 2)
+        return 0;
+    const double m = mean(d);
+    double squares = 0;
+    for (double v : d)
+        squares += (v - m) * (v - m);
+    return std::sqrt(squares / double(d.size() - 1) / double(d.size()));
+}
 
 Figures measure(orva::FrmPageWindow &window, const std::string &firstPage)
 {
@@ -182,6 +217,9 @@ Figures measure(orva::FrmPageWindow &window, const std::string &firstPage)
     const fs::path work = platform::pathFromText(sub_Declare.TempDir);
     std::vector<double> steps;
     std::vector<double> loads;
+    constexpr double kFrameMs = 1000.0 / 60;
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> phase(0, kFrameMs);
     for (int i = 0; i <= repetitions(); ++i) {
         int h = header.loads();
         int p = parts.loads();
@@ -200,15 +238,19 @@ Figures measure(orva::FrmPageWindow &window, const std::string &firstPage)
         parts.view()->load(QUrl::fromLocalFile(platform::qStringFromPath(work / "bench_tmpPage.HTM")));
         waitShown(header, parts, h, p, "direct load");
         const double load = msSince(start);
-        // A user reads the page before the next step: the window idles.
-        waitUntil([] { return false; }, kReadingMs);
+        // A user reads the page before the next step: the window idles, and
+        // the next round starts anywhere in the engine's frame.
+        waitUntil([] { return false; }, kReadingMs + int(phase(random)));
         if (i > 0) { // the first round warms the caches
             steps.push_back(step);
             loads.push_back(load);
         }
     }
-    f.step = bench::median(steps);
-    f.load = bench::median(loads);
+    f.step = mean(steps);
+    f.load = mean(loads);
+    f.stepMedian = bench::median(steps);
+    f.loadMedian = bench::median(loads);
+    f.spread = meanDifferenceError(steps, loads);
     window.form().Unload();
     return f;
 }
@@ -267,7 +309,7 @@ int main(int argc, char **argv)
         {"std", "standard edition (drawing in the imaging view)", [] { return orva::Make_Imaging_Page_Window(); }},
     };
     double worst = 0;
-    std::printf("catalogue: %s, first page %s, medians of %d steps\n", disc, firstPage.c_str(), repetitions());
+    std::printf("catalogue: %s, first page %s, means of %d steps\n", disc, firstPage.c_str(), repetitions());
     for (const Edition &e : editions) {
         if (!only.empty() && only != e.key)
             continue;
@@ -276,8 +318,10 @@ int main(int argc, char **argv)
         window.reset();
         std::printf("%s:\n", e.name);
         std::printf("  first show (load timer included): %.1f ms\n", f.firstShow);
-        std::printf("  btPgeNext to both browsers painted: %.1f ms\n", f.step);
-        std::printf("  the same browsers loading the generated pages directly: %.1f ms\n", f.load);
+        std::printf("  btPgeNext to both browsers painted: %.1f ms (mean; median %.1f)\n", f.step, f.stepMedian);
+        std::printf("  the same browsers loading the generated pages directly: %.1f ms (mean; median %.1f)\n", f.load,
+                    f.loadMedian);
+        std::printf("  difference %.1f ms, standard error %.1f ms\n", f.step - f.load, f.spread);
         std::printf("  ratio %.2f\n", f.step / f.load);
         worst = std::max(worst, f.step / f.load);
         std::fflush(stdout);
