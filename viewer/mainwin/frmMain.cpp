@@ -119,7 +119,7 @@ void frmMain::Form_Load()
     Ignore([&] { c.caption.setCaption(orva::Load_Caption()); });
     Ignore([&] { platform::screenCursor().setShape(platform::CursorShape::Wait); });
     for (const char *key : {"btZoomP", "btZoomM", "btZoomEch", "btRaccourci", "btPicage"})
-        Ignore([&] { c.tbMenu.setPlaceholder(key); });
+        Ignore([&] { c.tbMenu.setPlaceholder(key, orva::kToolbarGapWidth); });
     for (const std::string &key : orva::kToolbarKeys)
         Ignore([&] { c.tbMenu.setEnabled(key, key == "btQuit"); });
     Ignore([&] { c.WebBrowser1.navigate("about:blank"); });

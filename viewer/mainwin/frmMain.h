@@ -70,6 +70,8 @@ const DiscRow *Find_Disc(const std::string &code);
 
 // The toolbar keys in their order.
 extern const std::vector<std::string> kToolbarKeys;
+// The width (twips) of a gap and of a placeholder of the toolbar.
+constexpr double kToolbarGapWidth = 585;
 
 // The caption the window takes at load.
 std::string Load_Caption();

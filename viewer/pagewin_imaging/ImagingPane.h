@@ -12,7 +12,7 @@ namespace orva {
 
 struct ImagingPaneControls {
     ImgEdit &ImgEdit1;
-    PageToolbar &tbMenu;
+    ToolbarControl &tbMenu;
     PageWindowHost &window;
 };
 

@@ -16,21 +16,6 @@
 
 namespace orva {
 
-// The search window's toolbar: buttons by key, in their fixed order.
-class SearchToolbar {
-public:
-    virtual ~SearchToolbar() = default;
-    virtual int count() const = 0;
-    // The key of the button at index (from 1).
-    virtual std::string keyAt(int index) const = 0;
-    // The button shows the picture of that key in each of its image lists.
-    virtual void setPicture(const std::string &key, const std::string &pictureKey) = 0;
-    virtual void setVisible(const std::string &key, bool visible) = 0;
-    virtual void setEnabled(const std::string &key, bool enabled) = 0;
-    virtual void setToolTip(int index, const std::string &text) = 0;
-    virtual void refresh() = 0;
-};
-
 // The search window itself, as a modal window.
 class SearchWindowHost {
 public:
@@ -79,7 +64,7 @@ public:
 };
 
 struct frmSearchControls {
-    SearchToolbar &tbMenu;
+    ToolbarControl &tbMenu;
     platform::Browser &WebBrowser1;
     sub_Commun::PictureControl &picVehi;
     platform::WindowCaption &caption;

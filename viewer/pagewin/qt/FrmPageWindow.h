@@ -64,7 +64,6 @@ struct DrawingPaneParts {
 
 // The drawing page window on Qt; frmPage's logic runs on these controls.
 class FrmPageWindow : public QDialog,
-                      public PageToolbar,
                       public PageWindowHost,
                       public OneShotTimer,
                       public platform::WindowCaption,
@@ -78,20 +77,8 @@ public:
     ~FrmPageWindow() override;
 
     frmPage &form() { return *m_form; }
+    ToolbarControl &toolbar() { return *m_tbMenu; }
 
-    using QDialog::setVisible; // the window's own, beside the toolbar key's
-    // PageToolbar
-    int count() const override;
-    void setPicture(const std::string &key, const std::string &pictureKey) override;
-    void setPlaceholder(const std::string &key, double width) override;
-    void setVisible(const std::string &key, bool visible) override;
-    bool enabled(const std::string &key) const override;
-    void setEnabled(const std::string &key, bool enabled) override;
-    bool pressed(const std::string &key) const override;
-    void setPressed(const std::string &key, bool pressed) override;
-    void setToolTip(int index, const std::string &text) override;
-    void setToolbarEnabled(bool enabled) override;
-    void refresh() override;
     // PageWindowHost
     double scaleWidth() const override;
     double scaleHeight() const override;
@@ -123,9 +110,9 @@ private:
     class Image;
     class Pane;
     class FormFields;
-    QAction *action(const std::string &key) const;
 
     platform::KeyedToolbar *m_toolbar = nullptr;
+    std::unique_ptr<platform::KeyedToolbarControl> m_tbMenu;
     SplitterWidget *m_outer = nullptr;
     SplitterWidget *m_inner = nullptr;
     QWidget *m_dessin = nullptr;

@@ -11,7 +11,7 @@ std::unique_ptr<FrmPageWindow> Make_Imaging_Page_Window(QWidget *owner, frmPageS
     DrawingPaneParts drawing;
     drawing.widget = view;
     drawing.make = [view](FrmPageWindow &window) {
-        return std::make_unique<ImagingPane>(ImagingPaneControls{view->control(), window, window},
+        return std::make_unique<ImagingPane>(ImagingPaneControls{view->control(), window.toolbar(), window},
                                              [&window](const std::string &Source, const std::string &Target) {
                                                  window.form().Convert_Drawing(Source, Target);
                                              });

@@ -1,6 +1,6 @@
 #include "clsForward.h"
 
-#include "sub_Commun_text.h"
+#include "failures.h"
 
 #include <exception>
 #include <iostream>

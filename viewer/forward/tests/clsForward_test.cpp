@@ -1,7 +1,7 @@
 #include "clsForward.h"
 
 #include "fake_browser.h"
-#include "sub_Commun_text.h"
+#include "failures.h"
 
 #include <gtest/gtest.h>
 
