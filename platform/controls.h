@@ -7,7 +7,7 @@
 // The control interfaces the windows of the viewer and the tools share; Qt
 // adapters bind them in the programs (platform/qt/widgets/qt_controls.h), fakes
 // in the tests (tests/support/fake_controls.h). Texts are cp1252.
-namespace orva {
+namespace platform {
 
 // A push button.
 class ButtonControl {
@@ -123,4 +123,4 @@ public:
     virtual void Show() = 0;
 };
 
-} // namespace orva
+} // namespace platform

@@ -13,7 +13,7 @@
 // (the subsystem taken from the source folder; "orva.ignored" outside them),
 // off unless the Qt logging rules switch it on, for instance
 // QT_LOGGING_RULES="orva.ignored*.debug=true".
-namespace orva {
+namespace platform {
 
 // A run-time error with the original error number (9: subscript out of range,
 // 5: invalid procedure call), raised by routines that handle no error
@@ -47,4 +47,4 @@ void Ignore(Statement statement, std::source_location where = std::source_locati
 // Runs a window event's handler; its failure ends the event only.
 void Guarded(const std::function<void()> &action, std::source_location where = std::source_location::current());
 
-} // namespace orva
+} // namespace platform

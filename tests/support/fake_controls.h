@@ -12,7 +12,7 @@
 namespace testsupport {
 
 // A button that records what the window did with it.
-class FakeButton : public orva::ButtonControl {
+class FakeButton : public platform::ButtonControl {
 public:
     explicit FakeButton(bool enabled = true, bool visible = true) : on(enabled), shown(visible) {}
     bool enabled() const override { return on; }
@@ -28,7 +28,7 @@ public:
     int raised = 0;
 };
 
-class FakeCheckBox : public orva::CheckBoxControl {
+class FakeCheckBox : public platform::CheckBoxControl {
 public:
     explicit FakeCheckBox(bool ticked = true) : isTicked(ticked) {}
     std::string caption() const override { return text; }
@@ -43,7 +43,7 @@ public:
 };
 
 // Keeps the text of each immediate repaint; onRefresh runs then, when set.
-class FakeLabel : public orva::LabelControl {
+class FakeLabel : public platform::LabelControl {
 public:
     explicit FakeLabel(std::string text = {}) : value(std::move(text)) {}
     std::string text() const override { return value; }
@@ -61,7 +61,7 @@ public:
     std::function<void()> onRefresh;
 };
 
-class FakeTextBox : public orva::TextBoxControl {
+class FakeTextBox : public platform::TextBoxControl {
 public:
     explicit FakeTextBox(std::string text = {}) : value(std::move(text)) {}
     std::string text() const override { return value; }
@@ -71,7 +71,7 @@ public:
 
 // A timer of either kind that ticks only when the test calls tick. As the Qt
 // timer, stopping leaves the tick callable: a stopped timer is only inactive.
-class FakeTimer : public orva::OneShotTimer, public orva::TimerControl {
+class FakeTimer : public platform::OneShotTimer, public platform::TimerControl {
 public:
     // OneShotTimer
     void start(std::chrono::milliseconds interval, std::function<void()> t) override
@@ -98,7 +98,7 @@ public:
 };
 
 // Each event pass runs onEvents, which stands for the user's clicks, when set.
-class FakeEventPump : public virtual orva::EventPump {
+class FakeEventPump : public virtual platform::EventPump {
 public:
     void doEvents() override
     {
@@ -113,7 +113,7 @@ public:
 // A toolbar of the keys given, in their order (an empty key is a gap): what
 // the window did with each button. Unknown keys and numbers fail as on the
 // real toolbar.
-class FakeToolbar : public orva::ToolbarControl {
+class FakeToolbar : public platform::ToolbarControl {
 public:
     explicit FakeToolbar(std::vector<std::string> keys) : keys(std::move(keys))
     {
@@ -127,7 +127,7 @@ public:
     std::string keyAt(int index) const override
     {
         if (index < 1 || index > count())
-            throw orva::VbError(35600, "Index out of bounds");
+            throw platform::VbError(35600, "Index out of bounds");
         return keys[std::size_t(index - 1)];
     }
     void setPicture(const std::string &key, const std::string &pictureKey) override { pictures[known(key)] = pictureKey; }
@@ -167,7 +167,7 @@ private:
     const std::string &known(const std::string &key) const
     {
         if (key.empty() || !on.count(key))
-            throw orva::VbError(35601, "Element not found");
+            throw platform::VbError(35601, "Element not found");
         return key;
     }
 };

@@ -5,6 +5,8 @@
 #include <exception>
 #include <iostream>
 
+using platform::VbError;
+
 namespace orva {
 
 namespace {

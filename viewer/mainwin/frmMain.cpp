@@ -20,6 +20,8 @@
 
 #include <fstream>
 
+using platform::Ignore;
+
 using orva::mainwin::Ignore;
 
 namespace orva {
@@ -275,5 +277,5 @@ void frmMain::Show_Breadcrumb()
                        c.WebBrowser2.setBodyAttribute(platform::BodyAttribute::Text, "#42599C") &&
                        c.WebBrowser2.setBodyAttribute(platform::BodyAttribute::InnerHtml, page);
     if (!shown)
-        throw orva::VbError(91, "Object variable or With block variable not set");
+        throw platform::VbError(91, "Object variable or With block variable not set");
 }

@@ -75,7 +75,7 @@ public:
 };
 
 struct frmPageControls {
-    ToolbarControl &tbMenu;
+    platform::ToolbarControl &tbMenu;
     platform::Browser &WebBrowser1;  // part list or picking list
     platform::Browser &WebBrowser2;  // page header
     platform::Browser &WB_Raccourci; // shortcut panel and print pages
@@ -83,7 +83,7 @@ struct frmPageControls {
     PaneControl &frmDessin;          // the drawing pane
     PictureView &Image1;
     sub_Commun::PictureControl &picVehi;
-    OneShotTimer &tmrLoad;
+    platform::OneShotTimer &tmrLoad;
     platform::WindowCaption &caption;
     platform::MouseCursor &pointer;
     PageWindowHost &window;
@@ -92,7 +92,7 @@ struct frmPageControls {
 // What the window calls outside itself; empty members take the real ones.
 struct frmPageServices {
     // The search window, shown modal over this one.
-    std::shared_ptr<ModalWindow> frmSearch;
+    std::shared_ptr<platform::ModalWindow> frmSearch;
     std::function<bool()> searchVisible;
     // Runs the image converter (program, arguments) and waits at most limit.
     std::function<void(const std::filesystem::path &, const std::vector<std::string> &)> runConverter;

@@ -12,7 +12,7 @@ namespace orva {
 
 struct ImagingPaneControls {
     ImgEdit &ImgEdit1;
-    ToolbarControl &tbMenu;
+    platform::ToolbarControl &tbMenu;
     PageWindowHost &window;
 };
 

@@ -64,7 +64,7 @@ public:
 };
 
 struct frmSearchControls {
-    ToolbarControl &tbMenu;
+    platform::ToolbarControl &tbMenu;
     platform::Browser &WebBrowser1;
     sub_Commun::PictureControl &picVehi;
     platform::WindowCaption &caption;
@@ -104,7 +104,7 @@ struct Query;
 // and the result links. Make it with std::make_shared: the form pages' buttons
 // hold it through forwarders.
 class frmSearch : public orva::NamedProcedures,
-                  public orva::ModalWindow,
+                  public platform::ModalWindow,
                   public std::enable_shared_from_this<frmSearch> {
 public:
     frmSearch(orva::frmSearchControls controls, std::shared_ptr<orva::PageWindow> page = {});

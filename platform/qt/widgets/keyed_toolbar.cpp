@@ -166,14 +166,14 @@ QAction &KeyedToolbarControl::button(const std::string &key) const
 {
     QAction *b = m_toolbar.button(key);
     if (!b)
-        throw orva::VbError(35601, "Element not found");
+        throw platform::VbError(35601, "Element not found");
     return *b;
 }
 
 std::string KeyedToolbarControl::keyAt(int index) const
 {
     if (index < 1 || index > count())
-        throw orva::VbError(35600, "Index out of bounds");
+        throw platform::VbError(35600, "Index out of bounds");
     return m_toolbar.keyAt(index);
 }
 

@@ -80,7 +80,7 @@ private:
 };
 
 // The toolbar as a window's ToolbarControl: texts are cp1252, widths twips.
-class KeyedToolbarControl final : public orva::ToolbarControl {
+class KeyedToolbarControl final : public platform::ToolbarControl {
 public:
     explicit KeyedToolbarControl(KeyedToolbar &toolbar) : m_toolbar(toolbar) {}
     int count() const override { return m_toolbar.count(); }

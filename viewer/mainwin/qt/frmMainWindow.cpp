@@ -26,6 +26,8 @@
 
 #include <exception>
 
+using platform::Guarded;
+
 namespace orva {
 
 namespace {
@@ -38,9 +40,9 @@ const char *const kPictures[] = {"Help",  "Home",      "Retour", "Search", "Cars
                                  "ZoomM", "ZoomEch", "Print",  "Raccourci", "Picage", "Quit"};
 
 // A window made on its first showing.
-class FirstShowWindow : public ModalWindow {
+class FirstShowWindow : public platform::ModalWindow {
 public:
-    explicit FirstShowWindow(std::function<std::shared_ptr<ModalWindow>()> make) : m_make(std::move(make)) {}
+    explicit FirstShowWindow(std::function<std::shared_ptr<platform::ModalWindow>()> make) : m_make(std::move(make)) {}
     void Show() override
     {
         if (!m_window)
@@ -49,8 +51,8 @@ public:
     }
 
 private:
-    std::function<std::shared_ptr<ModalWindow>()> m_make;
-    std::shared_ptr<ModalWindow> m_window;
+    std::function<std::shared_ptr<platform::ModalWindow>()> m_make;
+    std::shared_ptr<platform::ModalWindow> m_window;
 };
 
 } // namespace

@@ -20,7 +20,7 @@ namespace orva {
 
 // The main window on Qt: toolbar of keyed buttons, badge, breadcrumb strip
 // and page browser, the load timer; frmMain's logic runs on these controls.
-class FrmMainWindow : public QMainWindow, public OneShotTimer, public WindowHost {
+class FrmMainWindow : public QMainWindow, public platform::OneShotTimer, public platform::WindowHost {
     Q_OBJECT
 
 public:
@@ -62,8 +62,8 @@ private:
 
 // The other windows of an edition; an empty factory leaves the stand-in.
 struct ViewerWindows {
-    std::function<std::shared_ptr<ModalWindow>()> page;
-    std::function<std::shared_ptr<ModalWindow>(QWidget *owner)> search;
+    std::function<std::shared_ptr<platform::ModalWindow>()> page;
+    std::function<std::shared_ptr<platform::ModalWindow>(QWidget *owner)> search;
 };
 
 // The main window with the windows of the edition, each made on its first

@@ -34,7 +34,7 @@ struct FakeToolbar : testsupport::FakeToolbar {
     FakeToolbar() : testsupport::FakeToolbar(orva::kToolbarKeys) {}
 };
 
-class FakeWindow : public orva::WindowHost {
+class FakeWindow : public platform::WindowHost {
 public:
     void show() override { ++shows; }
     void setBrowsersVisible(bool visible) override { browsersVisible = visible; }
@@ -51,7 +51,7 @@ public:
 };
 
 // A modal window that records its shows and runs what the test gives it.
-class FakeModal : public orva::ModalWindow {
+class FakeModal : public platform::ModalWindow {
 public:
     void Show() override
     {

@@ -129,7 +129,7 @@ TEST_F(LevelRendering, AskPageWithoutButtonsStopsBeforeTheContext)
         sub_Declare.Position.Language = "FR";
         sub_Declare.NavContext.clear();
         sub_Declare.Level = "ASK_CD";
-        EXPECT_THROW(form->Arbo(), orva::VbError);
+        EXPECT_THROW(form->Arbo(), platform::VbError);
         EXPECT_EQ(sub_Declare.NavContext, "");
         EXPECT_FALSE(page.hasClickHandler("btnValid"));
     }

@@ -479,7 +479,7 @@ void FrmPageWindow::keyPressEvent(QKeyEvent *event)
 
 namespace {
 
-class PageWindowShow : public ModalWindow {
+class PageWindowShow : public platform::ModalWindow {
 public:
     explicit PageWindowShow(PageWindowInstance &instance) : m_instance(instance) {}
     void Show() override { m_instance.form().Show(); }
@@ -499,7 +499,7 @@ PageWindowInstance &xpWindow()
 
 } // namespace
 
-std::shared_ptr<ModalWindow> PageWindowInstance::window(frmPageServices services)
+std::shared_ptr<platform::ModalWindow> PageWindowInstance::window(frmPageServices services)
 {
     m_services = std::move(services);
     return std::make_shared<PageWindowShow>(*this);
@@ -515,7 +515,7 @@ frmPage &PageWindowInstance::form()
     return m_window->form();
 }
 
-std::shared_ptr<ModalWindow> Page_Window(frmPageServices services)
+std::shared_ptr<platform::ModalWindow> Page_Window(frmPageServices services)
 {
     return xpWindow().window(std::move(services));
 }

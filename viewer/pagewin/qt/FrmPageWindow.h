@@ -65,7 +65,7 @@ struct DrawingPaneParts {
 // The drawing page window on Qt; frmPage's logic runs on these controls.
 class FrmPageWindow : public QDialog,
                       public PageWindowHost,
-                      public OneShotTimer,
+                      public platform::OneShotTimer,
                       public platform::WindowCaption,
                       public platform::MouseCursor {
     Q_OBJECT
@@ -77,7 +77,7 @@ public:
     ~FrmPageWindow() override;
 
     frmPage &form() { return *m_form; }
-    ToolbarControl &toolbar() { return *m_tbMenu; }
+    platform::ToolbarControl &toolbar() { return *m_tbMenu; }
 
     // PageWindowHost
     double scaleWidth() const override;
@@ -142,7 +142,7 @@ public:
 
     // What the main window shows through Show(); services take effect when
     // the window is made.
-    std::shared_ptr<ModalWindow> window(frmPageServices services);
+    std::shared_ptr<platform::ModalWindow> window(frmPageServices services);
     frmPage &form();
 
 private:
@@ -153,7 +153,7 @@ private:
 
 // The one page window of the process, made on first use over the active
 // window; the main window shows it through Show().
-std::shared_ptr<ModalWindow> Page_Window(frmPageServices services = {});
+std::shared_ptr<platform::ModalWindow> Page_Window(frmPageServices services = {});
 // Its logic, for the search window (Show_Page, Load, Unload, visible).
 frmPage &Page_Window_Form();
 

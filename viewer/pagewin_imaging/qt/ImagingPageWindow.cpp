@@ -30,7 +30,7 @@ PageWindowInstance &imagingWindow()
 
 } // namespace
 
-std::shared_ptr<ModalWindow> Imaging_Page_Window(frmPageServices services)
+std::shared_ptr<platform::ModalWindow> Imaging_Page_Window(frmPageServices services)
 {
     return imagingWindow().window(std::move(services));
 }

@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <QVBoxLayout>
 
+using platform::Guarded;
+
 namespace orva {
 
 namespace {

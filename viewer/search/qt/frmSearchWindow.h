@@ -19,7 +19,7 @@ namespace orva {
 
 // The search window on Qt: a modal dialog with the keyed toolbar, the badge
 // and one browser; frmSearch's logic runs on these controls. The main window
-// and the page window show it through form() (an orva::ModalWindow).
+// and the page window show it through form() (an platform::ModalWindow).
 class FrmSearchWindow : public QDialog, public SearchWindowHost {
     Q_OBJECT
 

@@ -103,20 +103,20 @@ protected:
             m_toolbar = m_real.get();
         }
     }
-    orva::ToolbarControl &toolbar() { return *m_toolbar; }
+    platform::ToolbarControl &toolbar() { return *m_toolbar; }
 
 private:
     std::unique_ptr<testsupport::FakeToolbar> m_fake;
     std::unique_ptr<platform::KeyedToolbar> m_widget;
     std::unique_ptr<platform::KeyedToolbarControl> m_real;
-    orva::ToolbarControl *m_toolbar = nullptr;
+    platform::ToolbarControl *m_toolbar = nullptr;
 };
 
 int errorNumber(const std::function<void()> &call)
 {
     try {
         call();
-    } catch (const orva::VbError &e) {
+    } catch (const platform::VbError &e) {
         return e.number();
     }
     return 0;
