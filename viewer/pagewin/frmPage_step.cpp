@@ -15,7 +15,7 @@
 
 #include <stdexcept>
 
-using orva::Ignore;
+using platform::Ignore;
 
 namespace orva {
 
