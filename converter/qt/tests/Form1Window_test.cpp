@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -69,6 +71,29 @@ TEST(Form1Window, ControlsAsLoaded)
     }
 }
 
+// An entry longer than the list shows its file's name, cut at its start.
+TEST(Form1Window, LongEntriesShowTheirFileName)
+{
+    const fs::path dir = testsupport::freshDir("brimsel-window-long") /
+                         "un dossier de dessins au nom tr\xc3\xa8s long" / "et encore un autre dossier";
+    testsupport::writeFile(dir / "M45/M4510002.TIF", "x");
+    StillClock clock;
+    brimsel::Form1Window window(clock, {});
+    window.show();
+    child<QLineEdit>(window, "txtDirSource")->setText(platform::qStringFromPath(dir));
+    window.button("cmdDoList")->click();
+    QListWidget *files = child<QListWidget>(window, "lstfiles");
+    ASSERT_EQ(files->count(), 1);
+    const QString entry = files->item(0)->text();
+    const int width = files->viewport()->width();
+    const QFontMetrics metrics(files->font());
+    ASSERT_GT(metrics.horizontalAdvance(entry), width);
+    const QString shown = metrics.elidedText(entry, files->textElideMode(), files->visualItemRect(files->item(0)).width());
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/M45/M4510002.TIF"))) << shown.toStdString();
+    EXPECT_EQ(files->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(files->size(), QSize(177, 134));
+}
+
 TEST(Form1Window, CommandLineFillsTheDestination)
 {
     StillClock clock;
@@ -85,9 +110,9 @@ TEST(Form1Window, ListThenRunStoppedByItsButton)
     std::atomic<int> runs = 0;
     StillClock clock;
     brimsel::Form1Window window(clock, platform::textFromPath(dir / "out"),
-                                [&](const fs::path &, const std::vector<std::string> &args) {
+                                [&](const fs::path &, const platform::ImageConversion &run) {
                                     ++runs;
-                                    testsupport::writeFile(fs::path(args.back().substr(4)), "GIF89a");
+                                    testsupport::writeFile(fs::path(run.args.back().substr(4)), "GIF89a");
                                     return platform::RunResult{platform::RunStatus::Exited, 0, 0};
                                 });
     window.show();
@@ -118,11 +143,11 @@ TEST(Form1Window, ListThenRunStoppedByItsButton)
 // A converter that writes its picture, or fails on files named *9.TIF.
 brimsel::ConverterRunner writingConverter(std::atomic<int> &runs)
 {
-    return [&runs](const fs::path &, const std::vector<std::string> &args) {
+    return [&runs](const fs::path &, const platform::ImageConversion &run) {
         ++runs;
-        if (args.front().find("9.TIF") != std::string::npos)
+        if (run.args.front().find("9.TIF") != std::string::npos)
             return brimsel::ConverterRun{platform::RunResult{platform::RunStatus::Exited, 1, 0}, "convert: not a drawing\n"};
-        testsupport::writeFile(fs::path(args.back().substr(4)), "GIF89a");
+        testsupport::writeFile(fs::path(run.args.back().substr(4)), "GIF89a");
         return brimsel::ConverterRun{platform::RunResult{platform::RunStatus::Exited, 0, 0}};
     };
 }

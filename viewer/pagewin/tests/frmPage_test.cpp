@@ -121,7 +121,8 @@ TEST_P(DrawingLookup, ConvertsTheDrawingFoundFirst)
     ASSERT_EQ(runs.size(), 1u);
     const fs::path expected = (c.fromWork ? work : data / "Dessins") / c.source;
     EXPECT_TRUE(endsWithPath(runs[0].args[0], platform::textFromPath(expected))) << runs[0].args[0];
-    EXPECT_EQ(runs[0].args[1], platform::textFromPath(work / "tmpPrt.gif"));
+    EXPECT_EQ(runs[0].args.back(), "gif:" + platform::textFromPath(work / "tmpPrt.gif"));
+    EXPECT_EQ(runs[0].args.front().rfind("tiff:", 0), 0u);
     EXPECT_EQ(runs[0].program, fs::path("convert"));
     EXPECT_EQ(toolbar.enabled("btZoomP"), c.zoomEnabled);
     EXPECT_TRUE(toolbar.enabled("btPrint"));
@@ -215,7 +216,7 @@ TEST_F(PageWindowTest, DamagedDrawingFallsBackToTheNoDrawingPicture)
     services.runConverter = [this](const fs::path &p, const std::vector<std::string> &args) {
         runs.push_back({p, args});
         if (endsWithPath(args.at(0), "Nodessin.tif"))
-            writeGif(platform::pathFromText(args.at(1)), 640, 480);
+            writeGif(platform::pathFromText(args.back().substr(4)), 640, 480);
     };
     make();
     const struct {
@@ -241,7 +242,7 @@ TEST_F(PageWindowTest, DrawingShownAgainIsConvertedAgainOnlyWhenItsSourceChanged
     // Each conversion writes a picture of its own width.
     services.runConverter = [this](const fs::path &p, const std::vector<std::string> &args) {
         runs.push_back({p, args});
-        writeGif(platform::pathFromText(args.at(1)), 800 + static_cast<int>(runs.size()), 600);
+        writeGif(platform::pathFromText(args.back().substr(4)), 800 + static_cast<int>(runs.size()), 600);
     };
     make();
     fs::copy(data / "Dessins", root / "Dessins", fs::copy_options::recursive);
@@ -278,7 +279,7 @@ TEST_F(PageWindowTest, NeighbourDrawingsArePreparedInTheBackgroundForTheStep)
     services.runConverter = [&](const fs::path &, const std::vector<std::string> &args) {
         std::lock_guard<std::mutex> guard(lock);
         converted.emplace_back(fs::path(args.at(0)).filename().string(), std::this_thread::get_id() == window);
-        writeGif(platform::pathFromText(args.at(1)), 800 + static_cast<int>(converted.size()), 600);
+        writeGif(platform::pathFromText(args.back().substr(4)), 800 + static_cast<int>(converted.size()), 600);
     };
     make();
     position("R211", "1", "1A0", "002");
