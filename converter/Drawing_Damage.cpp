@@ -26,7 +26,7 @@ int keepFirstError(TIFF *, void *first, const char *, const char *format, va_lis
     if (text.empty()) {
         char line[512];
         std::vsnprintf(line, sizeof line, format, args);
-        text = platform::utf8ToCp1252(line);
+        text = platform::nameToCp1252(line);
     }
     return 1;
 }

@@ -135,7 +135,7 @@ std::string messageText(std::string line)
     if (const std::size_t routine = line.rfind(" `"); routine != std::string::npos && line.back() == '\'' &&
                                                        isRoutineName(line.substr(routine + 2, line.size() - routine - 3)))
         line = line.substr(0, routine);
-    return platform::utf8ToCp1252(platform::trim(line));
+    return platform::nameToCp1252(platform::trim(line));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "frmPage_fixture.h"
 
 #include "files.h"
+#include "process.h"
 #include "sqlite_fixture.h"
 #include "sub_Commun_html.h"
 #include "vbstring.h"
@@ -196,6 +197,40 @@ TEST_F(PageWindowTest, RealConverterWritesAGif)
     // A pane higher than wide: the width decides.
     EXPECT_EQ(image.place.width, pane.w);
     EXPECT_NEAR(image.place.height, pane.w * 600 / 800, 0.01);
+}
+
+// A drawing and a picture in folders whose names hold the converter's own
+// syntax (patterns, frame numbers and selections, formats) and letters
+// outside cp1252 are converted as the files they name.
+TEST_F(PageWindowTest, RealConverterTakesEveryNameLiterally)
+{
+    services.runConverter = nullptr;
+    make();
+    const fs::path plain = testsupport::freshDir("page-literal");
+    const fs::path odd = plain / "Pi\xc3\xa8" "ces ? 100% %d [0] <a> #b gif:c \xc5\x81\xc3\xb3" "d\xc5\xba";
+    fs::create_directories(odd / "out put");
+    fs::copy_file(data / "Dessins/R211/R2110001.TIF", odd / "R2110001[0].TIF");
+    // What "[0]" would select as a pattern, made under a plain name and moved.
+    platform::RunOptions options;
+    options.limit = std::chrono::seconds(60);
+    ASSERT_EQ(platform::runAndWait("convert", {"-size", "30x20", "xc:red", "tiff:" + (plain / "decoy.tif").native()},
+                                   options).exitCode, 0);
+    fs::rename(plain / "decoy.tif", odd / "R21100010.TIF");
+    form->Convert_Drawing(platform::textFromPath(odd / "R2110001[0].TIF"),
+                          platform::textFromPath(odd / "out put/tmpPrt.gif"));
+    const std::string gif = testsupport::readFile(odd / "out put/tmpPrt.gif");
+    ASSERT_GE(gif.size(), 10u);
+    EXPECT_EQ(gif.substr(0, 4), "GIF8");
+    EXPECT_EQ(static_cast<unsigned char>(gif[6]) | static_cast<unsigned char>(gif[7]) << 8, 800);
+
+    // A "drawing" of another format is no drawing: the converter is not let
+    // guess its format (a picture in SVG would draw the files it names).
+    testsupport::writeFile(odd / "R2110002.TIF",
+                           "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                           "<rect width='40' height='30' fill='red'/></svg>");
+    form->Convert_Drawing(platform::textFromPath(odd / "R2110002.TIF"),
+                          platform::textFromPath(odd / "out put/tmpPrt.gif"));
+    EXPECT_FALSE(fs::exists(odd / "out put/tmpPrt.gif"));
 }
 
 TEST_F(PageWindowTest, FailedConversionShowsNoStalePicture)
