@@ -137,7 +137,7 @@ struct Form1::Conversion {
     std::optional<ConvertOutcome> decided;
     std::string reason; // why it failed, when decided so
     std::future<brimsel::ConverterRun> run;
-    std::unique_ptr<platform::LiteralFileNames> names; // outlives the run
+    std::vector<fs::path> madeFolders; // made for this file, deepest first
 };
 
 namespace {
@@ -149,7 +149,7 @@ unsigned conversionsAtOnce(unsigned asked)
 
 // The converter, hidden, with the limit of Run_And_Wait; its error output
 // goes through a file of its own in the temporary folder.
-brimsel::ConverterRun runHidden(const fs::path &program, const std::vector<std::string> &args)
+brimsel::ConverterRun runHidden(const fs::path &program, const platform::ImageConversion &conversion)
 {
     std::error_code ec;
     fs::create_directories(platform::tempBase(), ec);
@@ -160,15 +160,37 @@ brimsel::ConverterRun runHidden(const fs::path &program, const std::vector<std::
     platform::RunOptions options;
     options.hidden = true;
     options.limit = sub_Commun::kRunLimit;
+    options.workingDir = conversion.workingDir;
     if (fd >= 0)
         options.errorFile = name;
-    brimsel::ConverterRun run{platform::runAndWait(program, args, options), {}};
+    brimsel::ConverterRun run{platform::runAndWait(program, conversion.args, options), {}};
     if (fd >= 0) {
         std::ifstream in(name, std::ios::binary);
         run.messages.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         fs::remove(name, ec);
     }
     return run;
+}
+
+// A run that gave a picture with no word of damage: the converter reads a
+// drawing cut short without a warning when its data is not compressed.
+bool convertedQuietly(const brimsel::ConverterRun &run)
+{
+    return run.result.status == platform::RunStatus::Exited && run.result.exitCode == 0 &&
+           Module1::Damage_Warning(run.messages).empty();
+}
+
+// The folders of folder and above it that do not exist, deepest first.
+std::vector<fs::path> missingFolders(const fs::path &folder)
+{
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path at = folder; !at.empty() && !fs::exists(at, ec); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path())
+            break;
+    }
+    return missing;
 }
 
 } // namespace
@@ -213,8 +235,7 @@ void Form1::cmdGo_Click()
         if (StopRequested)
             break;
     }
-    for (Conversion &job : ahead)
-        Discard(job);
+    Discard(ahead);
     c.Timer1.setEnabled(false);
     c.cmdDoList.setEnabled(true);
     c.cmdGo.setEnabled(true);
@@ -269,34 +290,47 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
     // Absolute, so that a relative destination gets every folder it lacks.
     std::error_code ec;
     const fs::path folder = fs::absolute(platform::pathFromText(place.folder), ec);
+    job.madeFolders = missingFolders(platform::resolveForWrite(folder));
     if (sub_Commun::MakeSubDir(platform::textFromPath(folder)) != 0)
         return decide(ConvertOutcome::Failed, "dossier non cr\xe9\xe9 : " + sub_Declare.LastErrText);
 
-    // The converter writes beside the output under a hidden name, renamed when
-    // the run reaches the file: a stopped or failed run leaves no partial
-    // picture behind, and pictures appear in listing order.
+    // The converter writes beside the output under a hidden plain name of its
+    // own, renamed when the run reaches the file: a stopped or failed run
+    // leaves no partial picture behind, and pictures appear in listing order.
     job.output = platform::resolveForWrite(platform::pathFromText(place.file));
-    job.partial = job.output.parent_path() / ("." + job.output.filename().string() + ".part");
-    job.names = std::make_unique<platform::LiteralFileNames>();
-    const std::vector<std::string> args =
-        Module1::Convert_Args(platform::pathFromText(source), c.txtSize.text(), job.partial, *job.names);
-    const brimsel::ConverterRunner run = s.runConverter ? s.runConverter : runHidden;
+    job.partial = job.output.parent_path() /
+                  (".brimsel-" + std::to_string(::getpid()) + "-" + std::to_string(++m_partials) + ".part");
+    const fs::path input = platform::pathFromText(source);
+    const platform::ImageConversion conversion = Module1::Convert_Args(input, c.txtSize.text(), job.partial);
+    const bool check = !s.runConverter;
+    const auto work = [run = check ? runHidden : s.runConverter, program = m_converter, conversion, input, check] {
+        brimsel::ConverterRun done = run(program, conversion);
+        if (check && convertedQuietly(done))
+            done.damage = Module1::Drawing_Damage(input);
+        return done;
+    };
     try {
-        job.run = std::async(std::launch::async, run, m_converter, args);
+        job.run = std::async(std::launch::async, work);
     } catch (const std::system_error &) {
         // No thread to be had: the conversion runs when the run reaches it.
-        job.run = std::async(std::launch::deferred, run, m_converter, args);
+        job.run = std::async(std::launch::deferred, work);
     }
     return job;
 }
 
-void Form1::Discard(Conversion &job)
+void Form1::Discard(std::deque<Conversion> &dropped)
 {
-    if (!job.run.valid())
-        return;
-    job.run.wait();
+    // Every partial picture goes before the folders that may then be empty.
     std::error_code ec;
-    fs::remove(job.partial, ec);
+    for (Conversion &job : dropped)
+        if (job.run.valid()) {
+            job.run.wait();
+            fs::remove(job.partial, ec);
+        }
+    for (auto job = dropped.rbegin(); job != dropped.rend(); ++job)
+        for (const fs::path &folder : job->madeFolders)
+            if (fs::is_empty(folder, ec))
+                fs::remove(folder, ec);
 }
 
 ConvertOutcome Form1::Finish_Convert(Conversion &job)
@@ -304,9 +338,8 @@ ConvertOutcome Form1::Finish_Convert(Conversion &job)
     if (job.decided)
         return *job.decided == ConvertOutcome::Failed ? Fail(job.source, job.reason) : *job.decided;
     const brimsel::ConverterRun run = job.run.get();
-    job.names->commit();
     const platform::RunResult &result = run.result;
-    const std::string damage = Module1::Damage_Warning(run.messages);
+    const std::string damage = !run.damage.empty() ? run.damage : Module1::Damage_Warning(run.messages);
     std::error_code ec;
     const bool written = result.status == platform::RunStatus::Exited && result.exitCode == 0 && damage.empty() &&
                          fs::is_regular_file(job.partial, ec);
@@ -331,8 +364,11 @@ ConvertOutcome Form1::Finish_Convert(Conversion &job)
     // A damaged input is named as such, whatever status the converter ended with.
     if (!damage.empty())
         return Fail(job.source, "image endommag\xe9" "e : " + damage);
-    if (result.exitCode != 0)
-        return Fail(job.source, "convert a \xe9" "chou\xe9 (code " + std::to_string(result.exitCode) + ")");
+    if (result.exitCode != 0) {
+        const std::string message = Module1::First_Message(run.messages);
+        return Fail(job.source, !message.empty() ? message
+                                                 : "convert a \xe9" "chou\xe9 (code " + std::to_string(result.exitCode) + ")");
+    }
     return Fail(job.source, "image GIF non \xe9" "crite");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls.h"
+#include "image_converter.h"
 #include "process.h"
 #include "ui.h"
 
@@ -79,24 +80,28 @@ struct Form1Controls {
     WindowHost &window;
 };
 
-// One run of the converter: how it ended and what it wrote to its error output.
+// One run of the converter: how it ended, what it wrote to its error output,
+// and what is wrong with its input when the check of the drawing found it
+// damaged.
 struct ConverterRun {
     ConverterRun(platform::RunResult run = {}, std::string text = {}) : result(run), messages(std::move(text)) {}
     platform::RunResult result;
     std::string messages;
+    std::string damage;
 };
 
 // Runs the converter hidden and waits for it at most the limit. Called from
 // worker threads, several at once.
-using ConverterRunner = std::function<ConverterRun(const std::filesystem::path &program,
-                                                   const std::vector<std::string> &args)>;
+using ConverterRunner =
+    std::function<ConverterRun(const std::filesystem::path &program, const platform::ImageConversion &run)>;
 
 struct Form1Services {
     const Clock &clock;
     // The program's arguments joined by blanks (empty: none).
     std::string commandLine;
     // Empty: the converter found by Module1::Converter_Program, run hidden
-    // with the limit of sub_Commun::Run_And_Wait.
+    // with the limit of sub_Commun::Run_And_Wait, and each drawing it
+    // converted checked whole (Module1::Drawing_Damage).
     ConverterRunner runConverter;
     // How many conversions run at once; 0: as many as the machine has cores.
     unsigned conversionsAtOnce = 0;
@@ -151,8 +156,9 @@ private:
     // The output of source under destRoot in lower case; empty when none.
     static std::string Output_Key(const std::string &source, const std::string &destRoot);
     brimsel::ConvertOutcome Finish_Convert(Conversion &job);
-    // Waits for a conversion the run will not reach and removes its output.
-    static void Discard(Conversion &job);
+    // Waits for the conversions the run did not reach and removes their
+    // output and the folders made for them alone.
+    static void Discard(std::deque<Conversion> &dropped);
     brimsel::ConvertOutcome Fail(const std::string &source, const std::string &reason);
     void Report_Failures();
     void Add_Backslashes();
@@ -162,4 +168,5 @@ private:
     std::filesystem::path m_converter;
     std::set<std::filesystem::path> m_walked; // folders listed by this listing
     bool m_running = false;
+    unsigned m_partials = 0; // names given to pictures being written
 };

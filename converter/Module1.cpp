@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace Module1 {
@@ -89,11 +90,60 @@ fs::path Converter_Program()
     return "convert";
 }
 
-std::vector<std::string> Convert_Args(const fs::path &input, const std::string &size, const fs::path &output,
-                                      platform::LiteralFileNames &names)
+platform::ImageConversion Convert_Args(const fs::path &input, const std::string &size, const fs::path &output)
 {
-    return {names.input(input), "-geometry", platform::trim(size) + ">", "-colors", "16",
-            "gif:" + names.output(output)};
+    return platform::imageConversion(input, "tiff", {"-geometry", platform::trim(size) + ">", "-colors", "16"}, output,
+                                     "gif");
+}
+
+namespace {
+
+// The lines of the converter's messages, trimmed, without their line ends.
+std::vector<std::string> messageLines(const std::string &messages)
+{
+    std::vector<std::string> lines;
+    std::string rest = messages;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string line = platform::trim(rest.substr(0, end));
+        if (!line.empty() && line.back() == '\r')
+            line = platform::trim(line.substr(0, line.size() - 1));
+        rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+bool isRoutineName(const std::string &text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+// A message line without the converter's name and the place in its source.
+std::string messageText(std::string line)
+{
+    // "convert-im6.q16: text `Routine' @ error/file.c/Function/123."
+    if (const std::size_t colon = line.find(": "); colon != std::string::npos && line.find(' ') > colon)
+        line = line.substr(colon + 2);
+    if (const std::size_t place = line.rfind(" @ "); place != std::string::npos)
+        line = platform::trim(line.substr(0, place));
+    // The reader's routine that failed, "`TIFFFetchDirectory'", says nothing
+    // to a user; a file name between the same quotes stays.
+    if (const std::size_t routine = line.rfind(" `"); routine != std::string::npos && line.back() == '\'' &&
+                                                       isRoutineName(line.substr(routine + 2, line.size() - routine - 3)))
+        line = line.substr(0, routine);
+    return platform::nameToCp1252(platform::trim(line));
+}
+
+} // namespace
+
+std::string First_Message(const std::string &messages)
+{
+    const std::vector<std::string> lines = messageLines(messages);
+    return lines.empty() ? std::string() : messageText(lines.front());
 }
 
 std::string Damage_Warning(const std::string &messages)
@@ -101,18 +151,11 @@ std::string Damage_Warning(const std::string &messages)
     static const char *const damage[] = {"premature", "corrupt", "truncat", "unexpected end", "bad code",
                                          "read error", "damaged", "insufficient image data", "not enough data",
                                          "bogus"};
-    std::string rest = messages;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string line = rest.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        line = platform::trim(line);
-        rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
+    for (const std::string &line : messageLines(messages)) {
         const std::string lower = platform::lcase(line);
         for (const char *word : damage)
             if (lower.find(word) != std::string::npos)
-                return platform::utf8ToCp1252(line);
+                return messageText(line);
     }
     return {};
 }

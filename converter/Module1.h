@@ -1,6 +1,6 @@
 #pragma once
 
-#include "literal_names.h"
+#include "image_converter.h"
 
 #include <chrono>
 #include <cstdint>
@@ -38,17 +38,26 @@ bool Valid_Size(const std::string &size);
 // folder's, else "convert" for a search of PATH.
 std::filesystem::path Converter_Program();
 
-// The converter's arguments: input first, then the shrink-only size limit and
-// the colour limit, then the output written as GIF whatever its name. Both
-// names are read as literal files (names must outlive the run and commit
-// the output after it).
-std::vector<std::string> Convert_Args(const std::filesystem::path &input, const std::string &size,
-                                      const std::filesystem::path &output, platform::LiteralFileNames &names);
+// The converter's run: the input read as a TIFF drawing, then the
+// shrink-only size limit and the colour limit, then the output written as
+// GIF whatever its name; both names taken as literal files.
+platform::ImageConversion Convert_Args(const std::filesystem::path &input, const std::string &size,
+                                       const std::filesystem::path &output);
 
 // The first line of the converter's error output that says its input is
-// damaged (cut short, corrupt, unreadable data); empty when none does. Other
-// warnings, such as tags the reader does not know, do not count.
+// damaged (cut short, corrupt, unreadable data), as First_Message gives a
+// line; empty when none does. Other warnings, such as tags the reader does
+// not know, do not count.
 std::string Damage_Warning(const std::string &messages);
+
+// What is wrong with the TIFF drawing file, checked with the TIFF reader:
+// a strip or tile that lies beyond the end of the file or does not decode,
+// a directory that cannot be read; empty when the whole picture reads.
+std::string Drawing_Damage(const std::filesystem::path &file);
+
+// The converter's own first message line, without its program name and its
+// source place (" @ error/..."); empty when it wrote none.
+std::string First_Message(const std::string &messages);
 
 // i of n as a percentage with two integer and two decimal digits, between
 // parentheses: " (33.33%)". A half hundredth rounds up.

@@ -91,6 +91,10 @@ Form1Window::Form1Window(const Clock &clock, const std::string &commandLine, Con
     auto *files = new QListWidget(this);
     files->setObjectName(QStringLiteral("lstfiles"));
     place(files, 0, 1560, 2655, 2010);
+    // A long path loses its start, which all entries share, and keeps the
+    // file's name and the folders nearest to it in sight.
+    files->setTextElideMode(Qt::ElideLeft);
+    files->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *list = new QPushButton(QStringLiteral("Liste"), this);
     list->setObjectName(QStringLiteral("cmdDoList"));
     place(list, 2760, 1920, 1815, 495);

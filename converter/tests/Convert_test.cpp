@@ -52,6 +52,46 @@ void putLe(std::string &bytes, std::uint32_t value, int width)
         bytes += static_cast<char>(value >> (8 * i) & 0xff);
 }
 
+// A grey uncompressed drawing of rowsPerStrip rows a strip, its directory
+// first, whose writing stopped half way: the strips of the lower half are
+// not in the file (offset and length 0).
+std::string stripsMissing(std::uint32_t width, std::uint32_t height, std::uint32_t rowsPerStrip)
+{
+    const std::uint32_t strips = height / rowsPerStrip;
+    const std::uint32_t stripBytes = width * rowsPerStrip;
+    const std::uint32_t entries = 10;
+    const std::uint32_t offsetsAt = 8 + 2 + 12 * entries + 4;
+    const std::uint32_t lengthsAt = offsetsAt + 4 * strips;
+    const std::uint32_t dataAt = lengthsAt + 4 * strips;
+    std::string out = "II*";
+    out += '\0';
+    putLe(out, 8, 4);
+    putLe(out, entries, 2);
+    const auto entry = [&out](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value) {
+        putLe(out, tag, 2);
+        putLe(out, type, 2);
+        putLe(out, count, 4);
+        putLe(out, value, 4);
+    };
+    entry(256, 3, 1, width);
+    entry(257, 3, 1, height);
+    entry(258, 3, 1, 8);
+    entry(259, 3, 1, 1); // no compression
+    entry(262, 3, 1, 1);
+    entry(273, 4, strips, offsetsAt);
+    entry(277, 3, 1, 1);
+    entry(278, 3, 1, rowsPerStrip);
+    entry(279, 4, strips, lengthsAt);
+    entry(284, 3, 1, 1);
+    putLe(out, 0, 4);
+    const std::uint32_t written = strips / 2;
+    for (std::uint32_t i = 0; i < strips; ++i)
+        putLe(out, i < written ? dataAt + i * stripBytes : 0, 4);
+    for (std::uint32_t i = 0; i < strips; ++i)
+        putLe(out, i < written ? stripBytes : 0, 4);
+    return out + std::string(written * stripBytes, '\x80');
+}
+
 // The drawing of a little-endian TIFF of one strip, rewritten with its
 // directory first and its strip cut to half, the strip's length saying so: the
 // file reads as a whole picture whose data ends early, as a drawing cut short
@@ -110,6 +150,9 @@ protected:
                                                             "-compress", "Group4"});
         testsupport::writeFile(m_dir / "src/D44/D4400001.TIF",
                                cutShort(testsupport::readFile(m_dir / "src/whole/D4400001.TIF")));
+        // Not compressed, the converter reads it without a word and leaves the
+        // part that is missing blank.
+        testsupport::writeFile(m_dir / "src/E55/E5500001.TIF", stripsMissing(200, 160, 8));
         fs::remove_all(m_dir / "src/whole");
     }
 
@@ -139,7 +182,7 @@ TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
     f.txtDirSource.value = platform::textFromPath(m_dir / "src");
     f.txtDirDest.value = platform::textFromPath(m_dir / "out");
     f.form.cmdDoList_Click();
-    ASSERT_EQ(f.lstfiles.items.size(), 5u);
+    ASSERT_EQ(f.lstfiles.items.size(), 6u);
     f.form.cmdGo_Click();
 
     struct Expected {
@@ -169,15 +212,31 @@ TEST_F(RealConversion, BoundedGifsInTheMirroredGroupsAndTheDamagedFileReported)
         expectedEverything.insert("out/" + file);
     EXPECT_EQ(everything, expectedEverything);
 
-    // The drawing cut short converts with exit status 0 and a warning: it is
-    // reported, and no picture with a blank half is kept.
-    ASSERT_EQ(f.form.Failures.size(), 2u);
-    EXPECT_EQ(f.form.Failures[0], platform::textFromPath(m_dir / "src/A12/A1299999.TIF") + " : convert a \xe9" "chou\xe9 (code 1)");
-    EXPECT_EQ(f.form.Failures[1].rfind(platform::textFromPath(m_dir / "src/D44/D4400001.TIF") + " : image endommag\xe9" "e : ", 0), 0u)
-        << f.form.Failures[1];
-    EXPECT_NE(f.form.Failures[1].find("Premature"), std::string::npos) << f.form.Failures[1];
+    // The drawings cut short convert with exit status 0, with a warning or
+    // (not compressed) without one: they are reported, and no picture with a
+    // blank part is kept. A file that is no drawing is reported with the
+    // converter's own words.
+    const struct {
+        const char *file;
+        const char *reason; // what the report's reason begins with
+        const char *detail; // and holds
+    } failures[] = {
+        {"src/A12/A1299999.TIF", "", "directory"},
+        {"src/D44/D4400001.TIF", "image endommag\xe9" "e : ", "Premature"},
+        {"src/E55/E5500001.TIF", "image endommag\xe9" "e : ", "fichier coup\xe9"},
+    };
+    ASSERT_EQ(f.form.Failures.size(), std::size(failures));
+    for (std::size_t i = 0; i < std::size(failures); ++i) {
+        SCOPED_TRACE(failures[i].file);
+        const std::string &failure = f.form.Failures[i];
+        const std::string start = platform::textFromPath(m_dir / failures[i].file) + " : " + failures[i].reason;
+        EXPECT_EQ(failure.rfind(start, 0), 0u) << failure;
+        EXPECT_NE(failure.find(failures[i].detail), std::string::npos) << failure;
+        EXPECT_EQ(failure.find("code 1"), std::string::npos) << failure;
+        EXPECT_EQ(failure.find(" @ "), std::string::npos) << failure;
+    }
     ASSERT_EQ(f.ui.messageBox.shown.size(), 1u);
-    EXPECT_EQ(f.ui.messageBox.shown[0].text.rfind("Fichiers non convertis : 2\r", 0), 0u);
+    EXPECT_EQ(f.ui.messageBox.shown[0].text.rfind("Fichiers non convertis : 3\r", 0), 0u);
 }
 
 // The staged sample disc's drawings folder: loose drawings under their
@@ -222,30 +281,33 @@ TEST(SampleDiscDrawings, EveryTiffGivesABoundedGifInTheGroupOfItsName)
 } // namespace
 
 // Names holding the converter's own syntax (frames, patterns, frame numbers,
-// options, list files) and letters outside cp1252 reach the real converter as
-// literal files: each drawing gives its own picture in the group of its name,
-// and nothing else is written.
+// formats, options, list files) and letters outside cp1252, in files and in
+// the folders above them, reach the real converter as literal files: each
+// drawing gives its own picture in the group of its name, and nothing else
+// is written.
 TEST(LiteralNames, EveryDrawingConvertsAloneWhateverItsName)
 {
-    const fs::path dir = testsupport::freshDir("brimsel-names");
+    const fs::path dir = testsupport::freshDir("brimsel-names") / "Pi\xc3\xa8" "ces n\xc2\xb0" "3 ? 100% %d [0] <a> #b gif:c \xc5\x81\xc3\xb3" "d\xc5\xba";
     const struct {
         const char *source;
         const char *gif;
     } drawings[] = {
         {"Q12[0].TIF", "Q12/Q12[0].gif"},   {"Q13*.TIF", "Q13/Q13*.gif"},     {"Q13a.TIF", "Q13/Q13a.gif"},
         {"Q14%d.TIF", "Q14/Q14%d.gif"},     {"-Q15.TIF", "-Q1/-Q15.gif"},     {"Q16?.TIF", "Q16/Q16?.gif"},
-        {"Q17{a,b}.TIF", "Q17/Q17{a,b}.gif"}, {"Q18@x.TIF", "Q18/Q18@x.gif"},
+        {"Q17{a,b}.TIF", "Q17/Q17{a,b}.gif"}, {"Q18@x.TIF", "Q18/Q18@x.gif"},   {"Q19 <>#:.TIF", "Q19/Q19 <>#:.gif"},
+        {"Q19[1-2].TIF", "Q19/Q19[1-2].gif"}, {"Q191.TIF", "Q19/Q191.gif"},
         {"\xC5\x81" "1500001.TIF", "\xC5\x81" "15/\xC5\x81" "1500001.gif"},
         {"\xC5\x9A" "1500001.TIF", "\xC5\x9A" "15/\xC5\x9A" "1500001.gif"},
     };
     int width = 20;
     std::set<std::string> expected;
     for (const auto &row : drawings) {
-        // Made under a plain name and renamed: the converter would read the name.
+        // Made under a plain name in a plain folder and moved: the converter
+        // would read the name.
         platform::RunOptions options;
         options.limit = std::chrono::seconds(60);
         const std::string size = std::to_string(width) + "x20";
-        const fs::path plain = dir / "plain.tif";
+        const fs::path plain = dir.parent_path() / "plain.tif";
         ASSERT_EQ(platform::runAndWait("convert", {"-size", size, "xc:red", "tiff:" + plain.native()}, options).exitCode, 0);
         fs::create_directories(dir / "src");
         fs::rename(plain, dir / "src" / row.source);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -149,8 +151,8 @@ TEST_F(Listing, FolderTypedInAnotherCaseListsTheNamesAsOnDisk)
     f.converter = writesOutput;
     f.form.cmdGo_Click();
     ASSERT_EQ(f.calls.size(), 2u);
-    EXPECT_EQ(f.calls[0].args.front(), platform::pathFromText(a + "a1.tif").native());
-    EXPECT_EQ(f.calls[1].args.front(), platform::pathFromText(a + "C/c1.tif").native());
+    EXPECT_EQ(f.calls[0].args.front(), "tiff:" + platform::pathFromText(a + "a1.tif").native());
+    EXPECT_EQ(f.calls[1].args.front(), "tiff:" + platform::pathFromText(a + "C/c1.tif").native());
 }
 
 // A listed run into a fresh destination, with a converter scripted by the test.
@@ -191,9 +193,11 @@ TEST_F(Run, EachFileGoesToTheGroupOfItsNameWithTheConverterArguments)
 {
     f.form.cmdGo_Click();
     ASSERT_EQ(f.calls.size(), 3u);
-    const std::vector<std::string> first = {"/src/A12/A1234567.TIF", "-geometry", "400x473>", "-colors", "16",
-                                            "gif:" + out("A12/.A1234567.gif.part").native()};
+    const std::vector<std::string> first = {"tiff:/src/A12/A1234567.TIF", "-define", "filename:literal=true",
+                                            "-geometry", "400x473>", "-colors", "16",
+                                            "gif:" + out("A12/.brimsel-" + std::to_string(getpid()) + "-1.part").native()};
     EXPECT_EQ(f.calls[0].args, first);
+    EXPECT_EQ(f.calls[0].workingDir, fs::path("/src/A12"));
     EXPECT_EQ(f.calls[0].program, fs::path("convert"));
     EXPECT_TRUE(fs::is_regular_file(out("A12/A1234567.gif")));
     EXPECT_TRUE(fs::is_regular_file(out("B76/B7654321.gif")));
@@ -379,7 +383,7 @@ TEST_F(Run, SizeIsTrimmed)
     f.lstfiles.items = {"/src/A12/A1234567.TIF"};
     f.form.cmdGo_Click();
     ASSERT_EQ(f.calls.size(), 1u);
-    EXPECT_EQ(f.calls[0].args[2], "200x100>");
+    EXPECT_EQ(f.calls[0].args[4], "200x100>");
 }
 
 TEST(Quit, EndsTheProgram)
@@ -439,6 +443,16 @@ protected:
                     names.insert(entry.path().filename().string());
         return names;
     }
+    // A run whose conversions overlap, STOP clicked after the first file.
+    void runStoppedAfterTheFirstFile(Overlapping &overlap)
+    {
+        f.converter = [&](const std::vector<std::string> &args) { return overlap(args, {}); };
+        f.window.onEvents = [&] {
+            if (f.cmdSTOP.on)
+                f.form.cmdSTOP_Click();
+        };
+        f.form.cmdGo_Click();
+    }
     fs::path m_dir;
     Form1Fixture f{{}, brimseltest::Converter::Scripted, 4};
 };
@@ -478,7 +492,7 @@ TEST_F(RunAtOnce, PicturesCaptionsAndFailuresComeInListingOrder)
     const std::vector<int> selected = {0, 1, 2, 3, 4, 5, 6, 7};
     EXPECT_EQ(f.lstfiles.selected, selected);
     const std::vector<std::string> failures = {
-        "/src/A12/A1200010.TIF : image endommag\xe9" "e : convert: Premature EOF at line 3 of strip 0.",
+        "/src/A12/A1200010.TIF : image endommag\xe9" "e : Premature EOF at line 3 of strip 0.",
         "/src/A12/A1200070.TIF : convert a \xe9" "chou\xe9 (code 2)"};
     EXPECT_EQ(f.form.Failures, failures);
     EXPECT_EQ(pictures(true).size(), 6u);
@@ -487,17 +501,29 @@ TEST_F(RunAtOnce, PicturesCaptionsAndFailuresComeInListingOrder)
 TEST_F(RunAtOnce, StopDropsTheFilesStartedAheadWithTheirOutput)
 {
     Overlapping overlap(4);
-    f.converter = [&](const std::vector<std::string> &args) { return overlap(args, {}); };
-    f.window.onEvents = [&] {
-        if (f.cmdSTOP.on)
-            f.form.cmdSTOP_Click();
-    };
-    f.form.cmdGo_Click();
+    runStoppedAfterTheFirstFile(overlap);
     EXPECT_EQ(f.window.passes, 50);
     EXPECT_EQ(overlap.peak, 4);
     EXPECT_EQ(pictures(true), std::set<std::string>{"A1200000.gif"});
     EXPECT_TRUE(f.form.Failures.empty());
     EXPECT_FALSE(f.cmdSTOP.shown);
+}
+
+// The folders made for the files dropped by STOP go with them; folders that
+// were there before stay, empty or not.
+TEST_F(RunAtOnce, StopLeavesNoFolderMadeForTheFilesDropped)
+{
+    f.txtDirDest.value = text(m_dir / "out/new/er");
+    fs::create_directories(m_dir / "out/new/er/E90");
+    f.lstfiles.items = {"/src/A1200000.TIF", "/src/B3400000.TIF", "/src/A1200010.TIF", "/src/C5600000.TIF",
+                        "/src/E9000000.TIF"};
+    Overlapping overlap(4);
+    runStoppedAfterTheFirstFile(overlap);
+    EXPECT_EQ(overlap.peak, 4);
+    std::set<std::string> folders;
+    for (const auto &entry : fs::recursive_directory_iterator(m_dir / "out"))
+        folders.insert(fs::relative(entry.path(), m_dir / "out").string());
+    EXPECT_EQ(folders, (std::set<std::string>{"new", "new/er", "new/er/A12", "new/er/A12/A1200000.gif", "new/er/E90"}));
 }
 
 TEST_F(RunAtOnce, FileWithTheOutputOfOneUnderWayWaitsForIt)

@@ -104,24 +104,27 @@ TEST(ValidSize, WholePixelGeometriesOnly)
     }
 }
 
+// The drawing read as TIFF first, the limits, the GIF output; the converter
+// runs in the drawing's folder.
 TEST(ConvertArgs, InputFirstThenLimitsThenGifOutput)
 {
-    const std::vector<std::string> expected = {"/src/A12/A1234567.TIF", "-geometry", "400x473>", "-colors", "16",
-                                               "gif:/out/A12/.A1234567.gif.part"};
-    platform::LiteralFileNames names;
-    EXPECT_EQ(Module1::Convert_Args("/src/A12/A1234567.TIF", "  400x473 ", "/out/A12/.A1234567.gif.part", names),
-              expected);
+    const std::vector<std::string> expected = {"tiff:/src/A12/A1234567.TIF", "-define", "filename:literal=true",
+                                               "-geometry", "400x473>", "-colors", "16", "gif:/out/A12/.part"};
+    const platform::ImageConversion run = Module1::Convert_Args("/src/A12/A1234567.TIF", "  400x473 ", "/out/A12/.part");
+    EXPECT_EQ(run.args, expected);
+    EXPECT_EQ(run.workingDir, fs::path("/src/A12"));
 }
 
 TEST(ConvertArgs, RelativeNamesBecomeAbsolute)
 {
-    // A name beginning with '-' or '@' must not reach the converter as an option or a list file.
-    platform::LiteralFileNames names;
-    const std::vector<std::string> args = Module1::Convert_Args("-help.tif", "400x473", "out.gif", names);
-    EXPECT_EQ(args.front(), (fs::current_path() / "-help.tif").string());
-    EXPECT_EQ(args.back(), "gif:" + (fs::current_path() / "out.gif").native());
+    const platform::ImageConversion run = Module1::Convert_Args("-help.tif", "400x473", "out.gif");
+    EXPECT_EQ(run.args.front(), "tiff:" + (fs::current_path() / "-help.tif").native());
+    EXPECT_EQ(run.args.back(), "gif:" + (fs::current_path() / "out.gif").native());
+    EXPECT_EQ(run.workingDir, fs::current_path());
 }
 
+// The converter's lines as a user reads them: its name, the failing routine
+// and the place in its source left out, file names kept.
 TEST(DamageWarning, OnlyWarningsOfDamagedInputCount)
 {
     struct Case {
@@ -135,18 +138,40 @@ TEST(DamageWarning, OnlyWarningsOfDamagedInputCount)
         {"convert: Unknown field with tag 292 encountered.\n"
          "convert: Premature EOF at line 268 of strip 0 (x 58). `Fax4Decode' @ warning/tiff.c/TIFFWarnings/981.\n"
          "convert: Premature EOL at line 268 of strip 0.\n",
-         "convert: Premature EOF at line 268 of strip 0 (x 58). `Fax4Decode' @ warning/tiff.c/TIFFWarnings/981."},
-        {"convert: LZWDecode: Not enough data at scanline 12 (short 400 bytes).", "convert: LZWDecode: Not enough data at scanline 12 (short 400 bytes)."},
-        {"convert: Read error at scanline 4; got 0 bytes, expected 2000.\r\n", "convert: Read error at scanline 4; got 0 bytes, expected 2000."},
-        {"convert: corrupt image `a.tif'\n", "convert: corrupt image `a.tif'"},
+         "Premature EOF at line 268 of strip 0 (x 58)."},
+        {"convert: LZWDecode: Not enough data at scanline 12 (short 400 bytes).", "LZWDecode: Not enough data at scanline 12 (short 400 bytes)."},
+        {"convert: Read error at scanline 4; got 0 bytes, expected 2000.\r\n", "Read error at scanline 4; got 0 bytes, expected 2000."},
+        {"convert: corrupt image `a.tif'\n", "corrupt image `a.tif'"},
         {"convert: insufficient image data in file `a.tif' @ error/tiff.c/ReadTIFFImage.\n",
-         "convert: insufficient image data in file `a.tif' @ error/tiff.c/ReadTIFFImage."},
+         "insufficient image data in file `a.tif'"},
         {"convert: Bogus \"StripByteCounts\" field, ignoring and calculating from imagelength.\n",
-         "convert: Bogus \"StripByteCounts\" field, ignoring and calculating from imagelength."},
+         "Bogus \"StripByteCounts\" field, ignoring and calculating from imagelength."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.messages);
         EXPECT_EQ(Module1::Damage_Warning(c.messages), c.damage);
+    }
+}
+
+TEST(FirstMessage, TheConvertersFirstLineAsAUserReadsIt)
+{
+    struct Case {
+        const char *messages;
+        const char *first;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"\n  \r\n", ""},
+        {"convert-im6.q16: Not a TIFF file, bad magic number 19280 (0x4b50). `TIFFClientOpen' @ error/tiff.c/TIFFErrors/596.\n"
+         "convert-im6.q16: no images defined `gif:/out/M45/.part' @ error/convert.c/ConvertImageCommand/3229.\n",
+         "Not a TIFF file, bad magic number 19280 (0x4b50)."},
+        {"convert: unable to open image `/src/\xc3\xa9t\xc3\xa9/a.tif': Permission denied @ error/blob.c/OpenBlob/2924.\n",
+         "unable to open image `/src/\xe9t\xe9/a.tif': Permission denied"},
+        {"Segmentation fault\n", "Segmentation fault"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.messages);
+        EXPECT_EQ(Module1::First_Message(c.messages), c.first);
     }
 }
 

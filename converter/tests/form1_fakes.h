@@ -63,6 +63,7 @@ public:
 struct ConverterCall {
     std::filesystem::path program;
     std::vector<std::string> args;
+    std::filesystem::path workingDir;
 };
 
 enum class Converter { Scripted, Real };
@@ -107,12 +108,12 @@ private:
     std::mutex m_callsLock;
     brimsel::ConverterRunner scripted()
     {
-        return [this](const std::filesystem::path &program, const std::vector<std::string> &args) {
+        return [this](const std::filesystem::path &program, const platform::ImageConversion &run) {
             {
                 const std::lock_guard<std::mutex> lock(m_callsLock);
-                calls.push_back({program, args});
+                calls.push_back({program, run.args, run.workingDir});
             }
-            return converter ? converter(args) : brimsel::ConverterRun();
+            return converter ? converter(run.args) : brimsel::ConverterRun();
         };
     }
 };

@@ -160,11 +160,13 @@ std::string Get_Volume_Label(const std::string &root)
 }
 
 platform::RunResult Run_And_Wait(const std::string &program, const std::vector<std::string> &args,
-                                 std::chrono::milliseconds limit)
+                                 std::chrono::milliseconds limit, const std::string &folder)
 {
     platform::RunOptions options;
     options.hidden = true;
     options.limit = limit;
+    if (!folder.empty())
+        options.workingDir = platform::pathFromText(folder);
     return platform::runAndWait(platform::pathFromText(program), platform::nativeArgs(args), options);
 }
 

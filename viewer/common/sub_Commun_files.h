@@ -37,10 +37,10 @@ std::string Get_Volume_Label(const std::string &root);
 
 constexpr std::chrono::milliseconds kRunLimit{10000};
 
-// Runs program with args (cp1252 texts, no shell), hidden, in the current
-// folder, and waits at most limit; past it the program is killed and reaped.
-// A program that cannot be started returns at once.
+// Runs program with args (cp1252 texts, no shell), hidden, in folder (empty:
+// the current folder), and waits at most limit; past it the program is killed
+// and reaped. A program that cannot be started returns at once.
 platform::RunResult Run_And_Wait(const std::string &program, const std::vector<std::string> &args,
-                                 std::chrono::milliseconds limit = kRunLimit);
+                                 std::chrono::milliseconds limit = kRunLimit, const std::string &folder = {});
 
 } // namespace sub_Commun

@@ -5,7 +5,7 @@
 #include "Sub_Bdd.h"
 #include "VBUnzBas.h"
 #include "files.h"
-#include "literal_names.h"
+#include "image_converter.h"
 #include "folders.h"
 #include "sub_Commun_files.h"
 #include "sub_Commun_text.h"
@@ -44,18 +44,21 @@ std::string Page_Address(const std::string &path)
 
 using ConverterRun = std::function<void(const fs::path &, const std::vector<std::string> &)>;
 
-// The converter on Source into Target, through run when it is given.
+// The converter on the drawing Source into the GIF picture Target, through
+// run when it is given.
 void Run_Converter(const ConverterRun &run, const fs::path &program, const std::string &Source,
                    const std::string &Target)
 {
-    platform::LiteralFileNames names;
-    const std::vector<std::string> args = {platform::textFromPath(names.input(platform::pathFromText(Source))),
-                                           platform::textFromPath(names.output(platform::pathFromText(Target)))};
+    const platform::ImageConversion conversion =
+        platform::imageConversion(platform::pathFromText(Source), "tiff", {}, platform::pathFromText(Target), "gif");
+    std::vector<std::string> args;
+    for (const std::string &arg : conversion.args)
+        args.push_back(platform::textFromPath(arg));
     if (run)
         run(program, args);
     else
-        sub_Commun::Run_And_Wait(platform::textFromPath(program), args);
-    names.commit();
+        sub_Commun::Run_And_Wait(platform::textFromPath(program), args, sub_Commun::kRunLimit,
+                                 platform::textFromPath(conversion.workingDir));
 }
 
 } // namespace

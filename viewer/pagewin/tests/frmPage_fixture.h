@@ -129,7 +129,7 @@ protected:
 
         services.runConverter = [this](const fs::path &p, const std::vector<std::string> &args) {
             runs.push_back({p, args});
-            writeGif(platform::pathFromText(args.at(1)), 800, 600);
+            writeGif(platform::pathFromText(args.back().substr(4)), 800, 600);
         };
         services.generalDate = [] { return std::string("27/12/2026 15:25:00"); };
         services.dateStamp = [] { return std::string("20261227"); };

@@ -1,6 +1,7 @@
 #include "frmPage_fixture.h"
 
 #include "files.h"
+#include "process.h"
 #include "sqlite_fixture.h"
 #include "sub_Commun_html.h"
 #include "vbstring.h"
@@ -121,7 +122,8 @@ TEST_P(DrawingLookup, ConvertsTheDrawingFoundFirst)
     ASSERT_EQ(runs.size(), 1u);
     const fs::path expected = (c.fromWork ? work : data / "Dessins") / c.source;
     EXPECT_TRUE(endsWithPath(runs[0].args[0], platform::textFromPath(expected))) << runs[0].args[0];
-    EXPECT_EQ(runs[0].args[1], platform::textFromPath(work / "tmpPrt.gif"));
+    EXPECT_EQ(runs[0].args.back(), "gif:" + platform::textFromPath(work / "tmpPrt.gif"));
+    EXPECT_EQ(runs[0].args.front().rfind("tiff:", 0), 0u);
     EXPECT_EQ(runs[0].program, fs::path("convert"));
     EXPECT_EQ(toolbar.enabled("btZoomP"), c.zoomEnabled);
     EXPECT_TRUE(toolbar.enabled("btPrint"));
@@ -197,6 +199,40 @@ TEST_F(PageWindowTest, RealConverterWritesAGif)
     EXPECT_NEAR(image.place.height, pane.w * 600 / 800, 0.01);
 }
 
+// A drawing and a picture in folders whose names hold the converter's own
+// syntax (patterns, frame numbers and selections, formats) and letters
+// outside cp1252 are converted as the files they name.
+TEST_F(PageWindowTest, RealConverterTakesEveryNameLiterally)
+{
+    services.runConverter = nullptr;
+    make();
+    const fs::path plain = testsupport::freshDir("page-literal");
+    const fs::path odd = plain / "Pi\xc3\xa8" "ces ? 100% %d [0] <a> #b gif:c \xc5\x81\xc3\xb3" "d\xc5\xba";
+    fs::create_directories(odd / "out put");
+    fs::copy_file(data / "Dessins/R211/R2110001.TIF", odd / "R2110001[0].TIF");
+    // What "[0]" would select as a pattern, made under a plain name and moved.
+    platform::RunOptions options;
+    options.limit = std::chrono::seconds(60);
+    ASSERT_EQ(platform::runAndWait("convert", {"-size", "30x20", "xc:red", "tiff:" + (plain / "decoy.tif").native()},
+                                   options).exitCode, 0);
+    fs::rename(plain / "decoy.tif", odd / "R21100010.TIF");
+    form->Convert_Drawing(platform::textFromPath(odd / "R2110001[0].TIF"),
+                          platform::textFromPath(odd / "out put/tmpPrt.gif"));
+    const std::string gif = testsupport::readFile(odd / "out put/tmpPrt.gif");
+    ASSERT_GE(gif.size(), 10u);
+    EXPECT_EQ(gif.substr(0, 4), "GIF8");
+    EXPECT_EQ(static_cast<unsigned char>(gif[6]) | static_cast<unsigned char>(gif[7]) << 8, 800);
+
+    // A "drawing" of another format is no drawing: the converter is not let
+    // guess its format (a picture in SVG would draw the files it names).
+    testsupport::writeFile(odd / "R2110002.TIF",
+                           "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                           "<rect width='40' height='30' fill='red'/></svg>");
+    form->Convert_Drawing(platform::textFromPath(odd / "R2110002.TIF"),
+                          platform::textFromPath(odd / "out put/tmpPrt.gif"));
+    EXPECT_FALSE(fs::exists(odd / "out put/tmpPrt.gif"));
+}
+
 TEST_F(PageWindowTest, FailedConversionShowsNoStalePicture)
 {
     showPage("R211", "1", "1A0", "001");
@@ -215,7 +251,7 @@ TEST_F(PageWindowTest, DamagedDrawingFallsBackToTheNoDrawingPicture)
     services.runConverter = [this](const fs::path &p, const std::vector<std::string> &args) {
         runs.push_back({p, args});
         if (endsWithPath(args.at(0), "Nodessin.tif"))
-            writeGif(platform::pathFromText(args.at(1)), 640, 480);
+            writeGif(platform::pathFromText(args.back().substr(4)), 640, 480);
     };
     make();
     const struct {
@@ -241,7 +277,7 @@ TEST_F(PageWindowTest, DrawingShownAgainIsConvertedAgainOnlyWhenItsSourceChanged
     // Each conversion writes a picture of its own width.
     services.runConverter = [this](const fs::path &p, const std::vector<std::string> &args) {
         runs.push_back({p, args});
-        writeGif(platform::pathFromText(args.at(1)), 800 + static_cast<int>(runs.size()), 600);
+        writeGif(platform::pathFromText(args.back().substr(4)), 800 + static_cast<int>(runs.size()), 600);
     };
     make();
     fs::copy(data / "Dessins", root / "Dessins", fs::copy_options::recursive);
@@ -278,7 +314,7 @@ TEST_F(PageWindowTest, NeighbourDrawingsArePreparedInTheBackgroundForTheStep)
     services.runConverter = [&](const fs::path &, const std::vector<std::string> &args) {
         std::lock_guard<std::mutex> guard(lock);
         converted.emplace_back(fs::path(args.at(0)).filename().string(), std::this_thread::get_id() == window);
-        writeGif(platform::pathFromText(args.at(1)), 800 + static_cast<int>(converted.size()), 600);
+        writeGif(platform::pathFromText(args.back().substr(4)), 800 + static_cast<int>(converted.size()), 600);
     };
     make();
     position("R211", "1", "1A0", "002");
