@@ -1,4 +1,4 @@
-// Page stepping: btPgeNext in the drawing page window until both of its
+// Page stepping: btPgeNext (and btPgePrev) in the drawing page window until both of its
 // browsers (header and part list) have painted the next page, in each
 // edition's real window on the large sample catalogue (ORVA_BENCH_DISC, the
 // folder sample/make-disc wrote), under a private Xvfb. Baseline: the same
@@ -58,6 +58,9 @@ using Clock = std::chrono::steady_clock;
 
 // How long the window idles after a page is shown, before the next step.
 constexpr int kReadingMs = 500;
+// Steps in one direction before the walk turns back (the first sub-model's
+// group holds a few more pages).
+constexpr int kStepsOneWay = 25;
 
 int repetitions()
 {
@@ -223,9 +226,13 @@ Figures measure(orva::FrmPageWindow &window, const std::string &firstPage)
     for (int i = 0; i <= repetitions(); ++i) {
         int h = header.loads();
         int p = parts.loads();
+        // The first pages of the sub-model: forward, then back, and so on.
+        const bool forward = (i / kStepsOneWay) % 2 == 0;
         auto start = Clock::now();
-        window.form().tbMenu_ButtonClick("btPgeNext");
-        waitShown(header, parts, h, p, "step");
+        window.form().tbMenu_ButtonClick(forward ? "btPgeNext" : "btPgePrev");
+        std::string what = "step ";
+        what += std::to_string(i);
+        waitShown(header, parts, h, p, what.c_str());
         const double step = msSince(start);
 
         // The pages the step generated, loaded directly.
@@ -318,7 +325,7 @@ int main(int argc, char **argv)
         window.reset();
         std::printf("%s:\n", e.name);
         std::printf("  first show (load timer included): %.1f ms\n", f.firstShow);
-        std::printf("  btPgeNext to both browsers painted: %.1f ms (mean; median %.1f)\n", f.step, f.stepMedian);
+        std::printf("  a step (btPgeNext, btPgePrev) to both browsers painted: %.1f ms (mean; median %.1f)\n", f.step, f.stepMedian);
         std::printf("  the same browsers loading the generated pages directly: %.1f ms (mean; median %.1f)\n", f.load,
                     f.loadMedian);
         std::printf("  difference %.1f ms, standard error %.1f ms\n", f.step - f.load, f.spread);
