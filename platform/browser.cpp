@@ -45,8 +45,13 @@ std::string normalUrl(const std::string &url)
 
 std::string pageFileUrl(const std::string &path)
 {
-    std::string url = "file://";
-    url.reserve(url.size() + path.size());
+    return "file://" + pagePath(path);
+}
+
+std::string pagePath(const std::string &path)
+{
+    std::string url;
+    url.reserve(path.size());
     for (const char c : path) {
         switch (c) {
         case '%': url += "%25"; break;

@@ -139,9 +139,11 @@ std::string urlForPath(const std::string &pathOrUrl);
 // engine reports the loads it makes of it; any other address unchanged.
 std::string normalUrl(const std::string &url);
 
-// The address of a file for a page the program writes (a link, a frame's or a
-// picture's source): "file://" and the path, with the characters an address
-// reads as its own ("%", "?", "#") escaped, so that any folder name passes.
+// A path as a page the program writes names it (a link, a frame's or a
+// picture's source): the path with the characters an address reads as its
+// own ("%", "?", "#") escaped, so that any folder name passes; the engine
+// reads it as that file. pageFileUrl puts "file://" before it.
+std::string pagePath(const std::string &path);
 std::string pageFileUrl(const std::string &path);
 
 // True for a command link: the upper-cased address holds "NAVIGATION:",

@@ -8,10 +8,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QPrintDialog>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QPrinter>
 #include <QTimer>
 #include <QWebEngineHistory>
@@ -188,6 +190,14 @@ public:
 };
 
 } // namespace
+
+// An action that post() queues as an event.
+class PostedAction : public QEvent {
+public:
+    static inline const QEvent::Type kType = QEvent::Type(QEvent::registerEventType());
+    explicit PostedAction(std::function<void()> run) : QEvent(kType), action(std::move(run)) {}
+    std::function<void()> action;
+};
 
 // The page: hands navigations to the browser and refuses new windows.
 class WebEnginePage : public QWebEnginePage {
@@ -397,6 +407,7 @@ NavigationCause causeOf(int type)
 
 bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
 {
+    const QScopedValueRollback inNavigation(m_inNavigation, true);
     if (url.scheme() == QLatin1String(kForwardScheme)) {
         if (isMainFrame)
             m_ledger.refuse(reportedUrl(url));
@@ -571,7 +582,7 @@ std::optional<QVariant> runScriptIn(QWebEnginePage *page, const QString &script,
         state->waiting = nullptr;
     }
     if (!state->done) {
-        qCWarning(lcBrowser) << "script did not answer in time";
+        qCWarning(lcBrowser) << "script did not answer in time:" << script.left(60);
         return std::nullopt;
     }
     return state->value;
@@ -756,13 +767,24 @@ void WebEngineBrowser::processEvents()
 
 void WebEngineBrowser::post(std::function<void()> action)
 {
-    // After a navigation of the whole view was refused in the callback, the
-    // engine still has work of its own to do, past the end it reports; a load
-    // asked for before that work ran is dropped, and an action that waited on
-    // the page would get no answer until its time limit. Such actions wait a
-    // moment; after any other navigation they run at once.
-    constexpr int kAfterRefusalMs = 5;
-    QTimer::singleShot(m_ledger.refused() ? kAfterRefusalMs : 0, this, std::move(action));
+    if (!m_inNavigation) {
+        QTimer::singleShot(0, this, std::move(action));
+        return;
+    }
+    // Posted from the navigation callback: the engine has work of its own
+    // queued for that navigation, which must run first; a load asked for
+    // before it is dropped, and an action that waited on a page in a nested
+    // loop would hold it off until its time limit. An event of low priority
+    // comes after the engine's events already queued and those they queue.
+    QCoreApplication::postEvent(this, new PostedAction(std::move(action)), Qt::LowEventPriority);
+}
+
+bool WebEngineBrowser::event(QEvent *event)
+{
+    if (event->type() != PostedAction::kType)
+        return QObject::event(event);
+    static_cast<PostedAction *>(event)->action();
+    return true;
 }
 
 } // namespace platform

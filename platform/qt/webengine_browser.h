@@ -79,6 +79,9 @@ public:
     // each file request; a file elsewhere is refused. Until set, any file.
     static void setPageFolders(std::function<std::vector<std::filesystem::path>()> folders);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     friend class WebEnginePage;
 
@@ -118,6 +121,7 @@ private:
     QString m_frameMark;
     QUrl m_ownLoadUrl; // the program's last load of the whole view, for asking it again
     QEventLoop *m_waiting = nullptr;
+    bool m_inNavigation = false; // inside the engine's navigation callback
 
     std::map<int, BoundClick> m_clicks;
     int m_nextClick = 1;

@@ -4,6 +4,7 @@
 #include "sub_Page_util.h"
 
 #include "Sub_Bdd.h"
+#include "browser.h"
 #include "files.h"
 #include "sub_Commun_files.h"
 #include "sub_Commun_html.h"
@@ -85,7 +86,7 @@ std::int32_t clsGRP::GenererPage(const std::string &DestFile)
         // A model code that would leave the picture folder names no folder at
         // all, so that its pictures are not found.
         const std::string images = platform::isSafeComponent(model)
-                                       ? orva::escapeHtml(d.HtmlDir + "/Images/GRP/" + model + "/")
+                                       ? orva::escapeHtml(platform::pagePath(d.HtmlDir + "/Images/GRP/" + model + "/"))
                                        : std::string();
 
         std::vector<std::pair<std::string, std::string>> replacements;

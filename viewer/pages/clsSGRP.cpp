@@ -4,6 +4,7 @@
 #include "sub_Page_util.h"
 
 #include "Sub_Bdd.h"
+#include "browser.h"
 #include "files.h"
 #include "sub_Commun_files.h"
 #include "sub_Commun_html.h"
@@ -110,7 +111,7 @@ void clsSGRP::Lister_sGroups()
             const std::string picture =
                 candidate && sub_Commun::File_Exists(*candidate) ? *candidate : noPicture;
             list.push_back(link + title + "</a>");
-            pictures.push_back(link + "<img src=\"" + orva::escapeHtml(picture) + "\" border=\"0\" alt=\"" +
+            pictures.push_back(link + "<img src=\"" + orva::escapeHtml(platform::pagePath(picture)) + "\" border=\"0\" alt=\"" +
                                title + "\"></a>");
         }
         rows->close();

@@ -3,6 +3,7 @@
 #include "sub_Quarvel.h"
 #include "sub_Page_util.h"
 
+#include "browser.h"
 #include "cp1252.h"
 #include "files.h"
 #include "sub_Commun_files.h"
@@ -79,8 +80,8 @@ std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
         }
         const sub_Commun::Placeholders slots(std::move(pairs));
         const std::string word = orva::escapeHtml(d.DECLINAISON);
-        const std::string images = orva::escapeHtml(d.HtmlDir + "/Images/");
-        const std::string image = orva::escapeHtml(d.HtmlDir + "/Images/SMOD/" + picture);
+        const std::string images = orva::escapeHtml(platform::pagePath(d.HtmlDir + "/Images/"));
+        const std::string image = orva::escapeHtml(platform::pagePath(d.HtmlDir + "/Images/SMOD/" + picture));
 
         d.LastPage = page;
         named = true;
