@@ -13,6 +13,7 @@ import subprocess
 import zipfile
 
 import jetdisc
+import urllib.parse
 
 FIELD, ROW, NULL = "\x1f", "\x1e", "\x1d"
 DATABASE = re.compile(r"ORVA_(\w+)\.MDB", re.IGNORECASE)
@@ -66,7 +67,7 @@ class Checker:
             return
         if self.run(["mdb-ver", path], path).strip() != f"JET{version}":
             self.fault(f"{path}: mdb-ver does not say Jet {version}")
-        con = sqlite3.connect(f"file:{sqlite_path}?mode=ro", uri=True)
+        con = sqlite3.connect(f"file:{urllib.parse.quote(str(sqlite_path))}?mode=ro", uri=True)
         try:
             want = [n for (n,) in con.execute("SELECT name FROM sqlite_master WHERE type = 'table' "
                                               "AND name NOT LIKE 'sqlite%' ORDER BY rowid")]

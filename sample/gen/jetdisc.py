@@ -16,6 +16,7 @@ import tempfile
 from multiprocessing import get_context
 
 import jet
+import urllib.parse
 
 JET_VERSIONS = {"ALL": 4, "FR": 4, "GB": 3, "WORK": 4}   # of ORVA_ALL, ORVA_FR, ... in a disc's Jet form
 TEXT_WIDTHS = (50, 255)
@@ -53,7 +54,7 @@ def _rows(con, table, lo=None, hi=None):
 
 def _encode_part(job):
     src, version, table, columns, owner, lo, hi, out = job
-    con = sqlite3.connect(f"file:{src}?mode=ro", uri=True)
+    con = sqlite3.connect(f"file:{urllib.parse.quote(str(src))}?mode=ro", uri=True)
     try:
         (before,) = con.execute(f'SELECT count(*) FROM "{table}" WHERE rowid < ?', (lo,)).fetchone()
         return jet.write_pages(version, table, columns, owner, _rows(con, table, lo, hi), out, before)
@@ -72,7 +73,7 @@ class Converter:
         self.plans = []
 
     def submit(self, src, dst, version):
-        con = sqlite3.connect(f"file:{src}?mode=ro", uri=True)
+        con = sqlite3.connect(f"file:{urllib.parse.quote(str(src))}?mode=ro", uri=True)
         plan = []
         try:
             names = [n for (n,) in con.execute("SELECT name FROM sqlite_master WHERE type = 'table' "
@@ -107,7 +108,7 @@ class Converter:
             os.rmdir(self.scratch)
 
     def _assemble(self, src, dst, version, plan):
-        con = sqlite3.connect(f"file:{src}?mode=ro", uri=True)
+        con = sqlite3.connect(f"file:{urllib.parse.quote(str(src))}?mode=ro", uri=True)
         tmp = dst + ".part"
         try:
             with jet.Database(tmp, version) as db:

@@ -1,4 +1,5 @@
 #include "frmMain_fixture.h"
+#include "browser.h"
 #include "sub_Commun_html.h"
 
 namespace mainwintest {
@@ -168,7 +169,7 @@ TEST_F(ToolbarCommands, AboutPageWithoutLanguageTakesFrenchSecondPart)
     const std::string written = testsupport::readFile(platform::pathFromText(sub_Declare.TempDir) / "tmpORVA.HTM");
     // The page's lines pass Encode_Html with the folder in them.
     for (const char *frame : {"About1.htm", "FR/About2.htm"}) {
-        std::string src = "src=\"file://" + data(frame) + "\"";
+        std::string src = "src=\"" + platform::pageFileUrl(data(frame)) + "\"";
         sub_Commun::Encode_Html(src);
         EXPECT_NE(written.find(src), std::string::npos) << frame;
     }
@@ -189,7 +190,7 @@ TEST_F(ToolbarCommands, AboutPageCarriesTheDataFolderEscaped)
     EXPECT_EQ(written.find("<img"), std::string::npos) << written;
     // The page's lines pass Encode_Html with the folder in them.
     for (const char *frame : {"/About1.htm", "/GB/About2.htm"}) {
-        std::string src = "src=\"" + orva::escapeHtml("file://" + sub_Declare.HtmlDir) + frame + "\"";
+        std::string src = "src=\"" + orva::escapeHtml(platform::pageFileUrl(sub_Declare.HtmlDir + frame)) + "\"";
         sub_Commun::Encode_Html(src);
         EXPECT_NE(written.find(src), std::string::npos) << frame;
     }

@@ -1,4 +1,5 @@
 #include "frmPage_fixture.h"
+#include "browser.h"
 
 #include "files.h"
 
@@ -168,7 +169,7 @@ TEST_F(PaneWindowTest, PrintConvertsThroughThePaneFirst)
     EXPECT_EQ(drawing->calls, std::vector<std::string>{"Print_Drawing"});
     EXPECT_FALSE(drawing->printPageAtPrint);
     const std::string printed = testsupport::readFile(work / "tmpPrt.HTM");
-    EXPECT_NE(printed.find(platform::textFromPath(work / "tmpPrt.gif")), std::string::npos);
+    EXPECT_NE(printed.find(platform::pageFileUrl(platform::textFromPath(work / "tmpPrt.gif"))), std::string::npos);
     EXPECT_EQ(sub_Declare.LastPage, platform::textFromPath(work / "tmpPrt.HTM"));
     EXPECT_EQ(shortcut.prints(), 1);
     EXPECT_TRUE(runs.empty());

@@ -1,4 +1,5 @@
 #include "frmPage_fixture.h"
+#include "browser.h"
 
 #include "files.h"
 #include "process.h"
@@ -494,7 +495,7 @@ TEST_F(PageWindowTest, PrintPageCarriesTheWorkFolderEscaped)
     const std::string printed = testsupport::readFile(hostile / "tmpPrt.HTM");
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(printed.find("<img src=x"), std::string::npos);
-    EXPECT_NE(printed.find(orva::escapeHtml(platform::textFromPath(hostile / "tmpPrt.gif"))), std::string::npos);
+    EXPECT_NE(printed.find(orva::escapeHtml(platform::pageFileUrl(platform::textFromPath(hostile / "tmpPrt.gif")))), std::string::npos);
 }
 
 TEST_F(PageWindowTest, PrintWritesThePrintPageAndHidesThePanel)
@@ -505,7 +506,7 @@ TEST_F(PageWindowTest, PrintWritesThePrintPageAndHidesThePanel)
     toolbar.down["btRaccourci"] = true;
     form->tbMenu_ButtonClick("btPrint");
     const std::string printed = testsupport::readFile(work / "tmpPrt.HTM");
-    const std::string picture = orva::escapeHtml(platform::textFromPath(work / "tmpPrt.gif"));
+    const std::string picture = orva::escapeHtml(platform::pageFileUrl(platform::textFromPath(work / "tmpPrt.gif")));
     EXPECT_NE(printed.find("src=\"" + picture + "\""), std::string::npos);
     EXPECT_EQ(printed.find("%HTML%"), std::string::npos);
     EXPECT_EQ(printed.find("%PICTURE%"), std::string::npos);

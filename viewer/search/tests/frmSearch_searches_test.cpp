@@ -1,4 +1,5 @@
 #include "frmSearch_fixture.h"
+#include "browser.h"
 #include "files.h"
 
 #include "database.h"
@@ -112,7 +113,7 @@ TEST_F(SearchTest, ResultPagesCarryTheDataFolderEscaped)
     const fs::path hostile = work / "dq\"><img src=x onerror=alert(1)>";
     fs::create_directory_symlink(data, hostile);
     sub_Declare.HtmlDir = platform::textFromPath(hostile);
-    const std::string folder = orva::escapeHtml("file://" + sub_Declare.HtmlDir);
+    const std::string folder = orva::escapeHtml(platform::pageFileUrl(sub_Declare.HtmlDir));
     const struct {
         const char *key;
         std::map<std::string, std::string> values;

@@ -1,4 +1,5 @@
 #include "frmSearch_fixture.h"
+#include "browser.h"
 #include "files.h"
 
 #include "sub_Commun_html.h"
@@ -155,7 +156,7 @@ TEST_F(SearchTest, GearboxFormListsModelsDroppingOnlyNeighbouringRepeats)
                                  "<OPTION value = \"\">SANS</OPTION>\r\n";
     EXPECT_NE(page.find(expected + "</select>"), std::string::npos) << page;
     EXPECT_NE(page.find("<b>Bo&icirc;tes</b>"), std::string::npos);
-    std::string picture = "src=\"file://" + platform::textFromPath(data) + "/Images/Boite/boite.gif\"";
+    std::string picture = "src=\"" + platform::pageFileUrl(platform::textFromPath(data) + "/Images/Boite/boite.gif") + "\"";
     sub_Commun::Encode_Html(picture); // the template line passes Encode_Html with the folder in it
     EXPECT_NE(page.find(picture), std::string::npos);
 }
