@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser.h"
+
 // A small catalogue built by each test of the level pages: a data folder with
 // templates and pictures, a work folder, and the two databases with only the
 // tables these pages read. Golden pages are compared byte for byte with the
@@ -151,11 +153,13 @@ public:
     // a template line put them through Encode_Html.
     std::string portable(std::string text) const
     {
+        // A folder as the pages name it (its "%", "?", "#" escaped) or as it is.
         for (const auto &[folder, mark] : {std::pair{data, "@DATA@"}, std::pair{work, "@WORK@"}}) {
-            std::string encoded = platform::textFromPath(folder);
-            replaceAll(text, encoded, mark);
-            sub_Commun::Encode_Html(encoded);
-            replaceAll(text, encoded, mark);
+            for (std::string encoded : {platform::pagePath(platform::textFromPath(folder)), platform::textFromPath(folder)}) {
+                replaceAll(text, encoded, mark);
+                sub_Commun::Encode_Html(encoded);
+                replaceAll(text, encoded, mark);
+            }
         }
         return text;
     }
