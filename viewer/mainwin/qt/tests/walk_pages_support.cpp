@@ -1,5 +1,6 @@
 #include "walk_pages.h"
 
+#include "browser.h"
 #include "files.h"
 #include "sub_Commun_html.h"
 #include "sub_Declare.h"
@@ -73,15 +74,20 @@ void replaceAll(std::string &text, const std::string &from, const std::string &t
 }
 
 // The forms a page may give a folder's text: as a value made safe for the
-// page, with its letters as references, or as it is.
+// page, with its letters as references, or as it is; each also as a page
+// names a file (its "%", "?", "#" escaped).
 std::vector<std::string> pageForms(const std::string &text)
 {
-    std::string safe = orva::escapeHtml(text);
-    std::string lettersToo = safe;
-    sub_Commun::Encode_Html(lettersToo);
-    std::string plainLetters = text;
-    sub_Commun::Encode_Html(plainLetters);
-    return {lettersToo, safe, plainLetters, text};
+    std::vector<std::string> forms;
+    for (const std::string &name : {platform::pagePath(text), text}) {
+        std::string safe = orva::escapeHtml(name);
+        std::string lettersToo = safe;
+        sub_Commun::Encode_Html(lettersToo);
+        std::string plainLetters = name;
+        sub_Commun::Encode_Html(plainLetters);
+        forms.insert(forms.end(), {lettersToo, safe, plainLetters, name});
+    }
+    return forms;
 }
 
 std::string excerpt(const std::string &bytes, std::size_t at)
