@@ -38,9 +38,9 @@ std::string normalUrl(const std::string &url)
     constexpr std::string_view kFile = "file://";
     if (!url.starts_with(kFile) || isCommandUrl(url))
         return url;
-    const auto tail = url.find_first_of("?#", kFile.size());
-    const std::string path = url.substr(kFile.size(), tail == std::string::npos ? std::string::npos : tail - kFile.size());
-    return std::string(kFile) + normalizePath(path) + (tail == std::string::npos ? std::string() : url.substr(tail));
+    // The path is literal: a "?" or "#" in it is part of a folder's name. The
+    // program's own addresses carry no query, and an anchor holds no "/".
+    return std::string(kFile) + normalizePath(url.substr(kFile.size()));
 }
 
 std::string pageFileUrl(const std::string &path)

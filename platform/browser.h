@@ -135,8 +135,9 @@ public:
 std::string urlForPath(const std::string &pathOrUrl);
 
 // One spelling of an address in the reported form: a file address with its
-// path made normal ("." and ".." resolved, doubled separators dropped), as the
-// engine reports the loads it makes of it; any other address unchanged.
+// path made normal ("." and ".." resolved, doubled separators dropped; a "?"
+// or "#" in it is part of the path), as the engine reports the loads it makes
+// of it; any other address unchanged.
 std::string normalUrl(const std::string &url);
 
 // A path as a page the program writes names it (a link, a frame's or a

@@ -670,7 +670,8 @@ TEST(NormalUrl, FileAddressesHaveOneSpelling)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"file:///opt/orva/../disc/DATA/INDEX.HTM", "file:///opt/disc/DATA/INDEX.HTM"},
-        {"file:///opt//disc/./x.htm?a=../b#c", "file:///opt/disc/x.htm?a=../b#c"},
+        {"file:///opt//disc/./x.htm#c", "file:///opt/disc/x.htm#c"},
+        {"file:///opt/a ? b/../x #1/./p%3F.htm", "file:///opt/x #1/p%3F.htm"},
         {"file:///d/navigation:PR(1/../2)", "file:///d/navigation:PR(1/../2)"},
         {"about:blank", "about:blank"},
     };
