@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace sub_Quarvel {
 
@@ -243,11 +244,23 @@ std::optional<FileState> stateOf(const std::optional<fs::path> &path)
     return FileState{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
-// A copy made in this session: its source and the states of both after it.
+// True when a file last changed at changed cannot change again unseen: file
+// times have the coarse clock's tick (at most 10 ms), so a change within the
+// tick of the one before may leave them as they were.
+bool settled(const timespec &changed)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    constexpr long long margin = 100'000'000; // ns, ten times the coarsest tick
+    return (now.tv_sec - changed.tv_sec) * 1'000'000'000LL + (now.tv_nsec - changed.tv_nsec) > margin;
+}
+
+// A copy made in this session: its source, the source's state then, and the
+// bytes copied.
 struct CopyMade {
     fs::path from;
     FileState source;
-    FileState copy;
+    std::string bytes;
 };
 
 } // namespace
@@ -297,14 +310,18 @@ void Copy_Background(const std::string &name, const std::function<bool()> &copy)
     const fs::path to = Write_In(d.TempDir, name);
     const auto it = made.find(to);
     if (source && it != made.end() && it->second.from == *from && it->second.source == *source &&
-        stateOf(to) == it->second.copy)
-        return;
+        settled(source->changed)) {
+        std::string bytes;
+        if (platform::readWholeFile(to, bytes) == platform::ReadResult::Read && bytes == it->second.bytes)
+            return;
+    }
     if (it != made.end())
         made.erase(it);
     if (!copy() || !source)
         return;
-    if (const auto copied = stateOf(Write_In(d.TempDir, name)))
-        made[to] = {*from, *source, *copied};
+    std::string bytes;
+    if (platform::readWholeFile(*from, bytes) == platform::ReadResult::Read && stateOf(from) == source)
+        made[to] = {*from, *source, std::move(bytes)};
 }
 
 void PageFile::Create(const std::string &path)

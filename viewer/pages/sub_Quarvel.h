@@ -102,8 +102,8 @@ bool Picture_Exists(const std::string &folder, const std::string &name);
 
 // Runs copy, which copies the background picture name of the data folder's
 // Images folder to the same name in the work folder and gives whether it did,
-// unless the copy made before in this session is still in place, unchanged,
-// and its source too: it would change nothing. The source is looked up each
+// unless the copy made before in this session is still in place, unchanged
+// (its bytes compared), and its source too: it would change nothing. The source is looked up each
 // time; when it is missing, copy runs (and fails as it does).
 void Copy_Background(const std::string &name, const std::function<bool()> &copy);
 

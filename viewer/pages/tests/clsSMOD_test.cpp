@@ -1,6 +1,9 @@
 #include "clsLevel_test.h"
 #include "files.h"
 
+#include <chrono>
+#include <thread>
+
 #include "clsSMOD.h"
 #include "sub_Quarvel.h"
 
@@ -123,6 +126,9 @@ TEST_F(SubModelPage, FailuresGiveTheirNumberAndAnEmptyPage)
 TEST_F(SubModelPage, BackgroundCopyIsLeftAloneOnlyWhileItAndItsSourceAreUnchanged)
 {
     put("SMOD/AB.HTM", crlf("page\n"));
+    // A picture changed within the file times' tick is copied every time:
+    // let the sample's picture age past it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_EQ(run(), 0);
     const fs::path copy = work / "vardelin.gif";
     const auto written = fs::last_write_time(copy);
@@ -140,6 +146,8 @@ TEST_F(SubModelPage, BackgroundCopyIsLeftAloneOnlyWhileItAndItsSourceAreUnchange
         {"CopyRemoved", [](SubModelPage &t) { fs::remove(t.work / "vardelin.gif"); }, "GIF89a-vardelin"},
         {"SourceChangedAtTheSameSize", [](SubModelPage &t) { t.put("Images/vardelin.gif", "GIF89a-VARDELIN"); },
          "GIF89a-VARDELIN"},
+        {"SourceChangedBack", [](SubModelPage &t) { t.put("Images/vardelin.gif", "GIF89a-vardelin"); },
+         "GIF89a-vardelin"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +155,6 @@ TEST_F(SubModelPage, BackgroundCopyIsLeftAloneOnlyWhileItAndItsSourceAreUnchange
         c.change(*this);
         ASSERT_EQ(run(), 0);
         EXPECT_EQ(testsupport::readFile(copy), c.copied);
-        put("Images/vardelin.gif", "GIF89a-vardelin");
     }
 
     // The source is looked for at every run, a copy in place or not.
