@@ -35,12 +35,12 @@ std::vector<std::string> readTextLines(const std::string &path)
 {
     const auto found = platform::resolveCaseBlind(platform::pathFromText(path));
     if (!found)
-        throw orva::VbError(53, "File not found");
+        throw platform::VbError(53, "File not found");
     std::string bytes;
     switch (platform::readWholeFile(*found, bytes)) {
     case platform::ReadResult::Read: break;
-    case platform::ReadResult::CannotOpen: throw orva::VbError(53, "File not found");
-    case platform::ReadResult::CannotRead: throw orva::VbError(57, "Device I/O error");
+    case platform::ReadResult::CannotOpen: throw platform::VbError(53, "File not found");
+    case platform::ReadResult::CannotRead: throw platform::VbError(57, "Device I/O error");
     }
     return splitTextLines(bytes);
 }
@@ -51,7 +51,7 @@ PageFile::PageFile(const std::filesystem::path &file)
     : m_fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644))
 {
     if (m_fd < 0)
-        throw orva::VbError(75, "Path/File access error");
+        throw platform::VbError(75, "Path/File access error");
 }
 
 PageFile::~PageFile()
@@ -86,7 +86,7 @@ void PageFile::writeLine(std::string &&line)
 void PageFile::commit()
 {
     if (!writeOut())
-        throw orva::VbError(75, "Path/File access error");
+        throw platform::VbError(75, "Path/File access error");
 }
 
 void removeFile(const std::string &path)
