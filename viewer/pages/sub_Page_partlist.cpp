@@ -17,9 +17,11 @@
 #include "vbstring.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace sub_Page {
 
@@ -45,9 +47,121 @@ std::string Get_Line_Attributes(const PageLine &line)
 
 namespace {
 
-// The validity joins the slot of the line before when the same validity of
-// the same part lies there (the first such row, in stored order, moves to
-// LineNo), or is added under LineNo. A failure stores nothing.
+// The work table rows of one part's lines, kept in memory and written in one
+// statement a table when the part's attribute rows are read: a line's
+// validity joins the slot of the line before here instead of by a statement of
+// its own. The tables hold nothing else meanwhile (each part starts on emptied
+// tables), so the rows written are those the statements would have left.
+class PartRows {
+public:
+    // The validity joins the slot of the line before when the same validity
+    // of the same part lies there (the first such row, in stored order, moves
+    // to LineNo), or is added under LineNo; both compared as the columns
+    // compare them.
+    void storeValidity(const std::string &validity, const std::string &type, const std::string &numPR)
+    {
+        for (Valid &row : m_valid) {
+            if (row.NUMLIGNE == LineNo - 1 && platform::compareNoCase(row.VALIDITE, validity) == 0 &&
+                platform::compareNoCase(row.NUMPR, numPR) == 0) {
+                row = {row.NUMLIGNE + 1, validity, type, numPR};
+                return;
+            }
+        }
+        m_valid.push_back({LineNo, validity, type, numPR});
+    }
+
+    void addAttributes(const std::string &codes, std::int32_t numLigne, const std::string &numPR)
+    {
+        m_poste.push_back({LineNo, codes, numLigne, numPR});
+    }
+
+    // Writes the rows into sub_Declare.DbWork in the order stored and forgets
+    // them; rows that cannot be written are lost, as the statements' would be.
+    void flush()
+    {
+        platform::DbValues values;
+        for (const Poste &row : m_poste)
+            values.insert(values.end(), {row.NL, row.ATTR, static_cast<std::int64_t>(row.NUMLIGNE), row.NUMPR});
+        insertRows("INSERT INTO T_LIB_POSTE (NL, ATTR, NUMLIGNE, NUMPR) VALUES ", m_poste.size(), values);
+        values.clear();
+        for (const Valid &row : m_valid)
+            values.insert(values.end(), {row.NUMLIGNE, row.VALIDITE, row.TYPE, row.NUMPR});
+        insertRows("INSERT INTO T_LIB_VALID (NUMLIGNE, VALIDITE, TYPE, NUMPR) VALUES ", m_valid.size(), values);
+        m_poste.clear();
+        m_valid.clear();
+    }
+
+private:
+    static void insertRows(const std::string &head, std::size_t count, const platform::DbValues &values)
+    {
+        if (count == 0)
+            return;
+        std::string sql = head;
+        for (std::size_t i = 0; i < count; ++i)
+            sql += i == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+        executeIgnoringErrors(sub_Declare.DbWork, sql, values);
+    }
+
+    struct Valid {
+        int NUMLIGNE;
+        std::string VALIDITE;
+        std::string TYPE;
+        std::string NUMPR;
+    };
+    struct Poste {
+        int NL;
+        std::string ATTR;
+        std::int32_t NUMLIGNE;
+        std::string NUMPR;
+    };
+    std::vector<Valid> m_valid;
+    std::vector<Poste> m_poste;
+};
+
+// What a line stores: its validity (when not blank) and its attribute codes
+// (when any).
+struct LineRows {
+    std::string validity;
+    std::string type;
+    std::string codes;
+};
+
+LineRows lineRows(const PageLine &line)
+{
+    const ValidityText v =
+        Split_Validity(Get_Validity_Text(line.VALDEB, line.VALFIN, line.ENLIDEB, line.ENLIFIN, false));
+    LineRows rows{Filter_Codes(sub_Declare.ZoneValid, v.text, 21), v.type, {}};
+    if (platform::isBlank(line.VALDEB))
+        rows.validity = line.VALDEB + rows.validity;
+    rows.codes = Get_Line_Attributes(line);
+    return rows;
+}
+
+// Stores the line's rows through store, recording a failure.
+void storeLine(const PageLine &line, const std::function<void(const LineRows &)> &store)
+{
+    sub_Declare.LastErrNumber = 0;
+    sub_Declare.LastErrText.clear();
+    try {
+        store(lineRows(line));
+    } catch (const std::exception &e) {
+        recordError(e);
+    }
+}
+
+// The line's rows into the part's.
+void storeLine(const PageLine &line, PartRows &part)
+{
+    storeLine(line, [&](const LineRows &rows) {
+        if (!platform::isBlank(rows.validity))
+            part.storeValidity(rows.validity, rows.type, line.numPR);
+        if (!rows.codes.empty())
+            part.addAttributes(rows.codes, line.NumLigne, line.numPR);
+    });
+}
+
+// The validity into T_LIB_VALID by PartRows::storeValidity's rule, on the
+// table itself. A failure stores nothing.
 void storeValidity(const std::string &validity, const std::string &type, const std::string &numPR)
 {
     const DbHandle &db = sub_Declare.DbWork;
@@ -69,24 +183,12 @@ void storeValidity(const std::string &validity, const std::string &type, const s
 
 void Store_Line_Validity(const PageLine &line)
 {
-    sub_Declare.LastErrNumber = 0;
-    sub_Declare.LastErrText.clear();
-    try {
-        const ValidityText v =
-            Split_Validity(Get_Validity_Text(line.VALDEB, line.VALFIN, line.ENLIDEB, line.ENLIFIN, false));
-        std::string validity = Filter_Codes(sub_Declare.ZoneValid, v.text, 21);
-        if (platform::isBlank(line.VALDEB))
-            validity = line.VALDEB + validity;
-
-        if (!platform::isBlank(validity))
-            storeValidity(validity, v.type, line.numPR);
-
-        const std::string codes = Get_Line_Attributes(line);
-        if (!codes.empty())
-            Insert_Lib_Poste(LineNo, codes, line.NumLigne, line.numPR);
-    } catch (const std::exception &e) {
-        recordError(e);
-    }
+    storeLine(line, [&](const LineRows &rows) {
+        if (!platform::isBlank(rows.validity))
+            storeValidity(rows.validity, rows.type, line.numPR);
+        if (!rows.codes.empty())
+            Insert_Lib_Poste(LineNo, rows.codes, line.NumLigne, line.numPR);
+    });
 }
 
 namespace {
@@ -118,10 +220,18 @@ std::string designation(const PageLine &line)
     return "<B>" + escapeHtml(platform::trim(line.DESPR)) + " </B>";
 }
 
-// The attribute and validity lines of part numPR as cell rows; page holds
-// the line observations of the page.
-std::string attributeRows(const std::string &numPR, const LineObservations &page)
+// The attribute and validity lines of part numPR as cell rows, and whether
+// the work tables are left empty.
+struct AttributeRows {
+    std::string rows;
+    bool tablesEmpty = false;
+};
+
+// The attribute and validity lines of part numPR, whose lines' rows part
+// holds; page holds the line observations of the page.
+AttributeRows attributeRows(const std::string &numPR, const LineObservations &page, PartRows &part)
 {
+    part.flush();
     frmPage_Lines().Rebuild_Zone_Lines(false);
     const std::string all = "SELECT * FROM T_LIB_VALID";
     if (!lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {}).empty())
@@ -141,13 +251,16 @@ std::string attributeRows(const std::string &numPR, const LineObservations &page
         Insert_Validity_Lines(all, false);
 
     const LineList &list = frmPage_Lines().lstLignes;
-    std::string rows;
+    AttributeRows result;
     for (int i = 0; i < list.ListCount(); ++i) {
         std::string text = escapeHtml(list.List(i).value_or(std::string()));
         sub_Commun::Convert_Leading_Spaces(text);
-        rows += Build_Cell_Row("", text);
+        result.rows += Build_Cell_Row("", text);
     }
-    return rows;
+    // Every observation stored names its part: none stored leaves the tables
+    // as they were emptied.
+    result.tablesEmpty = emptied && !stored;
+    return result;
 }
 
 // The walk over the page's lines: the cells of the row being built and the
@@ -221,7 +334,7 @@ private:
             cell4 += Build_Cell_Row("left", t);
         if (const std::string t = readOnce(m_faisceau, l.numPR, Get_Faisceau_Text); !t.empty())
             cell4 += Build_Cell_Row("left", t);
-        Store_Line_Validity(*m_cur);
+        storeLine(*m_cur, m_part);
         m_cells.cell4 = cell4 + "%ATTR%";
     }
 
@@ -282,8 +395,10 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(*m_prev) : std::string(), m_cells.cell4);
         m_showDesc = nextDesc != m_rememberedDesc;
         replaceInCells(kSpacerMarker, Build_Cell_Row("center", "&nbsp;"));
-        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev->numPR, m_observations), m_cells.cell4);
-        Empty_Work_Tables();
+        const AttributeRows attributes = attributeRows(m_prev->numPR, m_observations, m_part);
+        sub_Commun::Replace_In_Place("%ATTR%", attributes.rows, m_cells.cell4);
+        if (!attributes.tablesEmpty)
+            Empty_Work_Tables();
         LineNo = 1;
         m_rows += Build_Part_Row(m_cells);
     }
@@ -293,14 +408,15 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(*m_prev) : std::string(), m_cells.cell4);
         fillSupplier();
         replaceInCells(kSpacerMarker, std::string());
-        const std::string attributes = attributeRows(m_prev->numPR, m_observations);
-        sub_Commun::Replace_In_Place("%ATTR%", attributes, m_cells.cell4);
+        const AttributeRows attributes = attributeRows(m_prev->numPR, m_observations, m_part);
+        sub_Commun::Replace_In_Place("%ATTR%", attributes.rows, m_cells.cell4);
         m_rows += Build_Part_Row(m_cells);
     }
 
     inline static const std::string kSpacerMarker = kMark + "DESPR" + kMark;
 
     LineObservations m_observations;
+    PartRows m_part; // the work table rows of the part being built
     std::map<std::string, std::string> m_repere;   // Get_Repere_Text by part
     std::map<std::string, std::string> m_faisceau; // Get_Faisceau_Text by part
     PageLine m_blank;               // the line before the first
