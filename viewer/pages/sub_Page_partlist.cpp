@@ -47,48 +47,120 @@ std::string Get_Line_Attributes(const PageLine &line)
 
 namespace {
 
-// The work table rows of one part's lines, kept in memory and written in one
-// statement a table when the part's attribute rows are read: a line's
-// validity joins the slot of the line before here instead of by a statement of
-// its own. The tables hold nothing else meanwhile (each part starts on emptied
-// tables), so the rows written are those the statements would have left.
-class PartRows {
+// The work tables during a part list build, held in memory: a part's lines
+// store their rows here, its attribute and validity lines are laid from here,
+// and the tables get their end state written once, when the page is built. A
+// table that could not be emptied as the build began takes no rows, as its
+// statements would fail.
+class MemoryWork : public WorkSource {
 public:
+    // Empties both tables of sub_Declare.DbWork.
+    MemoryWork()
+        : m_posteOk(executeIgnoringErrors(sub_Declare.DbWork, "DELETE FROM T_LIB_POSTE", {})),
+          m_validOk(executeIgnoringErrors(sub_Declare.DbWork, "DELETE FROM T_LIB_VALID", {}))
+    {
+    }
+
     // The validity joins the slot of the line before when the same validity
     // of the same part lies there (the first such row, in stored order, moves
     // to LineNo), or is added under LineNo; both compared as the columns
     // compare them.
     void storeValidity(const std::string &validity, const std::string &type, const std::string &numPR)
     {
-        for (Valid &row : m_valid) {
+        for (ValidRow &row : m_valid) {
             if (row.NUMLIGNE == LineNo - 1 && platform::compareNoCase(row.VALIDITE, validity) == 0 &&
                 platform::compareNoCase(row.NUMPR, numPR) == 0) {
-                row = {row.NUMLIGNE + 1, validity, type, numPR};
+                row = {*row.NUMLIGNE + 1, validity, type, numPR};
                 return;
             }
         }
-        m_valid.push_back({LineNo, validity, type, numPR});
+        addValid(LineNo, validity, type, numPR);
+    }
+
+    bool addValid(int slot, const std::string &validity, const std::string &type, const std::string &numPR)
+    {
+        if (m_validOk)
+            m_valid.push_back({slot, validity, type, numPR});
+        return m_validOk;
     }
 
     void addAttributes(const std::string &codes, std::int32_t numLigne, const std::string &numPR)
     {
-        m_poste.push_back({LineNo, codes, numLigne, numPR});
+        if (m_posteOk)
+            m_poste.push_back({platform::DbValue(std::int64_t{LineNo}), codes,
+                               platform::DbValue(static_cast<std::int64_t>(numLigne)), numPR});
     }
 
-    // Writes the rows into sub_Declare.DbWork in the order stored and forgets
-    // them; rows that cannot be written are lost, as the statements' would be.
-    void flush()
+    // Empties both tables; false when one of them cannot take rows.
+    bool clear()
     {
-        platform::DbValues values;
-        for (const Poste &row : m_poste)
-            values.insert(values.end(), {row.NL, row.ATTR, static_cast<std::int64_t>(row.NUMLIGNE), row.NUMPR});
-        insertRows("INSERT INTO T_LIB_POSTE (NL, ATTR, NUMLIGNE, NUMPR) VALUES ", m_poste.size(), values);
-        values.clear();
-        for (const Valid &row : m_valid)
-            values.insert(values.end(), {row.NUMLIGNE, row.VALIDITE, row.TYPE, row.NUMPR});
-        insertRows("INSERT INTO T_LIB_VALID (NUMLIGNE, VALIDITE, TYPE, NUMPR) VALUES ", m_valid.size(), values);
         m_poste.clear();
         m_valid.clear();
+        return m_posteOk && m_validOk;
+    }
+
+    // The part of the first attribute row, or of the first validity row;
+    // empty when there is none.
+    std::string firstAttributePart() const { return m_poste.empty() ? std::string() : m_poste.front().NUMPR; }
+    std::string firstValidityPart() const
+    {
+        for (const ValidRow &row : m_valid)
+            if (*row.NUMLIGNE >= 0)
+                return row.NUMPR;
+        return {};
+    }
+
+    std::vector<ValidRow> Valid(ValidRows set, const platform::DbValue &slot) override
+    {
+        const auto isType = [](const ValidRow &row, const char *type) {
+            return platform::compareNoCase(row.TYPE, type) == 0;
+        };
+        std::vector<ValidRow> rows;
+        for (const ValidRow &row : m_valid) {
+            const double n = *row.NUMLIGNE;
+            bool in = true;
+            switch (set) {
+            case ValidRows::All: break;
+            case ValidRows::FirstSlotFromTo: in = n == 0 && (isType(row, "1") || isType(row, "2")); break;
+            case ValidRows::Middle:
+            case ValidRows::MiddleByType: in = n > 0 && n < 9; break;
+            case ValidRows::SlotByType: in = slot.isNumber() && n == slot.number(); break;
+            case ValidRows::LastSlotTo: in = (n == 0 || n == 9) && isType(row, "3"); break;
+            }
+            if (in)
+                rows.push_back(row);
+        }
+        if (set == ValidRows::MiddleByType || set == ValidRows::SlotByType)
+            std::stable_sort(rows.begin(), rows.end(), [](const ValidRow &a, const ValidRow &b) {
+                return platform::compareNoCase(a.TYPE, b.TYPE) < 0;
+            });
+        return rows;
+    }
+
+    std::vector<PosteRow> Poste_By_Line() override
+    {
+        if (!m_posteOk)
+            throw platform::DbError(platform::dberr::kTableNotFound, "The attribute table cannot be read.");
+        std::vector<PosteRow> rows = m_poste;
+        std::stable_sort(rows.begin(), rows.end(), [](const PosteRow &a, const PosteRow &b) {
+            return a.NUMLIGNE.integer() < b.NUMLIGNE.integer();
+        });
+        return rows;
+    }
+
+    // Writes the rows held into sub_Declare.DbWork, in the order stored, in
+    // one statement a table.
+    void writeEndState() const
+    {
+        platform::DbValues values;
+        for (const PosteRow &row : m_poste)
+            values.insert(values.end(), {row.NL, row.ATTR, row.NUMLIGNE, row.NUMPR});
+        insertRows("INSERT INTO T_LIB_POSTE (NL, ATTR, NUMLIGNE, NUMPR) VALUES ", m_poste.size(), values);
+        values.clear();
+        for (const ValidRow &row : m_valid)
+            values.insert(values.end(),
+                          {static_cast<std::int64_t>(*row.NUMLIGNE), row.VALIDITE, row.TYPE, row.NUMPR});
+        insertRows("INSERT INTO T_LIB_VALID (NUMLIGNE, VALIDITE, TYPE, NUMPR) VALUES ", m_valid.size(), values);
     }
 
 private:
@@ -102,20 +174,10 @@ private:
         executeIgnoringErrors(sub_Declare.DbWork, sql, values);
     }
 
-    struct Valid {
-        int NUMLIGNE;
-        std::string VALIDITE;
-        std::string TYPE;
-        std::string NUMPR;
-    };
-    struct Poste {
-        int NL;
-        std::string ATTR;
-        std::int32_t NUMLIGNE;
-        std::string NUMPR;
-    };
-    std::vector<Valid> m_valid;
-    std::vector<Poste> m_poste;
+    bool m_posteOk;
+    bool m_validOk;
+    std::vector<PosteRow> m_poste;
+    std::vector<ValidRow> m_valid;
 };
 
 // What a line stores: its validity (when not blank) and its attribute codes
@@ -149,8 +211,8 @@ void storeLine(const PageLine &line, const std::function<void(const LineRows &)>
     }
 }
 
-// The line's rows into the part's.
-void storeLine(const PageLine &line, PartRows &part)
+// The line's rows into the work tables held in memory.
+void storeLine(const PageLine &line, MemoryWork &part)
 {
     storeLine(line, [&](const LineRows &rows) {
         if (!platform::isBlank(rows.validity))
@@ -220,47 +282,42 @@ std::string designation(const PageLine &line)
     return "<B>" + escapeHtml(platform::trim(line.DESPR)) + " </B>";
 }
 
-// The attribute and validity lines of part numPR as cell rows, and whether
-// the work tables are left empty.
-struct AttributeRows {
-    std::string rows;
-    bool tablesEmpty = false;
-};
-
-// The attribute and validity lines of part numPR, whose lines' rows part
-// holds; page holds the line observations of the page.
-AttributeRows attributeRows(const std::string &numPR, const LineObservations &page, PartRows &part)
+// The attribute and validity lines of part numPR as cell rows, laid from the
+// work tables held in work; page holds the line observations of the page.
+std::string attributeRows(const std::string &numPR, const LineObservations &page, MemoryWork &work)
 {
-    part.flush();
-    frmPage_Lines().Rebuild_Zone_Lines(false);
-    const std::string all = "SELECT * FROM T_LIB_VALID";
-    if (!lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {}).empty())
-        Insert_Validity_Lines(all, false);
-    const bool emptied = Empty_Work_Tables();
-    const std::optional<std::string> stored = Store_Line_Observations(numPR, page);
+    const auto layAll = [&] {
+        Lay_Validity_Rows(frmPage_Lines().lstLignes, ListBase, work.Valid(ValidRows::All, {}), false,
+                          ValidityVariant::PartList);
+    };
+    frmPage_Lines().Rebuild_Zone_Lines(false, work);
+    if (!work.firstAttributePart().empty())
+        layAll();
+    const bool emptied = work.clear();
+    const std::optional<std::string> stored =
+        Store_Line_Observations(numPR, page, [&](int rank, const std::string &obs, const std::string &part) {
+            return work.addValid(rank, obs, "X", part);
+        });
     std::string s;
     if (emptied) {
         // The tables hold the observations just stored, and nothing else.
         s = stored.value_or(std::string());
     } else {
-        s = lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {});
+        s = work.firstAttributePart();
         if (s.empty())
-            s = lookupText(sub_Declare.DbWork, "T_LIB_VALID", "NUMPR", "NUMLIGNE>=0", {});
+            s = work.firstValidityPart();
     }
     if (!s.empty())
-        Insert_Validity_Lines(all, false);
+        layAll();
 
     const LineList &list = frmPage_Lines().lstLignes;
-    AttributeRows result;
+    std::string rows;
     for (int i = 0; i < list.ListCount(); ++i) {
         std::string text = escapeHtml(list.List(i).value_or(std::string()));
         sub_Commun::Convert_Leading_Spaces(text);
-        result.rows += Build_Cell_Row("", text);
+        rows += Build_Cell_Row("", text);
     }
-    // Every observation stored names its part: none stored leaves the tables
-    // as they were emptied.
-    result.tablesEmpty = emptied && !stored;
-    return result;
+    return rows;
 }
 
 // The walk over the page's lines: the cells of the row being built and the
@@ -307,6 +364,9 @@ public:
 
     std::string takeRows() { return std::move(m_rows); }
 
+    // Writes the work tables' end state.
+    void writeWorkTables() const { m_work.writeEndState(); }
+
 private:
     void buildCells()
     {
@@ -334,7 +394,7 @@ private:
             cell4 += Build_Cell_Row("left", t);
         if (const std::string t = readOnce(m_faisceau, l.numPR, Get_Faisceau_Text); !t.empty())
             cell4 += Build_Cell_Row("left", t);
-        storeLine(*m_cur, m_part);
+        storeLine(*m_cur, m_work);
         m_cells.cell4 = cell4 + "%ATTR%";
     }
 
@@ -395,10 +455,8 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(*m_prev) : std::string(), m_cells.cell4);
         m_showDesc = nextDesc != m_rememberedDesc;
         replaceInCells(kSpacerMarker, Build_Cell_Row("center", "&nbsp;"));
-        const AttributeRows attributes = attributeRows(m_prev->numPR, m_observations, m_part);
-        sub_Commun::Replace_In_Place("%ATTR%", attributes.rows, m_cells.cell4);
-        if (!attributes.tablesEmpty)
-            Empty_Work_Tables();
+        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev->numPR, m_observations, m_work), m_cells.cell4);
+        m_work.clear();
         LineNo = 1;
         m_rows += Build_Part_Row(m_cells);
     }
@@ -408,15 +466,15 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(*m_prev) : std::string(), m_cells.cell4);
         fillSupplier();
         replaceInCells(kSpacerMarker, std::string());
-        const AttributeRows attributes = attributeRows(m_prev->numPR, m_observations, m_part);
-        sub_Commun::Replace_In_Place("%ATTR%", attributes.rows, m_cells.cell4);
+        const std::string attributes = attributeRows(m_prev->numPR, m_observations, m_work);
+        sub_Commun::Replace_In_Place("%ATTR%", attributes, m_cells.cell4);
         m_rows += Build_Part_Row(m_cells);
     }
 
     inline static const std::string kSpacerMarker = kMark + "DESPR" + kMark;
 
     LineObservations m_observations;
-    PartRows m_part; // the work table rows of the part being built
+    MemoryWork m_work; // the work tables, emptied as the build begins
     std::map<std::string, std::string> m_repere;   // Get_Repere_Text by part
     std::map<std::string, std::string> m_faisceau; // Get_Faisceau_Text by part
     PageLine m_blank;               // the line before the first
@@ -490,7 +548,6 @@ std::string Build_Part_List()
     platform::screenCursor().setShape(platform::CursorShape::Wait);
     WorkTransaction transaction;
     const CatalogueLookups catalogue;
-    Empty_Work_Tables();
     LineNo = 1;
     const auto &pos = sub_Declare.Position;
     const std::string pageCode = sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, pos.RUB);
@@ -500,6 +557,7 @@ std::string Build_Part_List()
     PageLines lines = readPage(pageCode);
     PartListBuilder builder(Order_Line_Observations(std::move(lines.observations)));
     builder.run(lines.lines);
+    builder.writeWorkTables();
 
     std::string body = obs.empty() ? std::string() : Build_Obs_Row(obs);
     body += builder.takeRows();

@@ -36,6 +36,79 @@ bool Insert_Lib_Valid(int NUMLIGNE, const std::string &VALIDITE, const std::stri
                                  {NUMLIGNE, VALIDITE, TYPE, NUMPR});
 }
 
+std::vector<ValidRow> Read_Valid_Rows(const std::string &query, const platform::DbValues &params)
+{
+    std::vector<ValidRow> rows;
+    auto rs = openIgnoringErrors(sub_Declare.DbWork, query, params, platform::RecordsetType::Snapshot);
+    if (!rs)
+        return rows;
+    try {
+        for (; !rs->eof(); rs->moveNext()) {
+            ValidRow &row = rows.emplace_back();
+            try {
+                row.NUMLIGNE = rs->field("NUMLIGNE").number();
+            } catch (const std::exception &) {
+                row.readable = false;
+                continue;
+            }
+            try {
+                row.VALIDITE = fieldText(*rs, 1);
+                row.TYPE = fieldText(*rs, "TYPE");
+            } catch (const std::exception &) {
+                row.readable = false;
+            }
+        }
+    } catch (const std::exception &) {
+        // The rows read so far stand.
+    }
+    return rows;
+}
+
+namespace {
+
+const char *const kValidSelect = "SELECT * FROM T_LIB_VALID";
+
+std::string validQuery(ValidRows set)
+{
+    const std::string where = std::string(kValidSelect) + " WHERE ";
+    switch (set) {
+    case ValidRows::All: return kValidSelect;
+    case ValidRows::FirstSlotFromTo: return where + "NUMLIGNE=0 AND TYPE IN ('1','2')";
+    case ValidRows::Middle: return where + "NUMLIGNE>0 AND NUMLIGNE<9";
+    case ValidRows::MiddleByType: return where + "NUMLIGNE>0 AND NUMLIGNE<9 ORDER BY TYPE";
+    case ValidRows::SlotByType: return where + "NUMLIGNE=? ORDER BY TYPE";
+    case ValidRows::LastSlotTo: return where + "NUMLIGNE IN (0,9) AND TYPE='3'";
+    }
+    return kValidSelect;
+}
+
+class DatabaseSource : public WorkSource {
+public:
+    std::vector<ValidRow> Valid(ValidRows set, const platform::DbValue &slot) override
+    {
+        return Read_Valid_Rows(validQuery(set), set == ValidRows::SlotByType ? platform::DbValues{slot}
+                                                                              : platform::DbValues{});
+    }
+
+    std::vector<PosteRow> Poste_By_Line() override
+    {
+        std::vector<PosteRow> rows;
+        auto rs = sub_Declare.DbWork->openRecordset("SELECT * FROM T_LIB_POSTE ORDER BY NUMLIGNE");
+        for (; !rs->eof(); rs->moveNext())
+            rows.push_back({rs->field("NL"), fieldText(*rs, 1), rs->field("NUMLIGNE"), fieldText(*rs, "NUMPR")});
+        rs->close();
+        return rows;
+    }
+};
+
+} // namespace
+
+WorkSource &Work_Database()
+{
+    static DatabaseSource source;
+    return source;
+}
+
 std::string Filter_Codes(const std::string &list, const std::string &text, int16_t width)
 {
     std::string result;
