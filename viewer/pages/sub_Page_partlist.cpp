@@ -47,139 +47,6 @@ std::string Get_Line_Attributes(const PageLine &line)
 
 namespace {
 
-// The work tables during a part list build, held in memory: a part's lines
-// store their rows here, its attribute and validity lines are laid from here,
-// and the tables get their end state written once, when the page is built. A
-// table that could not be emptied as the build began takes no rows, as its
-// statements would fail.
-class MemoryWork : public WorkSource {
-public:
-    // Empties both tables of sub_Declare.DbWork.
-    MemoryWork()
-        : m_posteOk(executeIgnoringErrors(sub_Declare.DbWork, "DELETE FROM T_LIB_POSTE", {})),
-          m_validOk(executeIgnoringErrors(sub_Declare.DbWork, "DELETE FROM T_LIB_VALID", {}))
-    {
-    }
-
-    // The validity joins the slot of the line before when the same validity
-    // of the same part lies there (the first such row, in stored order, moves
-    // to LineNo), or is added under LineNo; both compared as the columns
-    // compare them.
-    void storeValidity(const std::string &validity, const std::string &type, const std::string &numPR)
-    {
-        for (ValidRow &row : m_valid) {
-            if (row.NUMLIGNE == LineNo - 1 && platform::compareNoCase(row.VALIDITE, validity) == 0 &&
-                platform::compareNoCase(row.NUMPR, numPR) == 0) {
-                row = {*row.NUMLIGNE + 1, validity, type, numPR};
-                return;
-            }
-        }
-        addValid(LineNo, validity, type, numPR);
-    }
-
-    bool addValid(int slot, const std::string &validity, const std::string &type, const std::string &numPR)
-    {
-        if (m_validOk)
-            m_valid.push_back({slot, validity, type, numPR});
-        return m_validOk;
-    }
-
-    void addAttributes(const std::string &codes, std::int32_t numLigne, const std::string &numPR)
-    {
-        if (m_posteOk)
-            m_poste.push_back({platform::DbValue(std::int64_t{LineNo}), codes,
-                               platform::DbValue(static_cast<std::int64_t>(numLigne)), numPR});
-    }
-
-    // Empties both tables; false when one of them cannot take rows.
-    bool clear()
-    {
-        m_poste.clear();
-        m_valid.clear();
-        return m_posteOk && m_validOk;
-    }
-
-    // The part of the first attribute row, or of the first validity row;
-    // empty when there is none.
-    std::string firstAttributePart() const { return m_poste.empty() ? std::string() : m_poste.front().NUMPR; }
-    std::string firstValidityPart() const
-    {
-        for (const ValidRow &row : m_valid)
-            if (*row.NUMLIGNE >= 0)
-                return row.NUMPR;
-        return {};
-    }
-
-    std::vector<ValidRow> Valid(ValidRows set, const platform::DbValue &slot) override
-    {
-        const auto isType = [](const ValidRow &row, const char *type) {
-            return platform::compareNoCase(row.TYPE, type) == 0;
-        };
-        std::vector<ValidRow> rows;
-        for (const ValidRow &row : m_valid) {
-            const double n = *row.NUMLIGNE;
-            bool in = true;
-            switch (set) {
-            case ValidRows::All: break;
-            case ValidRows::FirstSlotFromTo: in = n == 0 && (isType(row, "1") || isType(row, "2")); break;
-            case ValidRows::Middle:
-            case ValidRows::MiddleByType: in = n > 0 && n < 9; break;
-            case ValidRows::SlotByType: in = slot.isNumber() && n == slot.number(); break;
-            case ValidRows::LastSlotTo: in = (n == 0 || n == 9) && isType(row, "3"); break;
-            }
-            if (in)
-                rows.push_back(row);
-        }
-        if (set == ValidRows::MiddleByType || set == ValidRows::SlotByType)
-            std::stable_sort(rows.begin(), rows.end(), [](const ValidRow &a, const ValidRow &b) {
-                return platform::compareNoCase(a.TYPE, b.TYPE) < 0;
-            });
-        return rows;
-    }
-
-    std::vector<PosteRow> Poste_By_Line() override
-    {
-        if (!m_posteOk)
-            throw platform::DbError(platform::dberr::kTableNotFound, "The attribute table cannot be read.");
-        std::vector<PosteRow> rows = m_poste;
-        std::stable_sort(rows.begin(), rows.end(), [](const PosteRow &a, const PosteRow &b) {
-            return a.NUMLIGNE.integer() < b.NUMLIGNE.integer();
-        });
-        return rows;
-    }
-
-    // Writes the rows held into sub_Declare.DbWork, in the order stored, in
-    // one statement a table.
-    void writeEndState() const
-    {
-        platform::DbValues values;
-        for (const PosteRow &row : m_poste)
-            values.insert(values.end(), {row.NL, row.ATTR, row.NUMLIGNE, row.NUMPR});
-        insertRows("INSERT INTO T_LIB_POSTE (NL, ATTR, NUMLIGNE, NUMPR) VALUES ", m_poste.size(), values);
-        values.clear();
-        for (const ValidRow &row : m_valid)
-            values.insert(values.end(),
-                          {static_cast<std::int64_t>(*row.NUMLIGNE), row.VALIDITE, row.TYPE, row.NUMPR});
-        insertRows("INSERT INTO T_LIB_VALID (NUMLIGNE, VALIDITE, TYPE, NUMPR) VALUES ", m_valid.size(), values);
-    }
-
-private:
-    static void insertRows(const std::string &head, std::size_t count, const platform::DbValues &values)
-    {
-        if (count == 0)
-            return;
-        std::string sql = head;
-        for (std::size_t i = 0; i < count; ++i)
-            sql += i == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
-        executeIgnoringErrors(sub_Declare.DbWork, sql, values);
-    }
-
-    bool m_posteOk;
-    bool m_validOk;
-    std::vector<PosteRow> m_poste;
-    std::vector<ValidRow> m_valid;
-};
-
 // What a line stores: its validity (when not blank) and its attribute codes
 // (when any).
 struct LineRows {
@@ -212,7 +79,7 @@ void storeLine(const PageLine &line, const std::function<void(const LineRows &)>
 }
 
 // The line's rows into the work tables held in memory.
-void storeLine(const PageLine &line, MemoryWork &part)
+void storeLine(const PageLine &line, Work_Tables_In_Memory &part)
 {
     storeLine(line, [&](const LineRows &rows) {
         if (!platform::isBlank(rows.validity))
@@ -284,7 +151,7 @@ std::string designation(const PageLine &line)
 
 // The attribute and validity lines of part numPR as cell rows, laid from the
 // work tables held in work; page holds the line observations of the page.
-std::string attributeRows(const std::string &numPR, const LineObservations &page, MemoryWork &work)
+std::string attributeRows(const std::string &numPR, const LineObservations &page, Work_Tables_In_Memory &work)
 {
     const auto layAll = [&] {
         Lay_Validity_Rows(frmPage_Lines().lstLignes, ListBase, work.Valid(ValidRows::All, {}), false,
@@ -474,7 +341,7 @@ private:
     inline static const std::string kSpacerMarker = kMark + "DESPR" + kMark;
 
     LineObservations m_observations;
-    MemoryWork m_work; // the work tables, emptied as the build begins
+    Work_Tables_In_Memory m_work; // the work tables, emptied as the build begins
     std::map<std::string, std::string> m_repere;   // Get_Repere_Text by part
     std::map<std::string, std::string> m_faisceau; // Get_Faisceau_Text by part
     PageLine m_blank;               // the line before the first

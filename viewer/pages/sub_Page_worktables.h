@@ -72,6 +72,47 @@ WorkSource &Work_Database();
 // The rows of a query of T_LIB_VALID read as the validity lines read them.
 std::vector<ValidRow> Read_Valid_Rows(const std::string &query, const platform::DbValues &params);
 
+// The work tables during a part list build, held in memory: a part's lines
+// store their rows here, its attribute and validity lines are laid from here,
+// and the tables get their end state written once, when the page is built. A
+// table that could not be emptied as the build began takes no rows, as its
+// statements would fail. The rows read are those the queries of
+// sub_Declare.DbWork would give.
+class Work_Tables_In_Memory : public WorkSource {
+public:
+    // Empties both tables of sub_Declare.DbWork.
+    Work_Tables_In_Memory();
+
+    // The validity joins the slot of the line before when the same validity
+    // of the same part lies there (the first such row, in stored order, moves
+    // to LineNo), or is added under LineNo; both compared as the columns
+    // compare them.
+    void storeValidity(const std::string &validity, const std::string &type, const std::string &numPR);
+    // A row of T_LIB_VALID; false when the table takes none.
+    bool addValid(int slot, const std::string &validity, const std::string &type, const std::string &numPR);
+    // A row of T_LIB_POSTE under LineNo.
+    void addAttributes(const std::string &codes, std::int32_t numLigne, const std::string &numPR);
+    // Empties both tables; false when one of them takes no rows.
+    bool clear();
+    // The part of the first attribute row, or of the first validity row;
+    // empty when there is none.
+    std::string firstAttributePart() const;
+    std::string firstValidityPart() const;
+
+    std::vector<ValidRow> Valid(ValidRows set, const platform::DbValue &slot = {}) override;
+    std::vector<PosteRow> Poste_By_Line() override;
+
+    // Writes the rows held into sub_Declare.DbWork, in the order stored, in
+    // one statement a table.
+    void writeEndState() const;
+
+private:
+    bool m_posteOk;
+    bool m_validOk;
+    std::vector<PosteRow> m_poste;
+    std::vector<ValidRow> m_valid;
+};
+
 // The width-character slices of text that list does not contain, each padded
 // to width, without repeats. width is at least 1.
 std::string Filter_Codes(const std::string &list, const std::string &text, int16_t width);
