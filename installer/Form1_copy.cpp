@@ -2,6 +2,7 @@
 
 #include "Module.h"
 #include "cp1252.h"
+#include "failures.h"
 #include "files.h"
 #include "sub_Commun_files.h"
 #include "vbstring.h"
@@ -44,8 +45,9 @@ void Form1::Copy_Application()
     const std::string from = withoutTrailingSlash(platform::normalizeSeparators(s.installerFolder));
     try {
         DirWalk({}, from.empty() ? "/" : from, files);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // a listing failure ends the walk: what was listed is copied
+        orva::Log_Swallowed(e.what());
     }
     const std::size_t count = files.size();
     for (std::size_t k = 1; k <= count; ++k) {
@@ -63,14 +65,8 @@ void Form1::Copy_Application()
     }
 
     if (c.optORVA[1]->ticked()) {
-        try {
-            FileCopier->Copy(s.InstallFolder + "/Quarvel", s.InstallFolder + "/Quarvel VoVU");
-        } catch (const std::exception &) {
-        }
-        try {
-            FileCopier->Copy(from + "/Quarvel XP", s.InstallFolder + "/Quarvel");
-        } catch (const std::exception &) {
-        }
+        orva::Ignore([&] { FileCopier->Copy(s.InstallFolder + "/Quarvel", s.InstallFolder + "/Quarvel VoVU"); });
+        orva::Ignore([&] { FileCopier->Copy(from + "/Quarvel XP", s.InstallFolder + "/Quarvel"); });
     }
 
     c.ProgressBar1.setValue(100);

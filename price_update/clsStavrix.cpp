@@ -3,6 +3,7 @@
 #include "Sub_Bdd.h"
 #include "sub_Commun_text.h"
 
+#include "failures.h"
 #include "files.h"
 #include "vbnum.h"
 #include "vbstring.h"
@@ -217,12 +218,14 @@ void clsStavrix::Keep_Done(std::int64_t pos) noexcept
             return;
         Save_Sys("OFFSET = ?", {pos});
         m_db->execute("COMMIT");
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        Log_Swallowed(e.what());
     }
     try {
         if (m_db->isOpen() && m_db->inTransaction())
             m_db->execute("ROLLBACK");
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        Log_Swallowed(e.what());
     }
 }
 

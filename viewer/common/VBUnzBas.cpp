@@ -3,6 +3,7 @@
 #include "sub_Declare.h"
 
 #include "cp1252.h"
+#include "failures.h"
 #include "files.h"
 #include "folders.h"
 #include "vbstring.h"
@@ -262,7 +263,11 @@ std::string Extract_Drawing(const std::string &NUMIMG, const std::string &SMOD)
         if (Unzip_Files(archive, platform::pathFromText(sub_Declare.TempDir), false, member, &written) != UnzOk)
             return {};
         return sub_Declare.TempDir + "/" + platform::textFromPath(written.filename());
+    } catch (const std::exception &e) {
+        orva::Log_Swallowed(e.what());
+        return {};
     } catch (...) {
+        orva::Log_Swallowed("unknown failure extracting " + NUMIMG);
         return {};
     }
 }

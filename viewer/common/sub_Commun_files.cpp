@@ -5,6 +5,7 @@
 
 #include "cp1252.h"
 #include "drives.h"
+#include "failures.h"
 #include "files.h"
 
 #include <cerrno>
@@ -79,7 +80,8 @@ bool File_Exists(const std::string &path)
         return false;
     try {
         return !platform::findFiles(platform::pathFromText(path)).empty();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        orva::Log_Swallowed(e.what() + (" : " + path));
         return false;
     }
 }

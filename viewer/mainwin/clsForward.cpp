@@ -1,9 +1,9 @@
 #include "clsForward.h"
 
+#include "failures.h"
 #include "sub_Commun_text.h"
 
 #include <exception>
-#include <iostream>
 
 namespace orva {
 
@@ -91,6 +91,6 @@ void clsForward::invoke()
     try {
         My_Default_Method();
     } catch (const std::exception &failure) {
-        std::cerr << "click handler " << MethodName << ": " << failure.what() << '\n';
+        orva::Log_Swallowed("click handler " + MethodName + ": " + failure.what());
     }
 }

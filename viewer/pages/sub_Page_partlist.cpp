@@ -10,6 +10,7 @@
 #include "sub_Page_worktables.h"
 
 #include "Sub_Bdd_records.h"
+#include "failures.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_pagecode.h"
@@ -61,7 +62,8 @@ void storeValidity(const std::string &validity, const std::string &type, const s
                         {validity, type, numPR, LineNo - 1});
         if (moved == 0)
             Insert_Lib_Valid(LineNo, validity, type, numPR);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        orva::Log_Swallowed(e.what());
     }
 }
 
@@ -335,7 +337,8 @@ PageLines readPage(const std::string &pageCode)
             Sub_Bdd::Read_Page_Line(*rs, page.lines.emplace_back());
             page.observations.push_back(Read_Stored_Observation(*rs, columns));
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        orva::Log_Swallowed(e.what());
     }
     rs->close();
     return page;
@@ -362,7 +365,8 @@ std::string observations(const std::string &pageCode)
             }
             remembered = t;
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        orva::Log_Swallowed(e.what());
     }
     return collected;
 }
