@@ -9,6 +9,7 @@
 #include "keyed_toolbar.h"
 #include "folders.h"
 #include "frmMain.h"
+#include "log_capture.h"
 #include "sub_Commun_ini.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
@@ -510,10 +511,9 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
                                                                    // Below the model level, no part-number search.
                                                                    EXPECT_FALSE(search.findChild<QAction *>(
                                                                        QStringLiteral("btNumPR"))->isEnabled());
-                                                                   QElapsedTimer clock;
-                                                                   clock.start();
+                                                                   testsupport::LogCapture log;
                                                                    search.findChild<QAction *>(QStringLiteral("btQuit"))->trigger();
-                                                                   EXPECT_LT(clock.elapsed(), 5000) << "Quit hung";
+                                                                   EXPECT_EQ(log.warnings("orva.browser"), "") << "Quit waited out a limit";
                                                                });
              EXPECT_TRUE(shown);
              EXPECT_TRUE(hidden) << "the page stayed shown under the search window";
@@ -753,10 +753,9 @@ void SearchWalk::walk(bool fromPage)
     for (const auto &next : switches) {
         SCOPED_TRACE(next.key);
         ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "F036"}}, resultRows("770011&nbsp;")));
-        QElapsedTimer clock;
-        clock.start();
+        testsupport::LogCapture log;
         ASSERT_NO_FATAL_FAILURE(trigger(next.key));
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(log.warnings("orva.browser"), "");
         EXPECT_TRUE(waitUntil([&] { return has(m_search->browser().documentUrl(), next.shown); }))
             << m_search->browser().documentUrl();
         shot(std::to_string(++m_step) + "-" + next.key + "-at-once");
