@@ -29,6 +29,12 @@ fs::path stageDir()
     return fromEnv("ORVA_STAGE_DIR", fs::current_path() / "stage");
 }
 
+std::string stageMissing()
+{
+    return "no staged sample disc in " + stageDir().string() +
+           "; stage it with: bash scripts/stage " + shellWord(fromEnv("ORVA_BINARY_DIR", "build"));
+}
+
 fs::path jetStageDir()
 {
     return stageDir() / "jet";

@@ -16,6 +16,10 @@ std::filesystem::path stageDir();
 // A new empty folder for one test, under the system temporary folder.
 std::filesystem::path freshDir(const std::string &name);
 
+// Why a test that needs the staged sample disc cannot run, and the command
+// that stages it (scripts/stage BUILD): such a test fails, it never skips.
+std::string stageMissing();
+
 // The staged Jet form of the sample disc (its databases as Jet files) with its
 // own program folder: stageDir()/jet.
 std::filesystem::path jetStageDir();

@@ -20,7 +20,7 @@ protected:
         const fs::path stage = testsupport::stageDir();
         const fs::path dataDir = stage / "disc" / "DATA";
         if (!fs::exists(dataDir / "ORVA_ALL.MDB"))
-            GTEST_SKIP() << "no sample disc under " << stage;
+            FAIL() << testsupport::stageMissing();
         orva::resetDeclare();
         resetFrmPageLines();
         sub_Page::LineNo = 1;

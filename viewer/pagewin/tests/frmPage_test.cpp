@@ -5,6 +5,7 @@
 #include "sqlite_fixture.h"
 #include "sub_Commun_html.h"
 #include "vbstring.h"
+#include "named_rows.h"
 
 #include <algorithm>
 #include <functional>
@@ -105,6 +106,8 @@ TEST_F(PageWindowTest, ResizeLaysOutUnderTheToolbar)
 }
 
 // Where each page's drawing is found.
+using testsupport::PrintTo;
+
 struct LookupCase {
     const char *name;
     const char *smod, *grp, *sgrp, *rub;

@@ -260,7 +260,7 @@ protected:
     {
         dessins = testsupport::stageDir() / "disc" / "DATA" / "Dessins";
         if (!fs::exists(dessins / "Nodessin.tif"))
-            GTEST_SKIP() << "no sample disc under " << testsupport::stageDir();
+            FAIL() << testsupport::stageMissing();
         orva::resetDeclare();
         sub_Page::DrawingFromZip = false;
         work = testsupport::freshDir(std::string("ImagingPaneDisc.") +

@@ -27,7 +27,7 @@ void SearchTest::SetUp()
     stage = testsupport::stageDir();
     data = stage / "disc" / "DATA";
     if (!fs::exists(data / "ORVA_ALL.MDB"))
-        GTEST_SKIP() << "no sample disc under " << stage;
+        FAIL() << testsupport::stageMissing();
     orva::resetDeclare();
     resetFrmPageLines();
     sub_Commun::SavedCaption.clear();

@@ -2,6 +2,7 @@
 #include "files.h"
 
 #include "sub_Declare.h"
+#include "named_rows.h"
 
 namespace searchtest {
 namespace {
@@ -33,6 +34,8 @@ const RuleCase kRules[] = {
     {"FileNameInOtherCase", false, "file://@/TMPORVA.htm", "", false, false},
     {"ResultLink", false, "file://@/PG(R211 1 1A0001)", "", true, false},
 };
+
+using testsupport::PrintTo;
 
 class Rules : public SearchTest, public ::testing::WithParamInterface<RuleCase> {};
 

@@ -70,7 +70,7 @@ protected:
     {
         const fs::path program = walkProgramDir(form());
         if (program.empty())
-            GTEST_SKIP() << "no staged sample disc of this form in " << testsupport::stageDir();
+            FAIL() << testsupport::stageMissing();
         platform::setProgramDir(program);
         // A failure the program swallows shows in the output of a failed walk.
         QLoggingCategory::setFilterRules(QStringLiteral("orva.ignored.*.debug=true"));

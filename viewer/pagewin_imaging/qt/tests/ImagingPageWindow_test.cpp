@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         if (!stageSampleDisc("ImagingPageWindow"))
-            GTEST_SKIP() << "no sample disc under " << testsupport::stageDir();
+            FAIL() << testsupport::stageMissing();
     }
 
     void TearDown() override

@@ -39,7 +39,7 @@ protected:
         const fs::path stage = testsupport::stageDir();
         data = stage / "disc" / "DATA";
         if (!fs::exists(data / "ORVA_ALL.MDB"))
-            GTEST_SKIP() << "no sample disc under " << stage;
+            FAIL() << testsupport::stageMissing();
         orva::resetDeclare();
         resetFrmPageLines();
         work = testsupport::freshDir("SearchWindowEngine");
