@@ -108,7 +108,7 @@ protected:
 
 TEST_F(ImportTest, SamplePriceFileLoadsEveryNumberedRecord)
 {
-    const fs::path program = testsupport::stageDir() / "program";
+    const fs::path program = testsupport::pristineProgramDir();
     fs::copy_file(program / "ORVA_WORK.MDB", db, fs::copy_options::overwrite_existing);
     const auto found = platform::findFiles(program / "tarv*.*");
     ASSERT_FALSE(found.empty());

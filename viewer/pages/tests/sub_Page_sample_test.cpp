@@ -27,7 +27,7 @@ protected:
         sub_Page::ListBase = 0;
         work = testsupport::freshDir("SamplePage." +
                                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
+        fs::copy_file(testsupport::pristineProgramDir() / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
         auto &d = sub_Declare;
         d.DbAll = platform::Database::open(dataDir / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
         d.DbLang = platform::Database::open(dataDir / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);

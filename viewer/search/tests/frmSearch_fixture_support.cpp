@@ -33,7 +33,7 @@ void SearchTest::SetUp()
     sub_Commun::SavedCaption.clear();
     work = testsupport::freshDir("frmSearch." +
                                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
+    fs::copy_file(testsupport::pristineProgramDir() / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
     platform::setProgramDir(stage / "program");
     auto &d = sub_Declare;
     d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
