@@ -9,6 +9,7 @@
 #include "vbstring.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -216,6 +217,7 @@ void clsStavrix::Keep_Done(std::int64_t pos) noexcept
     try {
         if (!m_db || !m_db->isOpen() || !m_db->inTransaction())
             return;
+        assert(pos >= 1 && (pos - 1) % kRecordSize == 0);
         Save_Sys("OFFSET = ?", {pos});
         m_db->execute("COMMIT");
     } catch (const std::exception &e) {
@@ -264,6 +266,7 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
 
         int counter = 0;
         int inBatch = 0;
+        assert(BatchRecords >= 1);
         std::string record(kRecordSize, ' ');
         for (;;) {
             record.assign(kRecordSize, ' ');
@@ -285,7 +288,9 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
             pos += kRecordSize;
 
             if (++inBatch >= BatchRecords) {
-                // The position goes only into the transaction of the records it follows.
+                // The position goes only into the transaction of the records it
+                // follows, and starts a record: Start_Position refuses any other.
+                assert((pos - 1) % kRecordSize == 0);
                 Save_Sys("OFFSET = ?", {pos});
                 m_db->execute("COMMIT");
                 m_db->execute("BEGIN IMMEDIATE");

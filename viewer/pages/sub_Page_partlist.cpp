@@ -17,6 +17,7 @@
 #include "ui.h"
 #include "vbstring.h"
 
+#include <cassert>
 #include <deque>
 #include <map>
 #include <optional>
@@ -77,8 +78,11 @@ void Store_Line_Validity(const PageLine &line)
         const ValidityText v =
             Split_Validity(Get_Validity_Text(line.VALDEB, line.VALFIN, line.ENLIDEB, line.ENLIFIN, false));
         std::string validity = Filter_Codes(sub_Declare.ZoneValid, v.text, 21);
-        if (platform::isBlank(line.VALDEB))
+        if (platform::isBlank(line.VALDEB)) {
+            // The blanks of the start's whole width put the end in its column.
+            assert(line.VALDEB.size() == PageLine::kVAL);
             validity = line.VALDEB + validity;
+        }
 
         if (!platform::isBlank(validity))
             storeValidity(validity, v.type, line.numPR);
