@@ -286,7 +286,7 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
         job.run = std::async(std::launch::async, run, m_converter, args);
     } catch (const std::system_error &e) {
         // No thread to be had: the conversion runs when the run reaches it.
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
         job.run = std::async(std::launch::deferred, run, m_converter, args);
     }
     return job;

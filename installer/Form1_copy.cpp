@@ -47,7 +47,7 @@ void Form1::Copy_Application()
         DirWalk({}, from.empty() ? "/" : from, files);
     } catch (const std::exception &e) {
         // a listing failure ends the walk: what was listed is copied
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
     }
     const std::size_t count = files.size();
     for (std::size_t k = 1; k <= count; ++k) {
@@ -65,8 +65,8 @@ void Form1::Copy_Application()
     }
 
     if (c.optORVA[1]->ticked()) {
-        orva::Ignore([&] { FileCopier->Copy(s.InstallFolder + "/Quarvel", s.InstallFolder + "/Quarvel VoVU"); });
-        orva::Ignore([&] { FileCopier->Copy(from + "/Quarvel XP", s.InstallFolder + "/Quarvel"); });
+        platform::Ignore([&] { FileCopier->Copy(s.InstallFolder + "/Quarvel", s.InstallFolder + "/Quarvel VoVU"); });
+        platform::Ignore([&] { FileCopier->Copy(from + "/Quarvel XP", s.InstallFolder + "/Quarvel"); });
     }
 
     c.ProgressBar1.setValue(100);

@@ -125,9 +125,9 @@ void Form1::Check_Configuration()
         if (!disc.empty()) {
             try {
                 DiscVersion = get_ORVAver(disc);
-            } catch (const orva::VbError &e) {
+            } catch (const platform::VbError &e) {
                 // too many tokens: the disc's version stays as it was
-                orva::Log_Swallowed(e.what());
+                platform::Log_Swallowed(e.what());
             }
         }
         if (Module::isNewerVersion(DiscVersion, version))

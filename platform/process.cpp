@@ -176,7 +176,7 @@ bool startDetached(const fs::path &program, const std::vector<std::string> &args
         }).detach();
     } catch (const std::system_error &e) {
         // Without a thread the child stays a zombie until we end; it still runs.
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
     }
     return true;
 }

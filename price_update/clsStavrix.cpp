@@ -221,13 +221,13 @@ void clsStavrix::Keep_Done(std::int64_t pos) noexcept
         Save_Sys("OFFSET = ?", {pos});
         m_db->execute("COMMIT");
     } catch (const std::exception &e) {
-        Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
     }
     try {
         if (m_db->isOpen() && m_db->inTransaction())
             m_db->execute("ROLLBACK");
     } catch (const std::exception &e) {
-        Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
     }
 }
 

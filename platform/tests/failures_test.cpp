@@ -21,20 +21,21 @@ TEST(Swallowed, CategoryIsTheSubsystemOfTheLastSourceFolder)
         {"viewer/pagewin/frmPage.cpp", "orva.ignored.pagewin"},
         {"../viewer/pagewin_imaging/ImagingPane.cpp", "orva.ignored.imaging"},
         {"/home/platform/viewer/mainwin/qt/frmMainWindow.cpp", "orva.ignored.mainwin"},
+        {"/src/viewer/forward/clsForward.cpp", "orva.ignored.forward"},
         {"/src/platform/qt/widgets/qt_ui.cpp", "orva.ignored.platform"},
         {"/src/price_update/clsStavrix.cpp", "orva.ignored.price"},
         {"/src/myplatform/a.cpp", "orva.ignored"},
         {"frmMain.cpp", "orva.ignored"},
     };
     for (const Row &row : rows)
-        EXPECT_STREQ(orva::Swallowed_Category(row.file), row.category) << row.file;
+        EXPECT_STREQ(platform::Swallowed_Category(row.file), row.category) << row.file;
 }
 
 TEST(Swallowed, SilentByDefault)
 {
     testsupport::LogCapture log;
-    orva::Ignore([] { throw std::runtime_error("lost"); });
-    orva::Guarded([] { throw std::runtime_error("lost"); });
+    platform::Ignore([] { throw std::runtime_error("lost"); });
+    platform::Guarded([] { throw std::runtime_error("lost"); });
     EXPECT_TRUE(log.messages().empty());
 }
 
@@ -42,12 +43,12 @@ TEST(Swallowed, LoggingRulesShowTheMessageAndItsPlace)
 {
     testsupport::LogCapture log("orva.ignored*.debug=true");
     const int ignoreLine = __LINE__ + 1;
-    orva::Ignore([] { throw std::runtime_error("caf\xE9 closed"); });
+    platform::Ignore([] { throw std::runtime_error("caf\xE9 closed"); });
     const int guardedLine = __LINE__ + 1;
-    orva::Guarded([] { throw std::runtime_error("no page"); });
-    orva::Ignore([] {});
+    platform::Guarded([] { throw std::runtime_error("no page"); });
+    platform::Ignore([] {});
     const int loggedLine = __LINE__ + 1;
-    orva::Log_Swallowed("kept default");
+    platform::Log_Swallowed("kept default");
 
     const std::vector<testsupport::LogCapture::Message> logged = log.messages();
     ASSERT_EQ(logged.size(), 3u);

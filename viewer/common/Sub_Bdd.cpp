@@ -155,7 +155,7 @@ void Keep_Scratch_Tables_In_Memory(const DbHandle &db)
             db->execute(sql);
             return true;
         } catch (const platform::DbError &e) {
-            orva::Log_Swallowed(e.text() + " : " + sql);
+            platform::Log_Swallowed(e.text() + " : " + sql);
             return false;
         }
     };
@@ -171,7 +171,7 @@ void Keep_Scratch_Tables_In_Memory(const DbHandle &db)
             if (!rs->eof() && rs->field(0).isText())
                 sql = rs->field(0).text();
         } catch (const platform::DbError &e) {
-            orva::Log_Swallowed(e.text());
+            platform::Log_Swallowed(e.text());
         }
         if (sql.size() < kCreate.size() || platform::ucase(sql.substr(0, kCreate.size())) != kCreate)
             continue; // the file's table serves
@@ -186,8 +186,8 @@ bool Is_Accepted_Version(const std::string &version)
     int last;
     try {
         last = sub_Commun::Split_Tokens(sub_Declare.Version, ",");
-    } catch (const orva::VbError &e) {
-        orva::Log_Swallowed(e.what());
+    } catch (const platform::VbError &e) {
+        platform::Log_Swallowed(e.what());
         last = sub_Commun::TokenCount - 1; // more than 100 items: the first 100 count
     }
     for (int i = 0; i <= last && i < sub_Commun::kTokenSlots; ++i) {
@@ -228,10 +228,10 @@ void Check_Db_Version(const std::string &path)
                 warn = true;
                 warning = d.ERRMDBVERSION;
             } else {
-                orva::Log_Swallowed(e.text());
+                platform::Log_Swallowed(e.text());
             }
         } catch (const std::exception &e) {
-            orva::Log_Swallowed(e.what());
+            platform::Log_Swallowed(e.what());
         }
         db->close();
     }
@@ -259,7 +259,7 @@ platform::DbValue Aff_Field(const DbHandle &db, const std::string &table, const 
         rows->close();
         return value;
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what() + (" : " + table + "." + field));
+        platform::Log_Swallowed(e.what() + (" : " + table + "." + field));
         return {};
     }
 }
@@ -274,7 +274,7 @@ std::string Get_Cut_Type(const std::string &SMOD)
 {
     const platform::DbValue cut = Aff_Field(sub_Declare.DbLang, "T_SMOD", "DECOUP", "SMOD=?", {SMOD});
     if (cut.isNull())
-        throw orva::VbError(94, "Invalid use of Null");
+        throw platform::VbError(94, "Invalid use of Null");
     return sub_Commun::Empty_If_Null(cut) == "LASER" ? "L" : "NL";
 }
 

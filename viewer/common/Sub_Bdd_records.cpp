@@ -198,7 +198,7 @@ bool readText(const platform::Recordset &rows, int index, std::string &out)
             out = sub_Commun::Empty_If_Null(rows.field(index));
         return true;
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
         return false;
     }
 }
@@ -219,7 +219,7 @@ Int wholeNumberAt(const platform::Recordset &rows, int index)
         }
         return wholeNumber<Int>(sub_Commun::Empty_If_Null(value));
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
         return 0;
     }
 }
@@ -239,7 +239,7 @@ void Read_Page_Line(const platform::Recordset &rows, PageLine &line)
     try {
         found = &pagePlan(rows);
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
         Clear_Page_Line(line);
         line.NumLigne = 0;
         return;

@@ -264,10 +264,10 @@ std::string Extract_Drawing(const std::string &NUMIMG, const std::string &SMOD)
             return {};
         return sub_Declare.TempDir + "/" + platform::textFromPath(written.filename());
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
         return {};
     } catch (...) {
-        orva::Log_Swallowed("unknown failure extracting " + NUMIMG);
+        platform::Log_Swallowed("unknown failure extracting " + NUMIMG);
         return {};
     }
 }

@@ -81,7 +81,7 @@ bool File_Exists(const std::string &path)
     try {
         return !platform::findFiles(platform::pathFromText(path)).empty();
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what() + (" : " + path));
+        platform::Log_Swallowed(e.what() + (" : " + path));
         return false;
     }
 }
@@ -121,7 +121,7 @@ std::int32_t MakeSubDir(const std::string &path)
     int last = 0;
     try {
         last = Split_Tokens(platform::normalizeSeparators(path), "/");
-    } catch (const orva::VbError &e) {
+    } catch (const platform::VbError &e) {
         keepError(e.number(), std::string("MakeSubDir() ") + e.what());
         return e.number();
     }

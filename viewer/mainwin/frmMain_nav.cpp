@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <array>
 
+using platform::Ignore;
+
 using orva::mainwin::Ignore;
 
 namespace {
@@ -42,7 +44,7 @@ std::optional<std::string> Parse(const std::string &url, std::string &keyword)
     try {
         return sub_Web::Parse_Navigation_Url(url, keyword);
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what() + (" : " + url));
+        platform::Log_Swallowed(e.what() + (" : " + url));
         keyword = "???";
         return std::nullopt;
     }

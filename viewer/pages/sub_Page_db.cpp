@@ -21,7 +21,7 @@ platform::DbValue lookupValue(const DbHandle &db, const std::string &table, cons
 std::string textOrFail(const platform::DbValue &value)
 {
     if (value.isNull())
-        throw orva::VbError(94, "Invalid use of Null");
+        throw platform::VbError(94, "Invalid use of Null");
     return sub_Commun::Empty_If_Null(value);
 }
 
@@ -113,7 +113,7 @@ bool executeIgnoringErrors(const DbHandle &db, const std::string &sql, const pla
         db->execute(sql, params);
         return true;
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(std::string(e.what()) + " : " + sql, where);
+        platform::Log_Swallowed(std::string(e.what()) + " : " + sql, where);
         return false;
     }
 }
@@ -127,7 +127,7 @@ std::unique_ptr<platform::Recordset> openIgnoringErrors(const DbHandle &db, cons
     try {
         return db->openRecordset(sql, params, type);
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(std::string(e.what()) + " : " + sql, where);
+        platform::Log_Swallowed(std::string(e.what()) + " : " + sql, where);
         return nullptr;
     }
 }
@@ -161,7 +161,7 @@ void recordError(const std::exception &error)
     if (const auto *db = dynamic_cast<const platform::DbError *>(&error)) {
         sub_Declare.LastErrNumber = db->number();
         sub_Declare.LastErrText = db->text();
-    } else if (const auto *vb = dynamic_cast<const orva::VbError *>(&error)) {
+    } else if (const auto *vb = dynamic_cast<const platform::VbError *>(&error)) {
         sub_Declare.LastErrNumber = vb->number();
         sub_Declare.LastErrText = vb->what();
     } else {

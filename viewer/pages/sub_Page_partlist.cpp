@@ -64,7 +64,7 @@ void storeValidity(const std::string &validity, const std::string &type, const s
         if (moved == 0)
             Insert_Lib_Valid(LineNo, validity, type, numPR);
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
     }
 }
 
@@ -342,7 +342,7 @@ PageLines readPage(const std::string &pageCode)
             page.observations.push_back(Read_Stored_Observation(*rs, columns));
         }
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
     }
     rs->close();
     return page;
@@ -370,7 +370,7 @@ std::string observations(const std::string &pageCode)
             remembered = t;
         }
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
     }
     return collected;
 }

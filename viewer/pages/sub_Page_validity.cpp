@@ -101,7 +101,7 @@ void Lay_Validity_Lines(LineList &list, int16_t &base, const std::string &query,
                 slot = static_cast<int>(rs->field("NUMLIGNE").number());
                 type = fieldText(*rs, "TYPE");
             } catch (const std::exception &e) {
-                orva::Log_Swallowed(e.what());
+                platform::Log_Swallowed(e.what());
                 continue; // a row that cannot be read is passed over
             }
 
@@ -153,7 +153,7 @@ void Lay_Validity_Lines(LineList &list, int16_t &base, const std::string &query,
         }
     } catch (const std::exception &e) {
         // The rows read so far stay laid out.
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
     }
 }
 
@@ -194,13 +194,13 @@ StoredObservation Read_Stored_Observation(const platform::Recordset &rows, const
         stored.line.NUMPR = text(columns.numPR);
         stored.line.OBSLIG = text(columns.obsLig).value_or(std::string());
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
         stored.line = {}; // a line that cannot be read holds no observation
     }
     try {
         stored.RANG = text(columns.rang);
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
         stored.RANG.reset();
     }
     return stored;
@@ -242,7 +242,7 @@ LineObservations Read_Line_Observations(const std::string &NUMPAGE)
             for (; !rs->eof(); rs->moveNext())
                 stored.push_back(Read_Stored_Observation(*rs, columns));
         } catch (const std::exception &e) {
-            orva::Log_Swallowed(e.what());
+            platform::Log_Swallowed(e.what());
         }
     }
     return Order_Line_Observations(std::move(stored));

@@ -144,7 +144,7 @@ std::string Build_Zone_Libaf(const std::string &NUMPAGE)
                     storeValidity(line.LIBAFV, enli, prevEnli);
                 }
             } catch (const std::exception &e) {
-                orva::Log_Swallowed(e.what());
+                platform::Log_Swallowed(e.what());
             }
 
             if (isDigit(line.LIBAFP) && line.LIBAFP != "0") {

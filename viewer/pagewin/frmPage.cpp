@@ -9,7 +9,7 @@
 #include "sub_Routines_texts.h"
 #include "vbstring.h"
 
-using orva::Ignore;
+using platform::Ignore;
 
 namespace orva {
 
@@ -187,7 +187,7 @@ void frmPage::tbMenu_ButtonClick(const std::string &key)
         else if (key == "btQuit")
             sub_Commun::Clean_Up_And_End();
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
     }
     sub_Declare.LastErrNumber = 0;
     sub_Declare.LastErrText.clear();

@@ -85,7 +85,7 @@ std::locale userLocale()
     try {
         return std::locale("");
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
         return std::locale::classic();
     }
 }

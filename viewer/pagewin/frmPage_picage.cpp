@@ -18,7 +18,7 @@
 #include <cmath>
 #include <limits>
 
-using orva::Ignore;
+using platform::Ignore;
 using orva::escapeHtml;
 
 namespace {
@@ -247,7 +247,7 @@ void frmPage::Show_Picage()
         d.LastPage = path;
         c.WebBrowser1.navigate("file://" + path);
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
     }
     d.LastErrNumber = 0;
     d.LastErrText.clear();

@@ -7,6 +7,8 @@
 #include "sub_Commun_html.h"
 #include "vbstring.h"
 
+using platform::Ignore;
+
 using namespace orva::search;
 using orva::escapeHtml;
 
@@ -100,7 +102,7 @@ void frmSearch::Add_Pays_Codes(const std::string &v)
     try {
         sub_Commun::Split_Tokens(v, "-");
     } catch (const std::exception &e) {
-        orva::Log_Swallowed(e.what());
+        platform::Log_Swallowed(e.what());
         return;
     }
     for (int i = 0; i < sub_Commun::TokenCount; ++i) {

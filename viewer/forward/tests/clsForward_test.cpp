@@ -1,8 +1,8 @@
 #include "clsForward.h"
 
 #include "fake_browser.h"
+#include "failures.h"
 #include "log_capture.h"
-#include "sub_Commun_text.h"
 
 #include <gtest/gtest.h>
 
@@ -78,12 +78,12 @@ TEST_F(ForwarderTest, UnknownNameDoesNothingInTheViewer)
         {
             try {
                 forwarder->My_Default_Method();
-            } catch (const orva::VbError &error) {
+            } catch (const platform::VbError &error) {
                 EXPECT_EQ(error.number(), 438);
                 throw;
             }
         },
-        orva::VbError);
+        platform::VbError);
     ASSERT_TRUE(browser.clickElement("btnValid"));
     browser.drain();
     EXPECT_TRUE(window->calls.empty());
@@ -91,11 +91,11 @@ TEST_F(ForwarderTest, UnknownNameDoesNothingInTheViewer)
 
 TEST_F(ForwarderTest, FailingHandlerEndsInTheIgnoredLogWithItsName)
 {
-    window->addProcedure("Rech_Pays", [] { throw orva::VbError(91, "Object variable not set"); });
+    window->addProcedure("Rech_Pays", [] { throw platform::VbError(91, "Object variable not set"); });
     auto forwarder = bind("btnValid", window, "Rech_Pays");
     testsupport::LogCapture log("orva.ignored*.debug=true");
     forwarder->invoke();
-    const std::vector<std::string> logged = log.texts("orva.ignored.mainwin");
+    const std::vector<std::string> logged = log.texts("orva.ignored.forward");
     ASSERT_EQ(logged.size(), 1u) << log.warnings("");
     EXPECT_NE(logged[0].find("clsForward.cpp:"), std::string::npos) << logged[0];
     EXPECT_NE(logged[0].find("click handler Rech_Pays: Object variable not set"), std::string::npos) << logged[0];

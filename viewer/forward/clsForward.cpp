@@ -1,9 +1,10 @@
 #include "clsForward.h"
 
 #include "failures.h"
-#include "sub_Commun_text.h"
 
 #include <exception>
+
+using platform::VbError;
 
 namespace orva {
 
@@ -91,6 +92,6 @@ void clsForward::invoke()
     try {
         My_Default_Method();
     } catch (const std::exception &failure) {
-        orva::Log_Swallowed("click handler " + MethodName + ": " + failure.what());
+        platform::Log_Swallowed("click handler " + MethodName + ": " + failure.what());
     }
 }
