@@ -50,18 +50,6 @@ constexpr int kScriptLimitMs = 20000;
 
 namespace fs = std::filesystem;
 
-// Warnings of the browser layer during a test: a script the engine left
-// unanswered means a wait ran to its limit.
-int g_browserWarnings = 0;
-QtMessageHandler g_previousHandler = nullptr;
-
-void countBrowserWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && context.category && qstrcmp(context.category, "orva.browser") == 0)
-        ++g_browserWarnings;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 
 // The real program's start procedure and window on the staged sample disc.
 class SampleDiscWalk : public ::testing::Test {
@@ -319,8 +307,8 @@ protected:
 
 TEST_P(DiscFormWalk, CatalogueDownToRubriquesAndBackToTheTop)
 {
-    g_browserWarnings = 0;
-    g_previousHandler = qInstallMessageHandler(countBrowserWarnings);
+    // A warning of the browsers' log means a wait ran to its limit.
+    testsupport::LogCapture log;
     ASSERT_NO_FATAL_FAILURE(toModelPage());
 
     // Each click, the level it leads to, the page in frame droite and a link
@@ -432,9 +420,8 @@ TEST_P(DiscFormWalk, CatalogueDownToRubriquesAndBackToTheTop)
     expectToolbar("010000000001");
     expectBadge(false);
     screenshot(std::to_string(n) + "-back-CATALOGS");
-    qInstallMessageHandler(g_previousHandler);
     // Every click was answered without a wait running to its limit.
-    EXPECT_EQ(g_browserWarnings, 0);
+    EXPECT_EQ(log.warnings("orva.browser"), "");
 }
 
 bool has(const std::string &text, const std::string &piece)
@@ -889,8 +876,8 @@ TEST_P(SearchWalk, EveryKindFromAPageWindow)
 
 TEST_P(SearchWalk, EveryKindFromTheModelsPage)
 {
-    g_browserWarnings = 0;
-    g_previousHandler = qInstallMessageHandler(countBrowserWarnings);
+    // A warning of the browsers' log means a wait ran to its limit.
+    testsupport::LogCapture log;
     ASSERT_NO_FATAL_FAILURE(toModelPage());
 
     // The search window is modal: the walk runs inside its loop, then quits it.
@@ -922,8 +909,7 @@ TEST_P(SearchWalk, EveryKindFromTheModelsPage)
     EXPECT_EQ(searchWindow(), nullptr);
     ASSERT_TRUE(waitPage(QStringLiteral("droite"), "/FR/Accueil.HTM", QStringLiteral("body")));
     screenshot("search-after-quit");
-    qInstallMessageHandler(g_previousHandler);
-    EXPECT_EQ(g_browserWarnings, 0);
+    EXPECT_EQ(log.warnings("orva.browser"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, DiscFormWalk, ::testing::Values(DiscForm::Sqlite, DiscForm::Jet),
