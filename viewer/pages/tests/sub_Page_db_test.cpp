@@ -22,9 +22,12 @@ TEST(IgnoringErrors, FailureIsLoggedAtTheCallersPlace)
 
     const int executeLine = __LINE__ + 1;
     EXPECT_FALSE(sub_Page::executeIgnoringErrors(db, "DELETE FROM T_MISSING", {}));
+    const auto type = platform::RecordsetType::Snapshot;
+    // Each call on one line: the compilers name different lines of a call
+    // that spans several.
     const int openLine = __LINE__ + 1;
-    EXPECT_EQ(sub_Page::openIgnoringErrors(db, "SELECT NOPE FROM T_LIB_POSTE", {}, platform::RecordsetType::Snapshot),
-              nullptr);
+    const auto rows = sub_Page::openIgnoringErrors(db, "SELECT NOPE FROM T_LIB_POSTE", {}, type);
+    EXPECT_EQ(rows, nullptr);
     EXPECT_TRUE(sub_Page::executeIgnoringErrors(db, "DELETE FROM T_LIB_POSTE", {}));
 
     const std::vector<std::string> logged = log.texts("orva.ignored.pages");
