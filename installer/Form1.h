@@ -104,6 +104,9 @@ public:
     void Show_Setup_Not_Found(const std::string &commandLine, const std::string &title);
 
     void Copy_Application();
+    // The disc the installer runs from: its folder's parent, or its folder
+    // at the root of a disc; with a trailing '/'.
+    std::string Disc_Root() const;
     void DirWalk(const std::string &sPattern, const std::string &CurrDir, std::vector<std::string> &sFound);
 
     // Private state, readable for the window's adapter and tests.
@@ -123,6 +126,10 @@ public:
 
 private:
     void Install_Sequence();
+    // Puts the chosen edition in place under the name the launch starts.
+    void Place_Edition(const std::string &from);
+    // Points the installed settings at the disc the viewer's data are on.
+    void Record_Disc();
     // Ends the program at once: a copy under way loses its partial file.
     void End_Program();
     void setupStarting();
