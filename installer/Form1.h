@@ -104,9 +104,6 @@ public:
     void Show_Setup_Not_Found(const std::string &commandLine, const std::string &title);
 
     void Copy_Application();
-    // The disc the installer runs from: its folder's parent, or its folder
-    // at the root of a disc; with a trailing '/'.
-    std::string Disc_Root() const;
     void DirWalk(const std::string &sPattern, const std::string &CurrDir, std::vector<std::string> &sFound);
 
     // Private state, readable for the window's adapter and tests.
@@ -126,6 +123,9 @@ public:
 
 private:
     void Install_Sequence();
+    // The disc the installer runs from: its folder's parent, or its folder
+    // at the root of a disc; with a trailing '/'.
+    std::string Disc_Root() const;
     // Puts the chosen edition in place under the name the launch starts.
     void Place_Edition(const std::string &from);
     // Points the installed settings at the disc the viewer's data are on.
