@@ -84,6 +84,12 @@ bool File_Exists(const std::string &path)
     }
 }
 
+bool Literal_File_Exists(const std::string &path)
+{
+    return !platform::hasWildcard(platform::textFromPath(platform::pathFromText(path).filename())) &&
+           File_Exists(path);
+}
+
 std::int32_t Copy_File(const std::string &source, const std::string &destination, bool makeFolders)
 {
     const fs::path from = platform::resolveCaseBlind(platform::pathFromText(source))
