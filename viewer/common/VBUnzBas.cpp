@@ -239,7 +239,8 @@ Plan planMembers(zip_t *archive, const std::string &includeUtf8, zip_uint64_t al
 bool wholeArchiveFits(const Plan &plan, zip_uint64_t allowance, const fs::path &archivePath, const fs::path &root)
 {
     struct statvfs fsInfo;
-    const bool room = statvfs(root.c_str(), &fsInfo) != 0 || zip_uint64_t(fsInfo.f_bavail) * fsInfo.f_frsize > plan.total;
+    const bool room =
+        statvfs(root.c_str(), &fsInfo) != 0 || zip_uint64_t(fsInfo.f_bavail) * fsInfo.f_frsize > plan.total;
     if (plan.total <= allowance && room)
         return true;
     std::fprintf(stderr, "%s: refused: its members hold %llu bytes, %s\n", archivePath.c_str(),
