@@ -153,9 +153,9 @@ TEST_F(ImagingPageWindowTest, DamagedDrawingShowsTheNoDrawingPicture)
             << view.control().ImageFile();
         EXPECT_TRUE(view.control().hasImage());
         EXPECT_EQ(view.image().size(), noDrawing.size());
-        EXPECT_FALSE(window->enabled("btZoomP"));
-        EXPECT_FALSE(window->enabled("btZoomEch"));
-        EXPECT_TRUE(window->enabled("btPrint"));
+        EXPECT_FALSE(window->toolbar().enabled("btZoomP"));
+        EXPECT_FALSE(window->toolbar().enabled("btZoomEch"));
+        EXPECT_TRUE(window->toolbar().enabled("btPrint"));
     }
 }
 
