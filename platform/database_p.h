@@ -117,9 +117,9 @@ struct Database::Impl {
     void release(std::string_view sql, StmtPtr stmt);
     // sql as the connection runs it, from the cache.
     const QueryText &queryText(std::string_view sql);
-    // The ORDER BY terms of the table's stored order: its rowid, else its
-    // primary key (a table without rowid is stored in the key's order);
-    // empty when neither can be found.
+    // The ORDER BY terms of the table's stored order: its primary key's for a
+    // table without rowid (stored in the key's order), its rowid for any
+    // other (a view, or a table not made yet, included).
     std::string storedOrderTerms(const StoredOrderTable &table);
     // Steps stmt; true for a row, false when done; throws DbError.
     bool step(sqlite3_stmt *stmt);

@@ -438,6 +438,20 @@ TEST(DatabaseOrder, TableWithoutRowidGivesItsKeyOrder)
     EXPECT_EQ(db->openRecordset("SELECT COUNT(*) FROM \"K\"\"T\" WHERE G = 'a'")->field(0), DbValue(2));
 }
 
+// A query asked before its table exists keeps to the stored order once the
+// table is made.
+TEST(DatabaseOrder, StoredOrderOfATableMadeAfterItsFirstQuery)
+{
+    auto path = makeDb("OrderLater", {});
+    auto db = Database::open(path, OpenMode::SharedWritable);
+    const char *query = "SELECT K FROM L WHERE K >= 'a'";
+    EXPECT_NE(errorNumber([&] { db->openRecordset(query); }), 0);
+    for (const char *sql : {"CREATE TABLE L (K TEXT)", "CREATE INDEX L_K ON L (K)", "INSERT INTO L VALUES ('c')",
+                            "INSERT INTO L VALUES ('a')", "INSERT INTO L VALUES ('b')"})
+        db->execute(sql);
+    EXPECT_EQ(texts(*db->openRecordset(query), "K"), (std::vector<std::string>{"c", "a", "b"}));
+}
+
 TEST(DatabaseText, TrailingBlanksNeverDecide)
 {
     // Short part numbers are stored unpadded and asked for padded to 7, and
