@@ -126,10 +126,9 @@ std::size_t nameLength(std::string_view text)
 // alias.
 bool isClauseWord(std::string_view word)
 {
-    static constexpr std::string_view kClauses[] = {"WHERE", "ORDER",   "GROUP",   "HAVING",  "LIMIT",
-                                                    "UNION", "EXCEPT",  "INTERSECT", "WINDOW", "JOIN",
-                                                    "INNER", "LEFT",    "RIGHT",   "FULL",    "CROSS",
-                                                    "NATURAL", "INDEXED", "NOT",   "ON",      "USING"};
+    static constexpr std::string_view kClauses[] = {"WHERE", "ORDER", "GROUP",   "HAVING",  "LIMIT", "UNION", "EXCEPT",
+                                                    "INTERSECT", "WINDOW", "JOIN", "INNER", "LEFT",  "RIGHT", "FULL",
+                                                    "CROSS", "NATURAL", "INDEXED", "NOT", "ON", "USING"};
     for (std::string_view clause : kClauses)
         if (sameWord(word, clause))
             return true;
@@ -174,10 +173,8 @@ std::string inStoredOrder(std::string_view sql, const StoredOrderTerms &terms)
     if (!top.select || !top.from || !top.oneTable || top.ownOrder)
         return std::string(sql);
     std::string order = "rowid";
-    if (terms) {
-        const StoredOrderTable table = tableAfterFrom(sql, top.tableAt);
-        order = table.table.empty() ? std::string() : terms(table);
-    }
+    if (const StoredOrderTable table = tableAfterFrom(sql, top.tableAt); terms && !table.table.empty())
+        order = terms(table);
     if (order.empty())
         return std::string(sql);
     const std::size_t end = sql.find_last_not_of(" \t\r\n;");
