@@ -10,12 +10,14 @@
 #include "sub_Page_worktables.h"
 
 #include "Sub_Bdd_records.h"
+#include "failures.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_pagecode.h"
 #include "ui.h"
 #include "vbstring.h"
 
+#include <cassert>
 #include <deque>
 #include <functional>
 #include <map>
@@ -60,8 +62,11 @@ LineRows lineRows(const PageLine &line)
     const ValidityText v =
         Split_Validity(Get_Validity_Text(line.VALDEB, line.VALFIN, line.ENLIDEB, line.ENLIFIN, false));
     LineRows rows{Filter_Codes(sub_Declare.ZoneValid, v.text, 21), v.type, {}};
-    if (platform::isBlank(line.VALDEB))
+    if (platform::isBlank(line.VALDEB)) {
+        // The blanks of the start's whole width put the end in its column.
+        assert(line.VALDEB.size() == PageLine::kVAL);
         rows.validity = line.VALDEB + rows.validity;
+    }
     rows.codes = Get_Line_Attributes(line);
     return rows;
 }
@@ -104,7 +109,8 @@ void storeValidity(const std::string &validity, const std::string &type, const s
                         {validity, type, numPR, LineNo - 1});
         if (moved == 0)
             Insert_Lib_Valid(LineNo, validity, type, numPR);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
     }
 }
 
@@ -376,7 +382,8 @@ PageLines readPage(const std::string &pageCode)
             Sub_Bdd::Read_Page_Line(*rs, page.lines.emplace_back());
             page.observations.push_back(Read_Stored_Observation(*rs, columns));
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
     }
     rs->close();
     return page;
@@ -403,7 +410,8 @@ std::string observations(const std::string &pageCode)
             }
             remembered = t;
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
     }
     return collected;
 }

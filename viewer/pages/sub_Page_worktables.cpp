@@ -3,6 +3,7 @@
 #include "sub_Page_db.h"
 #include "sub_Page_util.h"
 
+#include "failures.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_validity.h"
@@ -49,19 +50,22 @@ std::vector<ValidRow> Read_Valid_Rows(const std::string &query, const platform::
             ValidRow &row = rows.emplace_back();
             try {
                 row.NUMLIGNE = rs->field("NUMLIGNE").number();
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                platform::Log_Swallowed(e.what());
                 row.readable = false;
                 continue;
             }
             try {
                 row.VALIDITE = fieldText(*rs, 1);
                 row.TYPE = fieldText(*rs, "TYPE");
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                platform::Log_Swallowed(e.what());
                 row.readable = false;
             }
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // The rows read so far stand.
+        platform::Log_Swallowed(e.what());
     }
     return rows;
 }
