@@ -115,8 +115,7 @@ void layAttributeLines(frmPageModel &form, const std::vector<sub_Page::PosteRow>
         if (IsLibAf) {
             codes = sub_Page::lookupText(sub_Declare.DbAll, "T_LIBFAC", "ATT", "NUMPAGE=?", {pageCode});
         } else {
-            codes = sub_Page::lookupText(sub_Declare.DbLang, "T_FAC", "ATT", "NUMPAGE=? AND NUMLIGNE=?",
-                                         {pageCode, row.NUMLIGNE});
+            codes = sub_Page::Line_Attribute_Codes(pageCode, row.NUMLIGNE);
             codes = sub_Page::Filter_Codes(sub_Declare.ZoneAtt, codes, 8);
         }
         if (!codes.empty() && (codes != prevCodes || !IsLibAf)) {
