@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -252,9 +253,14 @@ void orderKey(const std::string &numpr, std::uint64_t &high, std::uint64_t &low)
 
 } // namespace
 
+bool clsStavrix::Pending::Same_Part(const Pending &other) const
+{
+    return length == other.length && std::memcmp(numpr, other.numpr, length) == 0;
+}
+
 void clsStavrix::Read_Record(const std::string &record, std::int64_t at, std::int64_t &bad)
 {
-    std::string numpr = Part_Number(Extract_Field(record, 1, 13));
+    const std::string numpr = Part_Number(Extract_Field(record, 1, 13));
     if (platform::isBlank(numpr))
         return;
     const std::string ht = Extract_Field(record, 18, 28);
@@ -263,9 +269,10 @@ void clsStavrix::Read_Record(const std::string &record, std::int64_t at, std::in
         ++bad;
         return;
     }
-    Pending p{0, 0, at, std::move(numpr), platform::val(ht), platform::val(ttc)};
-    orderKey(p.numpr, p.keyHigh, p.keyLow);
-    m_batch.push_back(std::move(p));
+    Pending p{0, 0, at, platform::val(ht), platform::val(ttc), {}, static_cast<std::uint8_t>(numpr.size())};
+    numpr.copy(p.numpr, sizeof p.numpr);
+    orderKey(numpr, p.keyHigh, p.keyLow);
+    m_batch.push_back(p);
 }
 
 // Writes the records read since the last commit in the index's order, which
@@ -277,24 +284,16 @@ void clsStavrix::Read_Record(const std::string &record, std::int64_t at, std::in
 // the last record read.
 void clsStavrix::Write_Batch(std::int64_t end)
 {
-    struct Place {
-        std::uint64_t high;
-        std::uint64_t low;
-        std::size_t index;
-        bool operator<(const Place &o) const { return std::tie(high, low, index) < std::tie(o.high, o.low, o.index); }
-    };
-    std::vector<Place> order;
-    order.reserve(m_batch.size());
-    for (std::size_t i = 0; i < m_batch.size(); ++i)
-        order.push_back({m_batch[i].keyHigh, m_batch[i].keyLow, i});
-    std::sort(order.begin(), order.end());
+    std::sort(m_batch.begin(), m_batch.end(), [](const Pending &a, const Pending &b) {
+        return std::tie(a.keyHigh, a.keyLow, a.at) < std::tie(b.keyHigh, b.keyLow, b.at);
+    });
     m_db->execute("SAVEPOINT batch");
     try {
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const Pending &p = m_batch[order[i].index];
-            if (i + 1 < order.size() && m_batch[order[i + 1].index].numpr == p.numpr)
+        for (std::size_t i = 0; i < m_batch.size(); ++i) {
+            const Pending &p = m_batch[i];
+            if (i + 1 < m_batch.size() && m_batch[i + 1].Same_Part(p))
                 continue;
-            Write_Price(p.numpr, p.ht, p.ttc);
+            Write_Price(p.Numpr(), p.ht, p.ttc);
         }
     } catch (const platform::DbError &) {
         if (!m_db->inTransaction())
@@ -311,9 +310,10 @@ void clsStavrix::Write_Batch(std::int64_t end)
 // the records before it written.
 void clsStavrix::Write_In_File_Order()
 {
+    std::sort(m_batch.begin(), m_batch.end(), [](const Pending &a, const Pending &b) { return a.at < b.at; });
     for (const Pending &p : m_batch) {
         m_done = p.at;
-        Write_Price(p.numpr, p.ht, p.ttc);
+        Write_Price(p.Numpr(), p.ht, p.ttc);
     }
 }
 

@@ -110,15 +110,19 @@ public:
     static std::string Error_Text(const platform::DbError &error);
 
 private:
-    // A record read and not yet written: its prices, its place in the
-    // index's order and its position in the file.
+    // A record read and not yet written: its place in the index's order, its
+    // position in the file, its part number (at most 7 characters) and prices.
     struct Pending {
         std::uint64_t keyHigh;
         std::uint64_t keyLow;
         std::int64_t at;
-        std::string numpr;
         double ht;
         double ttc;
+        char numpr[7];
+        std::uint8_t length;
+
+        std::string Numpr() const { return std::string(numpr, length); }
+        bool Same_Part(const Pending &other) const;
     };
 
     static std::string Extract_Field(const std::string &text, std::size_t first, std::size_t last);
