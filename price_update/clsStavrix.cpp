@@ -284,9 +284,11 @@ void clsStavrix::Read_Record(const std::string &record, std::int64_t at, std::in
 // the last record read.
 void clsStavrix::Write_Batch(std::int64_t end)
 {
-    std::sort(m_batch.begin(), m_batch.end(), [](const Pending &a, const Pending &b) {
+    const auto inOrder = [](const Pending &a, const Pending &b) {
         return std::tie(a.keyHigh, a.keyLow, a.at) < std::tie(b.keyHigh, b.keyLow, b.at);
-    });
+    };
+    if (!std::is_sorted(m_batch.begin(), m_batch.end(), inOrder)) // a file in key order needs no sort
+        std::sort(m_batch.begin(), m_batch.end(), inOrder);
     m_db->execute("SAVEPOINT batch");
     try {
         for (std::size_t i = 0; i < m_batch.size(); ++i) {
