@@ -191,7 +191,8 @@ Pair measure(const fs::path &file, const fs::path &dir, int reps, bool random)
 } // namespace
 
 constexpr const char *kUsage = "usage: scripts/bench price_import\n"
-                               "  Times the price import of generated price files against a bare upsert loop.";
+                               "  Times the price import of generated price files against the least work that gives the\n"
+                               "  same table: a bare upsert loop in key order, a stable sort by key first in random order.";
 
 int main(int argc, char **argv)
 {
