@@ -5,6 +5,7 @@
 #include "sub_Declare.h"
 
 #include "end.h"
+#include "failures.h"
 #include "files.h"
 #include "folders.h"
 #include "twips.h"
@@ -311,8 +312,9 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
     };
     try {
         job.run = std::async(std::launch::async, work);
-    } catch (const std::system_error &) {
+    } catch (const std::system_error &e) {
         // No thread to be had: the conversion runs when the run reaches it.
+        platform::Log_Swallowed(e.what());
         job.run = std::async(std::launch::deferred, work);
     }
     return job;

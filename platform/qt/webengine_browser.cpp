@@ -1,5 +1,6 @@
 #include "webengine_browser.h"
 
+#include "browser_log.h"
 #include "cp1252.h"
 #include "files.h"
 #include "qt_language.h"
@@ -40,7 +41,7 @@
 
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcBrowser, "orva.browser", QtWarningMsg)
+static const QLoggingCategory &lcBrowser() { return platform::browserLog(); }
 
 namespace platform {
 
@@ -457,7 +458,7 @@ void WebEngineBrowser::awaitRefusalEnd()
     // never comes costs this much once.
     constexpr int kRefusalEndMs = 1000;
     if (m_ledger.refused() && !waitFor([this] { return !m_ledger.refused(); }, kRefusalEndMs))
-        qCDebug(lcBrowser) << "no end reported for the refused" << toQString(*m_ledger.refused());
+        qCWarning(lcBrowser) << "no end reported for the refused" << toQString(*m_ledger.refused());
     m_ledger.forgetRefused();
 }
 
@@ -470,7 +471,7 @@ void WebEngineBrowser::endLoadUnderWay()
     // received, which the engine finishes first.
     m_page->triggerAction(QWebEnginePage::Stop);
     if (!waitFor([this] { return !m_ledger.loadInFlight(); }, m_scriptTimeout))
-        qCDebug(lcBrowser) << "no end reported for the load under way";
+        qCWarning(lcBrowser) << "no end reported for the load under way";
     m_ledger.endBack();
 }
 

@@ -29,6 +29,17 @@ fs::path stageDir()
     return fromEnv("ORVA_STAGE_DIR", fs::current_path() / "stage");
 }
 
+std::string stageMissing()
+{
+    return "no staged sample disc in " + stageDir().string() +
+           "; stage it with: bash scripts/stage " + shellWord(fromEnv("ORVA_BINARY_DIR", "build"));
+}
+
+fs::path pristineProgramDir(const fs::path &stage)
+{
+    return stage / "pristine" / "program";
+}
+
 fs::path jetStageDir()
 {
     return stageDir() / "jet";
@@ -94,7 +105,14 @@ fs::path privateStage(const std::string &name, const fs::path &stage)
 fs::path privateStageAt(const fs::path &dir, const fs::path &stage)
 {
     fs::remove_all(dir);
-    copyTree(stage / "program", dir / "program", executable);
+    copyTree(pristineProgramDir(stage), dir / "program", [](const fs::path &) { return false; });
+    for (const fs::directory_entry &entry : fs::directory_iterator(stage / "program")) {
+        std::error_code linked;
+        if (entry.is_regular_file() && executable(entry.path()))
+            fs::create_hard_link(entry.path(), dir / "program" / entry.path().filename(), linked);
+        if (linked)
+            fs::copy_file(entry.path(), dir / "program" / entry.path().filename());
+    }
     // The viewer locks the databases it opens exclusively, and a link would
     // share the lock with every other copy: those are copied.
     copyTree(stage / "disc", dir / "disc",

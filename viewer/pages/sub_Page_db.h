@@ -4,8 +4,11 @@
 
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct PageLine;
 
@@ -34,13 +37,17 @@ std::string lookupText(const DbHandle &db, const std::string &table, const std::
 std::optional<double> lookupNumber(const DbHandle &db, const std::string &table, const std::string &field,
                                    const std::string &condition, const platform::DbValues &params);
 
-// Runs a statement; false when it fails (no database, a database error).
-bool executeIgnoringErrors(const DbHandle &db, const std::string &sql, const platform::DbValues &params);
+// Runs a statement; false when it fails (no database, a database error). A
+// database error is logged as swallowed at the caller's place.
+bool executeIgnoringErrors(const DbHandle &db, const std::string &sql, const platform::DbValues &params,
+                           std::source_location where = std::source_location::current());
 
-// Opens a query; nullptr when it cannot be opened.
+// Opens a query; nullptr when it cannot be opened, the failure logged as
+// swallowed at the caller's place.
 std::unique_ptr<platform::Recordset> openIgnoringErrors(const DbHandle &db, const std::string &sql,
                                                         const platform::DbValues &params,
-                                                        platform::RecordsetType type);
+                                                        platform::RecordsetType type,
+                                                        std::source_location where = std::source_location::current());
 
 // A field of the current row as text (empty for null); throws as the
 // recordset does.
@@ -86,12 +93,22 @@ public:
 private:
     friend std::string lookupText(const DbHandle &, const std::string &, const std::string &, const std::string &,
                                   const platform::DbValues &);
+    friend std::string Line_Attribute_Codes(const std::string &, const platform::DbValue &);
+
+    // The NUMLIGNE and ATT of a page's T_FAC rows, in stored order.
+    using LineCodes = std::vector<std::pair<platform::DbValue, std::string>>;
 
     PageTransaction m_langReads;
     PageTransaction m_allReads;
     CatalogueLookups *m_outer;
     std::unordered_map<std::string, std::string> m_texts;
+    std::unordered_map<std::string, LineCodes> m_pageCodes; // by page
 };
+
+// The attribute codes of line on page (T_FAC.ATT), as lookupText gives them:
+// while a CatalogueLookups lives, the page's T_FAC rows are read once, in one
+// range read, instead of once a line.
+std::string Line_Attribute_Codes(const std::string &page, const platform::DbValue &line);
 
 // Records a failure in sub_Declare.LastErrNumber and LastErrText.
 void recordError(const std::exception &error);

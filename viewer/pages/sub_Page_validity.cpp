@@ -5,6 +5,7 @@
 #include "sub_Page_util.h"
 #include "sub_Page_worktables.h"
 
+#include "failures.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_validity.h"
@@ -70,38 +71,36 @@ std::string columnsText(const std::string &validite)
 void Lay_Validity_Lines(LineList &list, int16_t &base, const std::string &query, const platform::DbValues &params,
                         bool reset, ValidityVariant variant)
 {
+    Lay_Validity_Rows(list, base, Read_Valid_Rows(query, params), reset, variant);
+}
+
+void Lay_Validity_Rows(LineList &list, int16_t &base, const std::vector<ValidRow> &rows, bool reset,
+                       ValidityVariant variant)
+{
     const bool window = variant == ValidityVariant::Window;
     if (reset)
         base = static_cast<int16_t>(list.ListCount());
     else if (!window)
         base = 0;
 
-    auto rs = openIgnoringErrors(sub_Declare.DbWork, query, params, platform::RecordsetType::Snapshot);
-    if (!rs)
+    if (rows.empty() || !rows.front().NUMLIGNE)
         return;
     try {
-        if (rs->eof())
-            return;
         std::string lineText;
         int runCount = 1;
         int prevSlot = -1;
         std::string prevType;
         int typeChanges = 0;
         int16_t itemNumber = 0;
-        const int firstSlot = static_cast<int>(rs->field("NUMLIGNE").number());
+        const int firstSlot = static_cast<int>(*rows.front().NUMLIGNE);
         std::string prefix = firstSlot == 0 || firstSlot == 9 ? "- " : kSix;
 
-        for (; !rs->eof(); rs->moveNext()) {
-            std::string validite;
-            std::string type;
-            int slot = 0;
-            try {
-                validite = fieldText(*rs, 1);
-                slot = static_cast<int>(rs->field("NUMLIGNE").number());
-                type = fieldText(*rs, "TYPE");
-            } catch (const std::exception &) {
+        for (const ValidRow &row : rows) {
+            if (!row.readable)
                 continue; // a row that cannot be read is passed over
-            }
+            const std::string &validite = row.VALIDITE;
+            const int slot = static_cast<int>(*row.NUMLIGNE);
+            const std::string &type = row.TYPE;
 
             const int offset = window && type != "1" ? 1 : 0;
             if (type != prevType && slot == prevSlot) {
@@ -149,8 +148,9 @@ void Lay_Validity_Lines(LineList &list, int16_t &base, const std::string &query,
             prevSlot = slot;
             prevType = type;
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // The rows read so far stay laid out.
+        platform::Log_Swallowed(e.what());
     }
 }
 
@@ -190,12 +190,14 @@ StoredObservation Read_Stored_Observation(const platform::Recordset &rows, const
     try {
         stored.line.NUMPR = text(columns.numPR);
         stored.line.OBSLIG = text(columns.obsLig).value_or(std::string());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
         stored.line = {}; // a line that cannot be read holds no observation
     }
     try {
         stored.RANG = text(columns.rang);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
         stored.RANG.reset();
     }
     return stored;
@@ -236,7 +238,8 @@ LineObservations Read_Line_Observations(const std::string &NUMPAGE)
             const ObservationColumns columns = Observation_Columns(*rs);
             for (; !rs->eof(); rs->moveNext())
                 stored.push_back(Read_Stored_Observation(*rs, columns));
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            platform::Log_Swallowed(e.what());
         }
     }
     return Order_Line_Observations(std::move(stored));
@@ -249,6 +252,14 @@ void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAG
 
 std::optional<std::string> Store_Line_Observations(const std::string &NUMPR, const LineObservations &page)
 {
+    return Store_Line_Observations(NUMPR, page, [](int rank, const std::string &obs, const std::string &part) {
+        return Insert_Lib_Valid(rank, obs, "X", part);
+    });
+}
+
+std::optional<std::string> Store_Line_Observations(const std::string &NUMPR, const LineObservations &page,
+                                                   const ObservationInsert &insert)
+{
     // The part's lines, NUMPR compared as the column compares it.
     const auto numPR = [&](std::size_t i) -> const std::string & { return *page.lines[i].NUMPR; };
     const auto first = std::partition_point(page.byPart.begin(), page.byPart.end(),
@@ -260,7 +271,7 @@ std::optional<std::string> Store_Line_Observations(const std::string &NUMPR, con
     for (auto it = first; it != last; ++it) {
         const LineObservation &line = page.lines[*it];
         ++rank;
-        if (!line.OBSLIG.empty() && Insert_Lib_Valid(rank, line.OBSLIG, "X", *line.NUMPR) && !stored)
+        if (!line.OBSLIG.empty() && insert(rank, line.OBSLIG, *line.NUMPR) && !stored)
             stored = *line.NUMPR;
     }
     return stored;

@@ -1,5 +1,6 @@
 #include "frmMainWindow.h"
 
+#include "end_signals.h"
 #include "failures.h"
 #include "files.h"
 #include "folders.h"
@@ -68,6 +69,9 @@ FrmMainWindow::FrmMainWindow(frmMainServices services)
     m_strip = std::make_unique<platform::WebEngineBrowser>(m_central);
     m_page = std::make_unique<platform::WebEngineBrowser>(m_central);
     m_timer.setSingleShot(true);
+    // The load timer ticks when its time is up, never before: a coarse timer
+    // may tick 5% early or late.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_tick)
             Guarded(m_tick);
@@ -176,6 +180,8 @@ int Run_Viewer(int argc, char **argv, const ViewerWindows &windows)
     platform::keepFreedMemory();
     platform::prepareWebEngine({.disableGpu = true});
     QApplication app(argc, argv);
+    // A log-out or a kill ends the viewer as its Quit button does.
+    platform::endOnSignals([] { sub_Commun::Clean_Up_And_End(); });
     platform::QtMessageBox messageBox;
     platform::QtScreenCursor screenCursor;
     platform::setMessageBox(&messageBox);

@@ -2,6 +2,7 @@
 #include "browser.h"
 
 #include "files.h"
+#include "named_rows.h"
 
 namespace pagewintest {
 namespace {
@@ -75,6 +76,8 @@ TEST_F(PaneWindowTest, LoadLoadsThePane)
 }
 
 // The drawing the window looks up for each page of the sample disc.
+using testsupport::PrintTo;
+
 struct PaneLookupCase {
     const char *name;
     const char *smod, *grp, *sgrp, *rub;
