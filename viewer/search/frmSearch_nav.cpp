@@ -42,9 +42,12 @@ void frmSearch::WebBrowser1_BeforeNavigate2(platform::BeforeNavigate &event)
         s = s.substr(7);
         sub_Commun::Replace_In_Place("%20", " ", s);
     }
-    if (const auto anchor = s.find('#'); anchor != std::string::npos)
-        s = s.substr(0, anchor);
-    event.cancel = !sub_Commun::Literal_File_Exists(s);
+    // An anchor ends the address where the path before it names a file; a
+    // "#" may also be part of a folder's name.
+    bool found = sub_Commun::Literal_File_Exists(s);
+    if (const auto anchor = s.rfind('#'); !found && anchor != std::string::npos)
+        found = sub_Commun::Literal_File_Exists(s.substr(0, anchor));
+    event.cancel = !found;
 }
 
 void frmSearch::Open_Result_Link(const std::string &pageCode)

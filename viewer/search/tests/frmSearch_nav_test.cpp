@@ -39,6 +39,8 @@ const RuleCase kRules[] = {
     {"QuestionMarkMatchesNothing", false, "file://@/tmpORV?.HTM#1", "", true, false},
     {"FileNamedWithAStar", false, "file://@/a*b.htm", "", true, false},
     {"FolderNamedWithWildcards", false, "file://@/q?*/page.htm", "", false, false},
+    {"FolderNamedWithAHash", false, "file://@/n #2/page.htm", "", false, false},
+    {"FolderNamedWithAHashAndAnchor", false, "file://@/n #2/page.htm#12", "", false, false},
 };
 
 using testsupport::PrintTo;
@@ -52,6 +54,7 @@ TEST_P(Rules, Decide)
     testsupport::writeFile(work / "with blank.htm", "x");
     testsupport::writeFile(work / "a*b.htm", "x");
     testsupport::writeFile(work / "q?*" / "page.htm", "x");
+    testsupport::writeFile(work / "n #2" / "page.htm", "x");
     std::string url = row.url;
     if (const auto at = url.find('@'); at != std::string::npos)
         url.replace(at, 1, platform::textFromPath(work));
