@@ -180,6 +180,27 @@ bool convertedQuietly(const brimsel::ConverterRun &run)
            Module1::Damage_Warning(run.messages).empty();
 }
 
+// The conversion of input on a worker: by runner when given, else by the
+// converter run hidden, followed by the check of the drawing it converted.
+std::future<brimsel::ConverterRun> startConversion(const brimsel::ConverterRunner &runner, const fs::path &program,
+                                                   const fs::path &input, const platform::ImageConversion &conversion)
+{
+    const auto work = [runner, program, input, conversion] {
+        if (runner)
+            return runner(program, conversion);
+        brimsel::ConverterRun done = runHidden(program, conversion);
+        if (convertedQuietly(done))
+            done.damage = Module1::Drawing_Damage(input);
+        return done;
+    };
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error &) {
+        // No thread to be had: the conversion runs when the run reaches it.
+        return std::async(std::launch::deferred, work);
+    }
+}
+
 // The folders of folder and above it that do not exist, deepest first.
 std::vector<fs::path> missingFolders(const fs::path &folder)
 {
@@ -301,20 +322,8 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
     job.partial = job.output.parent_path() /
                   (".brimsel-" + std::to_string(::getpid()) + "-" + std::to_string(++m_partials) + ".part");
     const fs::path input = platform::pathFromText(source);
-    const platform::ImageConversion conversion = Module1::Convert_Args(input, c.txtSize.text(), job.partial);
-    const bool check = !s.runConverter;
-    const auto work = [run = check ? runHidden : s.runConverter, program = m_converter, conversion, input, check] {
-        brimsel::ConverterRun done = run(program, conversion);
-        if (check && convertedQuietly(done))
-            done.damage = Module1::Drawing_Damage(input);
-        return done;
-    };
-    try {
-        job.run = std::async(std::launch::async, work);
-    } catch (const std::system_error &) {
-        // No thread to be had: the conversion runs when the run reaches it.
-        job.run = std::async(std::launch::deferred, work);
-    }
+    job.run = startConversion(s.runConverter, m_converter, input,
+                              Module1::Convert_Args(input, c.txtSize.text(), job.partial));
     return job;
 }
 
