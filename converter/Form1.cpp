@@ -137,7 +137,6 @@ struct Form1::Conversion {
     std::optional<ConvertOutcome> decided;
     std::string reason; // why it failed, when decided so
     std::future<brimsel::ConverterRun> run;
-    std::vector<fs::path> madeFolders; // made for this file, deepest first
 };
 
 namespace {
@@ -257,6 +256,7 @@ void Form1::cmdGo_Click()
             break;
     }
     Discard(ahead);
+    Remove_Empty_Folders();
     c.Timer1.setEnabled(false);
     c.cmdDoList.setEnabled(true);
     c.cmdGo.setEnabled(true);
@@ -311,7 +311,8 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
     // Absolute, so that a relative destination gets every folder it lacks.
     std::error_code ec;
     const fs::path folder = fs::absolute(platform::pathFromText(place.folder), ec);
-    job.madeFolders = missingFolders(platform::resolveForWrite(folder));
+    const std::vector<fs::path> missing = missingFolders(platform::resolveForWrite(folder));
+    m_made.insert(m_made.end(), missing.begin(), missing.end());
     if (sub_Commun::MakeSubDir(platform::textFromPath(folder)) != 0)
         return decide(ConvertOutcome::Failed, "dossier non cr\xe9\xe9 : " + sub_Declare.LastErrText);
 
@@ -329,17 +330,24 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
 
 void Form1::Discard(std::deque<Conversion> &dropped)
 {
-    // Every partial picture goes before the folders that may then be empty.
     std::error_code ec;
     for (Conversion &job : dropped)
         if (job.run.valid()) {
             job.run.wait();
             fs::remove(job.partial, ec);
         }
-    for (auto job = dropped.rbegin(); job != dropped.rend(); ++job)
-        for (const fs::path &folder : job->madeFolders)
-            if (fs::is_empty(folder, ec))
-                fs::remove(folder, ec);
+}
+
+void Form1::Remove_Empty_Folders()
+{
+    // A folder's name is longer than its parent's: sub-folders go first.
+    std::sort(m_made.begin(), m_made.end(),
+              [](const fs::path &a, const fs::path &b) { return a.native().size() > b.native().size(); });
+    std::error_code ec;
+    for (const fs::path &folder : m_made)
+        if (fs::is_empty(folder, ec))
+            fs::remove(folder, ec);
+    m_made.clear();
 }
 
 ConvertOutcome Form1::Finish_Convert(Conversion &job)
