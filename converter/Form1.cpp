@@ -5,6 +5,7 @@
 #include "sub_Declare.h"
 
 #include "end.h"
+#include "failures.h"
 #include "files.h"
 #include "folders.h"
 #include "twips.h"
@@ -194,8 +195,9 @@ std::future<brimsel::ConverterRun> startConversion(const brimsel::ConverterRunne
     };
     try {
         return std::async(std::launch::async, work);
-    } catch (const std::system_error &) {
+    } catch (const std::system_error &e) {
         // No thread to be had: the conversion runs when the run reaches it.
+        platform::Log_Swallowed(e.what());
         return std::async(std::launch::deferred, work);
     }
 }

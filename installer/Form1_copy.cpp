@@ -2,6 +2,7 @@
 
 #include "Module.h"
 #include "cp1252.h"
+#include "failures.h"
 #include "files.h"
 #include "ini.h"
 #include "sub_Commun_files.h"
@@ -45,8 +46,9 @@ void Form1::Copy_Application()
     const std::string from = withoutTrailingSlash(platform::normalizeSeparators(s.installerFolder));
     try {
         DirWalk({}, from.empty() ? "/" : from, files);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // a listing failure ends the walk: what was listed is copied
+        platform::Log_Swallowed(e.what());
     }
     const std::size_t count = files.size();
     for (std::size_t k = 1; k <= count; ++k) {
@@ -78,12 +80,9 @@ void Form1::Place_Edition(const std::string &from)
     // editions (an installed one), else by "Quarvel" (the disc's).
     const std::string installed = s.InstallFolder + "/Quarvel";
     const std::string standard = sub_Commun::File_Exists(from + "/Quarvel VoVU") ? from + "/Quarvel VoVU" : installed;
+    // A copy that fails leaves the edition as the copy of the tree left it.
     const auto copy = [this](const std::string &source, const std::string &destination) {
-        try {
-            FileCopier->Copy(source, destination);
-        } catch (const std::exception &) {
-            // as the copy of the tree left it
-        }
+        platform::Ignore([&] { FileCopier->Copy(source, destination); });
     };
     if (c.optORVA[1]->ticked()) {
         copy(standard, s.InstallFolder + "/Quarvel VoVU");

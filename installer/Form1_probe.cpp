@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "Module.h"
 #include "end.h"
+#include "failures.h"
 #include "sub_Commun_text.h"
 #include "vbnum.h"
 
@@ -124,8 +125,9 @@ void Form1::Check_Configuration()
         if (!disc.empty()) {
             try {
                 DiscVersion = get_ORVAver(disc);
-            } catch (const platform::VbError &) {
+            } catch (const platform::VbError &e) {
                 // too many tokens: the disc's version stays as it was
+                platform::Log_Swallowed(e.what());
             }
         }
         if (Module::isNewerVersion(DiscVersion, version))
