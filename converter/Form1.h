@@ -15,11 +15,11 @@
 
 namespace brimsel {
 
-using orva::ButtonControl;
-using orva::CheckBoxControl;
-using orva::LabelControl;
-using orva::TextBoxControl;
-using orva::TimerControl;
+using platform::ButtonControl;
+using platform::CheckBoxControl;
+using platform::LabelControl;
+using platform::TextBoxControl;
+using platform::TimerControl;
 
 class ListBoxControl {
 public:
@@ -37,7 +37,7 @@ public:
 };
 
 // The window itself, in pixels.
-class WindowHost : public virtual orva::EventPump {
+class WindowHost : public virtual platform::EventPump {
 public:
     virtual int screenHeight() const = 0;
     virtual int windowHeight() const = 0;

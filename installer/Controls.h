@@ -30,7 +30,7 @@ public:
 
 // The event loop the logic waits in: pending window events, the time of
 // day in whole seconds, and a pause.
-class EventLoop : public virtual orva::EventPump {
+class EventLoop : public virtual platform::EventPump {
 public:
     virtual std::int64_t nowSeconds() = 0;
     virtual void sleepMilliseconds(int ms) = 0;

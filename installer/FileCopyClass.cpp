@@ -129,7 +129,7 @@ std::int16_t FileCopyClass::Parse_Path(const std::string &strChaine, const std::
     std::string rest = strChaine;
     do {
         if (m_tokenCount >= static_cast<int>(m_tokens.size()))
-            throw orva::VbError(9, "Subscript out of range");
+            throw platform::VbError(9, "Subscript out of range");
         m_tokens[static_cast<std::size_t>(m_tokenCount++)] = sub_Commun::Take_Token(rest, separator);
     } while (!rest.empty());
     m_lastInfoAscii = m_tokens[static_cast<std::size_t>(m_tokenCount - 1)];

@@ -34,7 +34,7 @@ public:
     void MakeSubDir(const std::string &CompletePath);
 
     // Splits strChaine at Separateur into the object's tokens; the last
-    // token's index. Throws orva::VbError 9 past 100 tokens.
+    // token's index. Throws platform::VbError 9 past 100 tokens.
     std::int16_t Parse_Path(const std::string &strChaine, const std::string &Separateur = "/");
 
     // Called once per piece of a chunked copy ("window events are processed").

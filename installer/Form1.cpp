@@ -209,7 +209,7 @@ void Form1::Show_Setup_Not_Found(const std::string &commandLine, const std::stri
                                 platform::MessageIcon::Exclamation, title);
 }
 
-bool Form1::runSetup(const orva::TextBoxControl &box, const std::string &title, bool wait)
+bool Form1::runSetup(const platform::TextBoxControl &box, const std::string &title, bool wait)
 {
     const std::string commandLine = platform::trim(box.text());
     if (!sub_Commun::File_Exists(platform::trim(Module::Get_Program_Path(commandLine)))) {

@@ -15,35 +15,35 @@
 // The installer window's controls, by the names its code uses.
 struct Form1Controls {
     platform::MouseCursor &pointer;
-    orva::ButtonControl &cmdChangeLang;
+    platform::ButtonControl &cmdChangeLang;
     installer::Frame &Frame1;
-    orva::TextBoxControl &Text1;
+    platform::TextBoxControl &Text1;
     installer::Frame &Frame3;
-    orva::CheckBoxControl &chkIE;
-    orva::CheckBoxControl &chkWang;
-    orva::CheckBoxControl &chkDAO;
-    orva::CheckBoxControl &chkORVA;
-    orva::CheckBoxControl &chkLaunch;
-    std::array<orva::CheckBoxControl *, 2> optORVA;
+    platform::CheckBoxControl &chkIE;
+    platform::CheckBoxControl &chkWang;
+    platform::CheckBoxControl &chkDAO;
+    platform::CheckBoxControl &chkORVA;
+    platform::CheckBoxControl &chkLaunch;
+    std::array<platform::CheckBoxControl *, 2> optORVA;
     installer::Frame &frmPLUS;
-    orva::TextBoxControl &txtWANG;
-    orva::TextBoxControl &txtIE;
-    orva::TextBoxControl &txtDAO1;
-    orva::TextBoxControl &txtDAO2;
+    platform::TextBoxControl &txtWANG;
+    platform::TextBoxControl &txtIE;
+    platform::TextBoxControl &txtDAO1;
+    platform::TextBoxControl &txtDAO2;
     installer::ProgressBar &ProgressBar1;
     installer::ProgressBar &gaugeALL;
-    orva::LabelControl &StatusFile;
-    orva::ButtonControl &cmdQuit;
-    orva::ButtonControl &cmdInstall;
-    orva::TimerControl &Timer1;
-    orva::TimerControl &tmrLaunch;
+    platform::LabelControl &StatusFile;
+    platform::ButtonControl &cmdQuit;
+    platform::ButtonControl &cmdInstall;
+    platform::TimerControl &Timer1;
+    platform::TimerControl &tmrLaunch;
 };
 
 // What the window works with beside its controls.
 struct Form1Services {
     MachineProbe &probe;
     installer::EventLoop &loop;
-    orva::ModalWindow &languageDialog; // Form2
+    platform::ModalWindow &languageDialog; // Form2
     std::string installerFolder;            // the folder GO runs from
     std::string InstallFolder;              // where the viewer is installed
 };
@@ -128,7 +128,7 @@ private:
     void setupStarting();
     void setupDone();
     // Runs the setup of the box when its program exists; false when missing.
-    bool runSetup(const orva::TextBoxControl &box, const std::string &title, bool wait);
+    bool runSetup(const platform::TextBoxControl &box, const std::string &title, bool wait);
 
     Form1Controls c;
     Form1Services s;

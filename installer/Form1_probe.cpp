@@ -124,7 +124,7 @@ void Form1::Check_Configuration()
         if (!disc.empty()) {
             try {
                 DiscVersion = get_ORVAver(disc);
-            } catch (const orva::VbError &) {
+            } catch (const platform::VbError &) {
                 // too many tokens: the disc's version stays as it was
             }
         }

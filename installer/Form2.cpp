@@ -8,7 +8,7 @@ namespace {
 constexpr const char *kCodes[] = {"FR", "GB", "DE", "IT", "ES"};
 } // namespace
 
-Form2::Form2(const std::array<orva::CheckBoxControl *, 5> &optLang, std::function<void()> unload)
+Form2::Form2(const std::array<platform::CheckBoxControl *, 5> &optLang, std::function<void()> unload)
     : m_optLang(optLang), m_unload(std::move(unload))
 {
 }

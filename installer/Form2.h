@@ -11,13 +11,13 @@ public:
     static constexpr const char *Caption = "???";
 
     // unload closes the dialog.
-    Form2(const std::array<orva::CheckBoxControl *, 5> &optLang, std::function<void()> unload);
+    Form2(const std::array<platform::CheckBoxControl *, 5> &optLang, std::function<void()> unload);
 
     void Form_Load();
     void CmdOK_Click();
     void optLang_MouseUp(int index);
 
 private:
-    std::array<orva::CheckBoxControl *, 5> m_optLang;
+    std::array<platform::CheckBoxControl *, 5> m_optLang;
     std::function<void()> m_unload;
 };

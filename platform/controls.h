@@ -7,7 +7,7 @@
 // The control interfaces the windows of the viewer and the tools share; Qt
 // adapters bind them in the programs (platform/qt/widgets/qt_controls.h), fakes
 // in the tests (tests/support/fake_controls.h). Texts are cp1252.
-namespace orva {
+namespace platform {
 
 // A push button.
 class ButtonControl {
@@ -64,20 +64,29 @@ public:
     virtual void setInterval(int milliseconds) = 0;
 };
 
-// The toolbar tbMenu: buttons addressed by key, in their fixed order.
+// A window's toolbar tbMenu: picture buttons addressed by key, in their fixed
+// order (an empty key is a gap), tooltips by number from 1. A key the toolbar
+// lacks raises VbError 35601, a number past its ends 35600.
 class ToolbarControl {
 public:
     virtual ~ToolbarControl() = default;
     virtual int count() const = 0;
     // The key of the button at index (from 1).
     virtual std::string keyAt(int index) const = 0;
+    // The button shows the picture of that key in each of its image lists.
+    virtual void setPicture(const std::string &key, const std::string &pictureKey) = 0;
+    // The button becomes a blank gap of that width (twips) that cannot be clicked.
+    virtual void setPlaceholder(const std::string &key, double width) = 0;
+    virtual void setVisible(const std::string &key, bool visible) = 0;
     virtual bool enabled(const std::string &key) const = 0;
     virtual void setEnabled(const std::string &key, bool enabled) = 0;
-    // A placeholder shows as an empty gap of the toolbar.
-    virtual void setPlaceholder(const std::string &key) = 0;
+    // Shown pressed (Value 1) or released (Value 0).
+    virtual bool pressed(const std::string &key) const = 0;
+    virtual void setPressed(const std::string &key, bool pressed) = 0;
     virtual void setToolTip(int index, const std::string &text) = 0;
     // The whole toolbar, over the buttons' own states.
     virtual void setToolbarEnabled(bool enabled) = 0;
+    virtual void refresh() = 0;
 };
 
 // A timer that ticks once, its interval after start, unless stopped first.
@@ -114,4 +123,4 @@ public:
     virtual void Show() = 0;
 };
 
-} // namespace orva
+} // namespace platform

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-namespace orva {
+namespace platform {
 
 namespace {
 
@@ -89,4 +89,4 @@ void Guarded(const std::function<void()> &action, std::source_location where)
     }
 }
 
-} // namespace orva
+} // namespace platform

@@ -1,16 +1,31 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <source_location>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
-// Failures the programs swallow on purpose, one statement at a time. Each is
-// logged at debug level with its place to the category "orva.ignored.<subsystem>"
+// The programs' numbered run-time errors, and the failures they swallow on
+// purpose, one statement at a time. Each swallowed failure is logged at debug level with its place to the category "orva.ignored.<subsystem>"
 // (the subsystem taken from the source folder; "orva.ignored" outside them),
 // off unless the Qt logging rules switch it on, for instance
 // QT_LOGGING_RULES="orva.ignored*.debug=true".
-namespace orva {
+namespace platform {
+
+// A run-time error with the original error number (9: subscript out of range,
+// 5: invalid procedure call), raised by routines that handle no error
+// themselves; the caller decides what to do with it.
+class VbError : public std::runtime_error {
+public:
+    VbError(std::int32_t number, const std::string &text) : std::runtime_error(text), m_number(number) {}
+    std::int32_t number() const { return m_number; }
+
+private:
+    std::int32_t m_number;
+};
 
 // Logs one swallowed failure.
 void Log_Swallowed(std::string_view message, const std::source_location &where);
@@ -32,4 +47,4 @@ void Ignore(Statement statement, std::source_location where = std::source_locati
 // Runs a window event's handler; its failure ends the event only.
 void Guarded(const std::function<void()> &action, std::source_location where = std::source_location::current());
 
-} // namespace orva
+} // namespace platform

@@ -21,13 +21,13 @@
 namespace orva {
 
 struct Form1Controls {
-    ButtonControl &cmdGO;
-    ButtonControl &cmdSTOP;
-    TimerControl &tmrLoad;
+    platform::ButtonControl &cmdGO;
+    platform::ButtonControl &cmdSTOP;
+    platform::TimerControl &tmrLoad;
     platform::WindowCaption &caption;
     sgGauge &sgGauge1;
     // Processes the window system's pending messages.
-    EventPump &events;
+    platform::EventPump &events;
     // The time now; empty: the steady clock.
     std::function<std::chrono::steady_clock::time_point()> now = {};
 };

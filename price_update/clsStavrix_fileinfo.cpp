@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using platform::VbError;
+
 namespace orva {
 
 namespace {

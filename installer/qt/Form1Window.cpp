@@ -67,7 +67,7 @@ void Form2Dialog::Show()
     const QPoint at[] = {{120, 120}, {1440, 120}, {120, 960}, {1440, 960}, {120, 1800}};
     std::array<QToolButton *, 5> buttons{};
     std::array<std::unique_ptr<platform::QtCheckBox>, 5> options;
-    std::array<orva::CheckBoxControl *, 5> controls{};
+    std::array<platform::CheckBoxControl *, 5> controls{};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i] = flagButton(&dialog, platform::twipsRect(at[i].x(), at[i].y(), 1335, 855), codes[i]);
         options[i] = std::make_unique<platform::QtCheckBox>(buttons[i]);

@@ -20,7 +20,7 @@ class QTimer;
 namespace installer {
 
 // The language dialog Form2 as a Qt dialog, shown modally over its owner.
-class Form2Dialog : public orva::ModalWindow {
+class Form2Dialog : public platform::ModalWindow {
 public:
     explicit Form2Dialog(QWidget *owner) : m_owner(owner) {}
     void Show() override;

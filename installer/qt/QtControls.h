@@ -14,7 +14,7 @@ class QWidget;
 // from cp1252 here.
 namespace installer {
 
-class QtTextArea : public orva::TextBoxControl {
+class QtTextArea : public platform::TextBoxControl {
 public:
     explicit QtTextArea(QPlainTextEdit *edit) : m_edit(edit) {}
     std::string text() const override;

@@ -55,7 +55,7 @@ public:
     std::int64_t sleptMs = 0;
 };
 
-class FakeDialog : public orva::ModalWindow {
+class FakeDialog : public platform::ModalWindow {
 public:
     void Show() override
     {

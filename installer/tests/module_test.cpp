@@ -126,7 +126,7 @@ TEST(ParsePath, MoreThanAHundredTokensIsAnError)
 {
     FileCopyClass tokens;
     EXPECT_EQ(tokens.Parse_Path(std::string(100, ','), ","), 99);
-    EXPECT_THROW(tokens.Parse_Path(std::string(100, ',') + "x", ","), orva::VbError);
+    EXPECT_THROW(tokens.Parse_Path(std::string(100, ',') + "x", ","), platform::VbError);
 }
 
 } // namespace

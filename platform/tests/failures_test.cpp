@@ -58,13 +58,13 @@ TEST(Swallowed, CategoryIsTheSubsystemOfTheLastSourceFolder)
         {"frmMain.cpp", "orva.ignored"},
     };
     for (const Row &row : rows)
-        EXPECT_STREQ(orva::Swallowed_Category(row.file), row.category) << row.file;
+        EXPECT_STREQ(platform::Swallowed_Category(row.file), row.category) << row.file;
 }
 
 TEST_F(LogCapture, SwallowedFailuresAreSilentByDefault)
 {
-    orva::Ignore([] { throw std::runtime_error("lost"); });
-    orva::Guarded([] { throw std::runtime_error("lost"); });
+    platform::Ignore([] { throw std::runtime_error("lost"); });
+    platform::Guarded([] { throw std::runtime_error("lost"); });
     EXPECT_TRUE(logged.empty());
 }
 
@@ -72,10 +72,10 @@ TEST_F(LogCapture, LoggingRulesShowTheMessageAndItsPlace)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("orva.ignored*.debug=true"));
     const int ignoreLine = __LINE__ + 1;
-    orva::Ignore([] { throw std::runtime_error("caf\xE9 closed"); });
+    platform::Ignore([] { throw std::runtime_error("caf\xE9 closed"); });
     const int guardedLine = __LINE__ + 1;
-    orva::Guarded([] { throw std::runtime_error("no page"); });
-    orva::Ignore([] {});
+    platform::Guarded([] { throw std::runtime_error("no page"); });
+    platform::Ignore([] {});
 
     ASSERT_EQ(logged.size(), 2u);
     const struct {

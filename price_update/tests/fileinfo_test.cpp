@@ -76,7 +76,7 @@ TEST(NlsError, DescriptionByCode)
         SCOPED_TRACE(c.code);
         try {
             clsStavrix::Raise_NlsError(c.code);
-        } catch (const orva::VbError &e) {
+        } catch (const platform::VbError &e) {
             EXPECT_EQ(e.number(), -2147221504);
             EXPECT_EQ(std::string(e.what()), c.text);
         }

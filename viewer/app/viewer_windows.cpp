@@ -20,7 +20,7 @@ QWidget *Top_Window()
 }
 
 // A search window's show over the owner given when it is asked for.
-class SearchShow : public ModalWindow {
+class SearchShow : public platform::ModalWindow {
 public:
     SearchShow(std::shared_ptr<SearchWindowInstance> search, QWidget *owner)
         : m_search(std::move(search)), m_owner(owner)
@@ -64,7 +64,7 @@ FrmSearchWindow *SearchWindowInstance::window() const
     return m_window.data();
 }
 
-ViewerWindows Edition_Windows(std::function<std::shared_ptr<ModalWindow>(frmPageServices)> page,
+ViewerWindows Edition_Windows(std::function<std::shared_ptr<platform::ModalWindow>(frmPageServices)> page,
                               const std::shared_ptr<SearchWindowInstance> &search)
 {
     frmPageServices services;

@@ -43,6 +43,6 @@ private:
 // The windows over one page window: page makes what the main window shows with
 // the services given (the search window wired in), search is the edition's
 // search window.
-ViewerWindows Edition_Windows(std::function<std::shared_ptr<ModalWindow>(frmPageServices)> page,
+ViewerWindows Edition_Windows(std::function<std::shared_ptr<platform::ModalWindow>(frmPageServices)> page,
                               const std::shared_ptr<SearchWindowInstance> &search);
 } // namespace orva

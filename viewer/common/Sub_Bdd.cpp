@@ -183,7 +183,7 @@ bool Is_Accepted_Version(const std::string &version)
     int last;
     try {
         last = sub_Commun::Split_Tokens(sub_Declare.Version, ",");
-    } catch (const orva::VbError &) {
+    } catch (const platform::VbError &) {
         last = sub_Commun::TokenCount - 1; // more than 100 items: the first 100 count
     }
     for (int i = 0; i <= last && i < sub_Commun::kTokenSlots; ++i) {
@@ -266,7 +266,7 @@ std::string Get_Cut_Type(const std::string &SMOD)
 {
     const platform::DbValue cut = Aff_Field(sub_Declare.DbLang, "T_SMOD", "DECOUP", "SMOD=?", {SMOD});
     if (cut.isNull())
-        throw orva::VbError(94, "Invalid use of Null");
+        throw platform::VbError(94, "Invalid use of Null");
     return sub_Commun::Empty_If_Null(cut) == "LASER" ? "L" : "NL";
 }
 

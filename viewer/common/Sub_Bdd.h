@@ -62,7 +62,7 @@ platform::Criterion Make_Criterion(const std::string &text);
 
 // "L" when the DECOUP of the sub-model's T_SMOD row is "LASER", otherwise
 // "NL" (also for a sub-model without a row). A null DECOUP throws
-// orva::VbError 94, for the caller to handle.
+// platform::VbError 94, for the caller to handle.
 std::string Get_Cut_Type(const std::string &SMOD);
 
 } // namespace Sub_Bdd

@@ -66,12 +66,12 @@ void Show_Vehicle_Picture(PictureControl *picVehi, const std::string &CODMOD)
 
 BusySpan::BusySpan(const BusyWindow &window) : m_window(window)
 {
-    orva::Ignore([&] { Begin_Busy(m_window); });
+    platform::Ignore([&] { Begin_Busy(m_window); });
 }
 
 BusySpan::~BusySpan()
 {
-    orva::Ignore([&] { End_Busy(m_window); });
+    platform::Ignore([&] { End_Busy(m_window); });
 }
 
 } // namespace sub_Commun

@@ -119,7 +119,7 @@ std::int32_t MakeSubDir(const std::string &path)
     int last = 0;
     try {
         last = Split_Tokens(platform::normalizeSeparators(path), "/");
-    } catch (const orva::VbError &e) {
+    } catch (const platform::VbError &e) {
         keepError(e.number(), std::string("MakeSubDir() ") + e.what());
         return e.number();
     }

@@ -154,7 +154,7 @@ std::int16_t Split_Tokens(const std::string &text, const std::string &separator)
     do {
         std::string token = Take_Token(rest, separator);
         if (TokenCount >= kTokenSlots)
-            throw orva::VbError(9, "Subscript out of range");
+            throw platform::VbError(9, "Subscript out of range");
         Tokens[TokenCount] = std::move(token);
         ++TokenCount;
     } while (!rest.empty());
@@ -169,7 +169,7 @@ std::string Get_First_Word(const std::string &text)
 std::string Pad_Right(const std::string &text, std::int16_t width)
 {
     if (width < 0)
-        throw orva::VbError(5, "Invalid procedure call or argument");
+        throw platform::VbError(5, "Invalid procedure call or argument");
     std::string out = text.substr(0, static_cast<std::size_t>(width));
     out.resize(static_cast<std::size_t>(width), ' ');
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "failures.h"
 
 #include <array>
 #include <cstdint>
@@ -10,22 +11,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-namespace orva {
-
-// A run-time error with the original error number (9: subscript out of range,
-// 5: invalid procedure call), raised by routines that handle no error
-// themselves; the caller decides what to do with it.
-class VbError : public std::runtime_error {
-public:
-    VbError(std::int32_t number, const std::string &text) : std::runtime_error(text), m_number(number) {}
-    std::int32_t number() const { return m_number; }
-
-private:
-    std::int32_t m_number;
-};
-
-} // namespace orva
 
 // Text and list routines. Texts are cp1252 bytes; positions count from 1; a
 // blank is the space character alone; comparisons are by character code and

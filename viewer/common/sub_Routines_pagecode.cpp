@@ -49,7 +49,7 @@ void Parse_Page_Code(const std::string &pageCode)
     // No row gives the empty text; a null model code cannot become text.
     const platform::DbValue codmod = Sub_Bdd::Aff_Field(sub_Declare.DbLang, "T_SMOD", "CODMOD", "SMOD=?", {pos.SMOD});
     if (codmod.isNull())
-        throw orva::VbError(94, "Invalid use of Null");
+        throw platform::VbError(94, "Invalid use of Null");
     pos.CODMOD = sub_Commun::Empty_If_Null(codmod);
 }
 

@@ -49,7 +49,7 @@ std::string Get_Argument(const std::string &URL, const std::string &key)
         return {};
     const std::string rest = URL.substr(at + key.size());
     if (rest.empty())
-        throw orva::VbError(5, "Invalid procedure call or argument");
+        throw platform::VbError(5, "Invalid procedure call or argument");
     return rest.substr(0, rest.size() - 1);
 }
 

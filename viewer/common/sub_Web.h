@@ -27,12 +27,12 @@ void Wait_Seconds(std::int16_t seconds);
 // The value of a navigation link, and its keyword (without "(") in keyword;
 // the empty text and "???" for an address that is no link or holds no known
 // keyword. The address is read as it arrives: decoding of "%20" happens
-// before, where the browser reports it. Throws orva::VbError 5 when nothing
+// before, where the browser reports it. Throws platform::VbError 5 when nothing
 // follows the keyword's "(" (keyword then still "???").
 std::string Parse_Navigation_Url(const std::string &URL, std::string &keyword);
 
 // The text after the first occurrence of key, without the URL's last
-// character; empty when key does not occur. Throws orva::VbError 5 when
+// character; empty when key does not occur. Throws platform::VbError 5 when
 // nothing follows key.
 std::string Get_Argument(const std::string &URL, const std::string &key);
 

@@ -20,6 +20,8 @@
 
 #include <fstream>
 
+using platform::Ignore;
+
 using orva::mainwin::Ignore;
 
 namespace orva {
@@ -119,7 +121,7 @@ void frmMain::Form_Load()
     Ignore([&] { c.caption.setCaption(orva::Load_Caption()); });
     Ignore([&] { platform::screenCursor().setShape(platform::CursorShape::Wait); });
     for (const char *key : {"btZoomP", "btZoomM", "btZoomEch", "btRaccourci", "btPicage"})
-        Ignore([&] { c.tbMenu.setPlaceholder(key); });
+        Ignore([&] { c.tbMenu.setPlaceholder(key, orva::kToolbarGapWidth); });
     for (const std::string &key : orva::kToolbarKeys)
         Ignore([&] { c.tbMenu.setEnabled(key, key == "btQuit"); });
     Ignore([&] { c.WebBrowser1.navigate("about:blank"); });
@@ -275,5 +277,5 @@ void frmMain::Show_Breadcrumb()
                        c.WebBrowser2.setBodyAttribute(platform::BodyAttribute::Text, "#42599C") &&
                        c.WebBrowser2.setBodyAttribute(platform::BodyAttribute::InnerHtml, page);
     if (!shown)
-        throw orva::VbError(91, "Object variable or With block variable not set");
+        throw platform::VbError(91, "Object variable or With block variable not set");
 }

@@ -18,27 +18,27 @@ namespace orva {
 
 // The drawing page window of a main window made without one (the window
 // logic's own tests): loads and unloads at once (PageClosed false, then true).
-class PageWindowStandIn : public ModalWindow {
+class PageWindowStandIn : public platform::ModalWindow {
 public:
     void Show() override;
 };
 
 // The search window of a main window made without one: returns at once.
-class SearchWindowStandIn : public ModalWindow {
+class SearchWindowStandIn : public platform::ModalWindow {
 public:
     void Show() override {}
 };
 
 // The controls of the main window.
 struct frmMainControls {
-    ToolbarControl &tbMenu;
+    platform::ToolbarControl &tbMenu;
     platform::Browser &WebBrowser1; // the pages
     platform::Browser &WebBrowser2; // the breadcrumb strip
     sub_Commun::PictureControl &picVehi;
-    OneShotTimer &tmrLoad;
+    platform::OneShotTimer &tmrLoad;
     platform::WindowCaption &caption;
     platform::MouseCursor &pointer;
-    WindowHost &window;
+    platform::WindowHost &window;
 };
 
 // What the main window calls outside itself; empty members take the real ones.
@@ -53,8 +53,8 @@ struct frmMainServices {
         startProgram;
     // Sleeps whole seconds without processing events.
     std::function<void(std::int16_t)> waitSeconds;
-    std::shared_ptr<ModalWindow> frmPage;
-    std::shared_ptr<ModalWindow> frmSearch;
+    std::shared_ptr<platform::ModalWindow> frmPage;
+    std::shared_ptr<platform::ModalWindow> frmSearch;
 };
 
 // One disc of the series.
@@ -70,6 +70,8 @@ const DiscRow *Find_Disc(const std::string &code);
 
 // The toolbar keys in their order.
 extern const std::vector<std::string> kToolbarKeys;
+// The width (twips) of a gap and of a placeholder of the toolbar.
+constexpr double kToolbarGapWidth = 585;
 
 // The caption the window takes at load.
 std::string Load_Caption();

@@ -29,7 +29,7 @@ const char kFrame[] = "droite";
 
 [[noreturn]] void Raise_Object_Required()
 {
-    throw orva::VbError(424, "Object required");
+    throw platform::VbError(424, "Object required");
 }
 
 std::string Local_Page(const std::string &name)

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <array>
 
+using platform::Ignore;
+
 using orva::mainwin::Ignore;
 
 namespace {

@@ -5,6 +5,6 @@
 // Helpers of the main window's sources.
 namespace orva::mainwin {
 
-using orva::Ignore;
+using platform::Ignore;
 
 } // namespace orva::mainwin

@@ -124,7 +124,7 @@ void layAttributeLines(frmPageModel &form, platform::Recordset &rows, bool IsLib
             const std::string labels = sub_Page::Get_Attribute_Labels(codes);
             if (!labels.empty()) {
                 if (headerCount == std::numeric_limits<int16_t>::max())
-                    throw orva::VbError(6, "Overflow");
+                    throw platform::VbError(6, "Overflow");
                 ++headerCount;
                 form.lstLignes.AddItem("- " + labels + " :");
                 form.lstLignes.SetItemData(form.lstLignes.NewIndex(), headerCount);

@@ -20,7 +20,7 @@ platform::DbValue lookupValue(const DbHandle &db, const std::string &table, cons
 std::string textOrFail(const platform::DbValue &value)
 {
     if (value.isNull())
-        throw orva::VbError(94, "Invalid use of Null");
+        throw platform::VbError(94, "Invalid use of Null");
     return sub_Commun::Empty_If_Null(value);
 }
 
@@ -157,7 +157,7 @@ void recordError(const std::exception &error)
     if (const auto *db = dynamic_cast<const platform::DbError *>(&error)) {
         sub_Declare.LastErrNumber = db->number();
         sub_Declare.LastErrText = db->text();
-    } else if (const auto *vb = dynamic_cast<const orva::VbError *>(&error)) {
+    } else if (const auto *vb = dynamic_cast<const platform::VbError *>(&error)) {
         sub_Declare.LastErrNumber = vb->number();
         sub_Declare.LastErrText = vb->what();
     } else {

@@ -20,7 +20,7 @@ using DbHandle = std::shared_ptr<platform::Database>;
 platform::DbValue lookupValue(const DbHandle &db, const std::string &table, const std::string &field,
                               const std::string &condition, const platform::DbValues &params);
 
-// A looked-up value as text: empty for nothing; throws orva::VbError 94 for
+// A looked-up value as text: empty for nothing; throws platform::VbError 94 for
 // null, which cannot be turned into text.
 std::string textOrFail(const platform::DbValue &value);
 

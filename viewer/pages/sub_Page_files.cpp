@@ -32,12 +32,12 @@ std::vector<std::string> readTextLines(const std::string &path)
 {
     const auto found = platform::resolveCaseBlind(platform::pathFromText(path));
     if (!found)
-        throw orva::VbError(53, "File not found");
+        throw platform::VbError(53, "File not found");
     std::string bytes;
     switch (platform::readWholeFile(*found, bytes)) {
     case platform::ReadResult::Read: break;
-    case platform::ReadResult::CannotOpen: throw orva::VbError(53, "File not found");
-    case platform::ReadResult::CannotRead: throw orva::VbError(57, "Device I/O error");
+    case platform::ReadResult::CannotOpen: throw platform::VbError(53, "File not found");
+    case platform::ReadResult::CannotRead: throw platform::VbError(57, "Device I/O error");
     }
     return splitTextLines(bytes);
 }
@@ -45,7 +45,7 @@ std::vector<std::string> readTextLines(const std::string &path)
 PageFile::PageFile(const std::string &path) : m_file(platform::resolveForWrite(platform::pathFromText(path)))
 {
     if (!platform::canWriteFile(m_file))
-        throw orva::VbError(75, "Path/File access error");
+        throw platform::VbError(75, "Path/File access error");
 }
 
 PageFile::~PageFile()
@@ -72,7 +72,7 @@ void PageFile::commit()
 {
     m_open = false;
     if (!platform::overwriteFile(m_file, m_text))
-        throw orva::VbError(75, "Path/File access error");
+        throw platform::VbError(75, "Path/File access error");
 }
 
 void removeFile(const std::string &path)

@@ -13,13 +13,13 @@ namespace sub_Page {
 std::vector<std::string> splitTextLines(const std::string &bytes);
 
 // The lines of a text file found case-blind (CRLF, LF or CR end a line).
-// Throws orva::VbError 53 when the file cannot be found or read.
+// Throws platform::VbError 53 when the file cannot be found or read.
 std::vector<std::string> readTextLines(const std::string &path);
 
 // A page being written, each line ended by CRLF. The file must be writable
 // when the page is constructed; its lines reach it at commit, or, when the
 // page is dropped without one, as far as they were written. Throws
-// orva::VbError 75 when the file cannot be created or written.
+// platform::VbError 75 when the file cannot be created or written.
 class PageFile {
 public:
     explicit PageFile(const std::string &path);

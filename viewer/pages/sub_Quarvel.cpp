@@ -69,7 +69,7 @@ RunResult Run_Guarded(const std::function<void()> &body)
     try {
         body();
         return {};
-    } catch (const orva::VbError &e) {
+    } catch (const platform::VbError &e) {
         return {e.number(), e.what()};
     } catch (const platform::DbError &e) {
         return {e.number(), e.text()};
@@ -89,7 +89,7 @@ platform::Database &Db(const std::shared_ptr<platform::Database> &db)
 
 void Raise(std::int32_t number)
 {
-    throw orva::VbError(number, description(number));
+    throw platform::VbError(number, description(number));
 }
 
 std::string Text_Of(const platform::DbValue &value)

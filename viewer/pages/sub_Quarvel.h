@@ -49,14 +49,14 @@ struct RunResult {
     std::string Text;
 };
 
-// Runs body and turns the error that ends it (orva::VbError, a database
+// Runs body and turns the error that ends it (platform::VbError, a database
 // error, any other exception) into its number and description.
 RunResult Run_Guarded(const std::function<void()> &body);
 
 // The database handle, or error 91 when none is open.
 platform::Database &Db(const std::shared_ptr<platform::Database> &db);
 
-// Throws orva::VbError with the number and its usual description.
+// Throws platform::VbError with the number and its usual description.
 [[noreturn]] void Raise(std::int32_t number);
 
 // Text of a value that must not be null (error 94 when it is); nothing gives

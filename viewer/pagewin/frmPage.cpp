@@ -9,7 +9,7 @@
 #include "sub_Routines_texts.h"
 #include "vbstring.h"
 
-using orva::Ignore;
+using platform::Ignore;
 
 namespace orva {
 

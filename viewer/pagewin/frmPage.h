@@ -21,28 +21,6 @@
 
 namespace orva {
 
-// The page window's toolbar: 15 buttons addressed by key (button 13 has none),
-// tooltips by number from 1.
-class PageToolbar {
-public:
-    virtual ~PageToolbar() = default;
-    virtual int count() const = 0;
-    // The button shows the picture of that key of its image lists.
-    virtual void setPicture(const std::string &key, const std::string &pictureKey) = 0;
-    // A placeholder is a blank gap of that width (twips) that cannot be clicked.
-    virtual void setPlaceholder(const std::string &key, double width) = 0;
-    virtual void setVisible(const std::string &key, bool visible) = 0;
-    virtual bool enabled(const std::string &key) const = 0;
-    virtual void setEnabled(const std::string &key, bool enabled) = 0;
-    // Shown pressed (Value 1) or released (Value 0).
-    virtual bool pressed(const std::string &key) const = 0;
-    virtual void setPressed(const std::string &key, bool pressed) = 0;
-    virtual void setToolTip(int index, const std::string &text) = 0;
-    // The whole toolbar, over the buttons' own states.
-    virtual void setToolbarEnabled(bool enabled) = 0;
-    virtual void refresh() = 0;
-};
-
 // The drawing's picture control Image1: stretches its picture to its own
 // place and size (twips, within the drawing pane).
 class PictureView {
@@ -97,7 +75,7 @@ public:
 };
 
 struct frmPageControls {
-    PageToolbar &tbMenu;
+    platform::ToolbarControl &tbMenu;
     platform::Browser &WebBrowser1;  // part list or picking list
     platform::Browser &WebBrowser2;  // page header
     platform::Browser &WB_Raccourci; // shortcut panel and print pages
@@ -105,7 +83,7 @@ struct frmPageControls {
     PaneControl &frmDessin;          // the drawing pane
     PictureView &Image1;
     sub_Commun::PictureControl &picVehi;
-    OneShotTimer &tmrLoad;
+    platform::OneShotTimer &tmrLoad;
     platform::WindowCaption &caption;
     platform::MouseCursor &pointer;
     PageWindowHost &window;
@@ -114,7 +92,7 @@ struct frmPageControls {
 // What the window calls outside itself; empty members take the real ones.
 struct frmPageServices {
     // The search window, shown modal over this one.
-    std::shared_ptr<ModalWindow> frmSearch;
+    std::shared_ptr<platform::ModalWindow> frmSearch;
     std::function<bool()> searchVisible;
     // Runs the image converter (program, arguments) and waits at most limit.
     std::function<void(const std::filesystem::path &, const std::vector<std::string> &)> runConverter;

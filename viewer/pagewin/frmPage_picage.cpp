@@ -18,7 +18,7 @@
 #include <cmath>
 #include <limits>
 
-using orva::Ignore;
+using platform::Ignore;
 using orva::escapeHtml;
 
 namespace {

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <functional>
 
-using orva::Ignore;
+using platform::Ignore;
 namespace fs = std::filesystem;
 
 namespace {

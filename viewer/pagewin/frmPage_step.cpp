@@ -14,7 +14,7 @@
 
 #include <stdexcept>
 
-using orva::Ignore;
+using platform::Ignore;
 
 namespace orva {
 

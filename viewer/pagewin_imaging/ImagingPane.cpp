@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-using orva::Ignore;
+using platform::Ignore;
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,7 +12,7 @@ namespace orva {
 
 struct ImagingPaneControls {
     ImgEdit &ImgEdit1;
-    PageToolbar &tbMenu;
+    platform::ToolbarControl &tbMenu;
     PageWindowHost &window;
 };
 

@@ -8,6 +8,8 @@
 #include "sub_Web.h"
 #include "vbstring.h"
 
+using platform::Ignore;
+
 namespace orva {
 
 const std::vector<std::string> kSearchToolbarKeys = {"btPays",   "btAbr",   "btLexIcon", "btGarnis",

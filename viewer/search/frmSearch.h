@@ -16,21 +16,6 @@
 
 namespace orva {
 
-// The search window's toolbar: buttons by key, in their fixed order.
-class SearchToolbar {
-public:
-    virtual ~SearchToolbar() = default;
-    virtual int count() const = 0;
-    // The key of the button at index (from 1).
-    virtual std::string keyAt(int index) const = 0;
-    // The button shows the picture of that key in each of its image lists.
-    virtual void setPicture(const std::string &key, const std::string &pictureKey) = 0;
-    virtual void setVisible(const std::string &key, bool visible) = 0;
-    virtual void setEnabled(const std::string &key, bool enabled) = 0;
-    virtual void setToolTip(int index, const std::string &text) = 0;
-    virtual void refresh() = 0;
-};
-
 // The search window itself, as a modal window.
 class SearchWindowHost {
 public:
@@ -79,7 +64,7 @@ public:
 };
 
 struct frmSearchControls {
-    SearchToolbar &tbMenu;
+    platform::ToolbarControl &tbMenu;
     platform::Browser &WebBrowser1;
     sub_Commun::PictureControl &picVehi;
     platform::WindowCaption &caption;
@@ -119,7 +104,7 @@ struct Query;
 // and the result links. Make it with std::make_shared: the form pages' buttons
 // hold it through forwarders.
 class frmSearch : public orva::NamedProcedures,
-                  public orva::ModalWindow,
+                  public platform::ModalWindow,
                   public std::enable_shared_from_this<frmSearch> {
 public:
     frmSearch(orva::frmSearchControls controls, std::shared_ptr<orva::PageWindow> page = {});

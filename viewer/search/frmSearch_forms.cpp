@@ -7,6 +7,8 @@
 #include "sub_Commun_html.h"
 #include "vbstring.h"
 
+using platform::Ignore;
+
 using namespace orva::search;
 using orva::escapeHtml;
 

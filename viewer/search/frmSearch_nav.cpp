@@ -10,6 +10,8 @@
 #include "sub_Page_zone.h"
 #include "sub_Routines_pagecode.h"
 
+using platform::Ignore;
+
 using orva::search::Ignore;
 
 void frmSearch::WebBrowser1_BeforeNavigate2(platform::BeforeNavigate &event)

@@ -13,7 +13,7 @@
 // Helpers of the search window's sources.
 namespace orva::search {
 
-using orva::Ignore;
+using platform::Ignore;
 
 inline const std::string kCrLf = "\r\n";
 // What a result template holds where the rows go.

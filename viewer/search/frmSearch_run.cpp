@@ -7,6 +7,8 @@
 #include "sub_Page_files.h"
 #include "vbstring.h"
 
+using platform::Ignore;
+
 namespace orva::search {
 
 std::string Result_Cell(const std::string &align, const std::string &size, const std::string &content)

@@ -8,6 +8,8 @@
 #include "sub_Commun_html.h"
 #include "vbstring.h"
 
+using platform::Ignore;
+
 using namespace orva::search;
 
 namespace {

@@ -1,6 +1,8 @@
 #include "keyed_toolbar.h"
 
+#include "failures.h"
 #include "qt_text.h"
+#include "twips.h"
 
 #include <QAction>
 #include <QFile>
@@ -158,6 +160,76 @@ QWidget *KeyedToolbar::gap(int width)
 QAction *KeyedToolbar::addGap(int width)
 {
     return addWidget(gap(width));
+}
+
+QAction &KeyedToolbarControl::button(const std::string &key) const
+{
+    QAction *b = m_toolbar.button(key);
+    if (!b)
+        throw platform::VbError(35601, "Element not found");
+    return *b;
+}
+
+std::string KeyedToolbarControl::keyAt(int index) const
+{
+    if (index < 1 || index > count())
+        throw platform::VbError(35600, "Index out of bounds");
+    return m_toolbar.keyAt(index);
+}
+
+void KeyedToolbarControl::setPicture(const std::string &key, const std::string &pictureKey)
+{
+    button(key);
+    m_toolbar.setPicture(key, pictureKey);
+}
+
+void KeyedToolbarControl::setPlaceholder(const std::string &key, double width)
+{
+    button(key);
+    m_toolbar.setPlaceholder(key, twipsToPixels(width));
+}
+
+void KeyedToolbarControl::setVisible(const std::string &key, bool visible)
+{
+    button(key).setVisible(visible);
+}
+
+bool KeyedToolbarControl::enabled(const std::string &key) const
+{
+    return button(key).isEnabled();
+}
+
+void KeyedToolbarControl::setEnabled(const std::string &key, bool enabled)
+{
+    button(key).setEnabled(enabled);
+}
+
+bool KeyedToolbarControl::pressed(const std::string &key) const
+{
+    return button(key).isChecked();
+}
+
+void KeyedToolbarControl::setPressed(const std::string &key, bool pressed)
+{
+    QAction &b = button(key);
+    b.setCheckable(true);
+    b.setChecked(pressed);
+}
+
+void KeyedToolbarControl::setToolTip(int index, const std::string &text)
+{
+    keyAt(index);
+    m_toolbar.setToolTip(index, toQString(text));
+}
+
+void KeyedToolbarControl::setToolbarEnabled(bool enabled)
+{
+    m_toolbar.setEnabled(enabled);
+}
+
+void KeyedToolbarControl::refresh()
+{
+    m_toolbar.update();
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls.h"
+
 #include <QToolBar>
 
 #include <filesystem>
@@ -75,6 +77,29 @@ private:
     std::map<std::string, QAction *> m_placeholders;
     QLabel *m_badge = nullptr;
     std::function<void(const std::string &)> m_click;
+};
+
+// The toolbar as a window's ToolbarControl: texts are cp1252, widths twips.
+class KeyedToolbarControl final : public platform::ToolbarControl {
+public:
+    explicit KeyedToolbarControl(KeyedToolbar &toolbar) : m_toolbar(toolbar) {}
+    int count() const override { return m_toolbar.count(); }
+    std::string keyAt(int index) const override;
+    void setPicture(const std::string &key, const std::string &pictureKey) override;
+    void setPlaceholder(const std::string &key, double width) override;
+    void setVisible(const std::string &key, bool visible) override;
+    bool enabled(const std::string &key) const override;
+    void setEnabled(const std::string &key, bool enabled) override;
+    bool pressed(const std::string &key) const override;
+    void setPressed(const std::string &key, bool pressed) override;
+    void setToolTip(int index, const std::string &text) override;
+    void setToolbarEnabled(bool enabled) override;
+    void refresh() override;
+
+private:
+    QAction &button(const std::string &key) const;
+
+    KeyedToolbar &m_toolbar;
 };
 
 // The toolbar's badge as a window's picture control: Control is an interface

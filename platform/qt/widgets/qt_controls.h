@@ -10,7 +10,7 @@ class QTimer;
 // The shared control interfaces on Qt Widgets.
 namespace platform {
 
-class QtButton : public orva::ButtonControl {
+class QtButton : public platform::ButtonControl {
 public:
     explicit QtButton(QAbstractButton *button) : m_button(button) {}
     bool enabled() const override;
@@ -25,7 +25,7 @@ private:
     QAbstractButton *m_button;
 };
 
-class QtCheckBox : public orva::CheckBoxControl {
+class QtCheckBox : public platform::CheckBoxControl {
 public:
     explicit QtCheckBox(QAbstractButton *box) : m_box(box) {}
     std::string caption() const override;
@@ -39,7 +39,7 @@ private:
     QAbstractButton *m_box;
 };
 
-class QtLabel : public orva::LabelControl {
+class QtLabel : public platform::LabelControl {
 public:
     explicit QtLabel(QLabel *label) : m_label(label) {}
     std::string text() const override;
@@ -51,7 +51,7 @@ private:
     QLabel *m_label;
 };
 
-class QtTextBox : public orva::TextBoxControl {
+class QtTextBox : public platform::TextBoxControl {
 public:
     explicit QtTextBox(QLineEdit *edit) : m_edit(edit) {}
     std::string text() const override;
@@ -62,7 +62,7 @@ private:
 };
 
 // Binds a QTimer whose timeout the window connects to its tick.
-class QtTimer : public orva::TimerControl {
+class QtTimer : public platform::TimerControl {
 public:
     explicit QtTimer(QTimer &timer) : m_timer(timer) {}
     bool enabled() const override;
@@ -74,7 +74,7 @@ private:
     QTimer &m_timer;
 };
 
-class QtEventPump : public orva::EventPump {
+class QtEventPump : public platform::EventPump {
 public:
     void doEvents() override;
 };

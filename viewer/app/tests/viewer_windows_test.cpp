@@ -163,7 +163,7 @@ TEST_P(ViewerWindowsTest, PageSearchButtonOpensTheSearchWindowOverThePage)
     script.then([] { return !shownWindow<orva::FrmSearchWindow>(); }, [] {
         auto *window = shownWindow<orva::FrmPageWindow>();
         ASSERT_TRUE(window);
-        EXPECT_TRUE(window->enabled("btRetour"));
+        EXPECT_TRUE(window->toolbar().enabled("btRetour"));
         clickButton(*window, "btRetour");
     });
     script.then([] { return !shownWindow<orva::FrmPageWindow>(); }, [] {});

@@ -103,7 +103,7 @@ TEST_F(LookupTest, CutTypeIsLaserOnlyForTheExactWord)
     try {
         Sub_Bdd::Get_Cut_Type("C\"3");
         FAIL() << "a null cut type was turned into text";
-    } catch (const orva::VbError &e) {
+    } catch (const platform::VbError &e) {
         EXPECT_EQ(e.number(), 94);
     }
     sub_Declare.DbLang.reset();

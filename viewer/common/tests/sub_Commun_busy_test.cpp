@@ -5,6 +5,7 @@
 #include "folders.h"
 #include "jet_fixture.h"
 #include "sub_Declare.h"
+#include "fake_picture.h"
 #include "fake_ui.h"
 #include "test_paths.h"
 
@@ -82,18 +83,7 @@ TEST_F(BusyFixture, EndWithoutBeginKeepsCaption)
     EXPECT_EQ(page.pointer.shape(), CursorShape::Normal);
 }
 
-// Records what the badge routine did to it.
-class FakePicture : public sub_Commun::PictureControl {
-public:
-    void setVisible(bool v) override { visible = v; }
-    bool loadPicture(const fs::path &file) override
-    {
-        loaded = file;
-        return true;
-    }
-    std::optional<bool> visible;
-    std::optional<fs::path> loaded;
-};
+using testsupport::FakePicture;
 
 TEST(ShowVehiclePicture, Cases)
 {

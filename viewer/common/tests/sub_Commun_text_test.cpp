@@ -76,7 +76,7 @@ TEST(SplitTokens, HundredAndFirstTokenRaisesSubscriptError)
     try {
         sub_Commun::Split_Tokens(joined(101, ","), ",");
         FAIL() << "no error raised";
-    } catch (const orva::VbError &e) {
+    } catch (const platform::VbError &e) {
         EXPECT_EQ(e.number(), 9);
     }
     EXPECT_EQ(sub_Commun::TokenCount, 100);
@@ -196,7 +196,7 @@ TEST(PadRight, CutsOrFills)
     EXPECT_EQ(sub_Commun::Pad_Right("abcdef", 4), "abcd");
     EXPECT_EQ(sub_Commun::Pad_Right("abc", 0), "");
     EXPECT_EQ(sub_Commun::Pad_Right("", 3), "   ");
-    EXPECT_THROW(sub_Commun::Pad_Right("abc", -1), orva::VbError);
+    EXPECT_THROW(sub_Commun::Pad_Right("abc", -1), platform::VbError);
 }
 
 TEST(BlankRoutines, Cases)

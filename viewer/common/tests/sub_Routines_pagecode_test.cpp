@@ -86,7 +86,7 @@ TEST_F(ParsePageCodeTest, ShortCodesAndMissingModelsGiveEmptyParts)
 
 TEST_F(ParsePageCodeTest, NullModelFailsTowardsTheCaller)
 {
-    EXPECT_THROW(sub_Routines::Parse_Page_Code("N\"L  1 001001"), orva::VbError);
+    EXPECT_THROW(sub_Routines::Parse_Page_Code("N\"L  1 001001"), platform::VbError);
     // The page's own fields are set before the lookup fails.
     EXPECT_EQ(sub_Declare.Position.SMOD, "N\"L");
     EXPECT_EQ(sub_Declare.Position.RUB, "001");

@@ -48,7 +48,7 @@ TEST(ParseNavigationUrl, NothingAfterKeywordFailsWithUnknownKeyword)
     try {
         sub_Web::Parse_Navigation_Url("navigation:CD(", keyword);
         FAIL() << "no failure";
-    } catch (const orva::VbError &error) {
+    } catch (const platform::VbError &error) {
         EXPECT_EQ(error.number(), 5);
     }
     EXPECT_EQ(keyword, "???");

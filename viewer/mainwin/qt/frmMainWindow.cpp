@@ -26,6 +26,8 @@
 
 #include <exception>
 
+using platform::Guarded;
+
 namespace orva {
 
 namespace {
@@ -38,9 +40,9 @@ const char *const kPictures[] = {"Help",  "Home",      "Retour", "Search", "Cars
                                  "ZoomM", "ZoomEch", "Print",  "Raccourci", "Picage", "Quit"};
 
 // A window made on its first showing.
-class FirstShowWindow : public ModalWindow {
+class FirstShowWindow : public platform::ModalWindow {
 public:
-    explicit FirstShowWindow(std::function<std::shared_ptr<ModalWindow>()> make) : m_make(std::move(make)) {}
+    explicit FirstShowWindow(std::function<std::shared_ptr<platform::ModalWindow>()> make) : m_make(std::move(make)) {}
     void Show() override
     {
         if (!m_window)
@@ -49,8 +51,8 @@ public:
     }
 
 private:
-    std::function<std::shared_ptr<ModalWindow>()> m_make;
-    std::shared_ptr<ModalWindow> m_window;
+    std::function<std::shared_ptr<platform::ModalWindow>()> m_make;
+    std::shared_ptr<platform::ModalWindow> m_window;
 };
 
 } // namespace
@@ -71,7 +73,7 @@ FrmMainWindow::FrmMainWindow(frmMainServices services)
             Guarded(m_tick);
     });
     m_form = std::make_shared<frmMain>(
-        frmMainControls{*this, *m_page, *m_strip, *m_picVehi, *this, m_caption, m_pointer, *this}, std::move(services));
+        frmMainControls{*m_tbMenu, *m_page, *m_strip, *m_picVehi, *this, m_caption, m_pointer, *this}, std::move(services));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -83,60 +85,14 @@ FrmMainWindow::~FrmMainWindow()
 
 void FrmMainWindow::buildToolbar()
 {
-    m_toolbar = new platform::KeyedToolbar({.keys = kToolbarKeys, .height = px(330), .gapWidth = px(585)}, this);
+    m_toolbar = new platform::KeyedToolbar({.keys = kToolbarKeys, .height = px(330), .gapWidth = px(kToolbarGapWidth)}, this);
     addToolBar(m_toolbar);
+    m_tbMenu = std::make_unique<platform::KeyedToolbarControl>(*m_toolbar);
     for (std::size_t i = 0; i < kToolbarKeys.size(); ++i)
         m_toolbar->setPicture(kToolbarKeys[i], kPictures[i]);
     m_toolbar->onClick([this](const std::string &key) { Guarded([&] { m_form->tbMenu_ButtonClick(key); }); });
     m_toolbar->badge()->installEventFilter(this);
     m_picVehi = platform::toolbarBadge<sub_Commun::PictureControl>(*m_toolbar);
-}
-
-QAction *FrmMainWindow::action(const std::string &key) const
-{
-    QAction *button = m_toolbar->button(key);
-    if (!button)
-        throw VbError(35601, "Element not found");
-    return button;
-}
-
-int FrmMainWindow::count() const
-{
-    return int(kToolbarKeys.size());
-}
-
-std::string FrmMainWindow::keyAt(int index) const
-{
-    if (index < 1 || index > count())
-        throw VbError(35600, "Index out of bounds");
-    return m_toolbar->keyAt(index);
-}
-
-bool FrmMainWindow::enabled(const std::string &key) const
-{
-    return action(key)->isEnabled();
-}
-
-void FrmMainWindow::setEnabled(const std::string &key, bool enabled)
-{
-    action(key)->setEnabled(enabled);
-}
-
-void FrmMainWindow::setPlaceholder(const std::string &key)
-{
-    action(key);
-    m_toolbar->setPlaceholder(key, px(585));
-}
-
-void FrmMainWindow::setToolTip(int index, const std::string &text)
-{
-    keyAt(index);
-    m_toolbar->setToolTip(index, platform::toQString(text));
-}
-
-void FrmMainWindow::setToolbarEnabled(bool enabled)
-{
-    m_toolbar->setEnabled(enabled);
 }
 
 void FrmMainWindow::start(std::chrono::milliseconds interval, std::function<void()> tick)

@@ -20,7 +20,7 @@ namespace orva {
 
 // The main window on Qt: toolbar of keyed buttons, badge, breadcrumb strip
 // and page browser, the load timer; frmMain's logic runs on these controls.
-class FrmMainWindow : public QMainWindow, public ToolbarControl, public OneShotTimer, public WindowHost {
+class FrmMainWindow : public QMainWindow, public platform::OneShotTimer, public platform::WindowHost {
     Q_OBJECT
 
 public:
@@ -31,14 +31,6 @@ public:
     platform::WebEngineBrowser &pageBrowser() { return *m_page; }
     platform::WebEngineBrowser &stripBrowser() { return *m_strip; }
 
-    // ToolbarControl
-    int count() const override;
-    std::string keyAt(int index) const override;
-    bool enabled(const std::string &key) const override;
-    void setEnabled(const std::string &key, bool enabled) override;
-    void setPlaceholder(const std::string &key) override;
-    void setToolTip(int index, const std::string &text) override;
-    void setToolbarEnabled(bool enabled) override;
     // OneShotTimer
     void start(std::chrono::milliseconds interval, std::function<void()> tick) override;
     void stop() override;
@@ -54,9 +46,9 @@ protected:
 
 private:
     void buildToolbar();
-    QAction *action(const std::string &key) const;
 
     platform::KeyedToolbar *m_toolbar = nullptr;
+    std::unique_ptr<platform::KeyedToolbarControl> m_tbMenu;
     std::unique_ptr<sub_Commun::PictureControl> m_picVehi;
     QWidget *m_central = nullptr;
     std::unique_ptr<platform::WebEngineBrowser> m_strip;
@@ -70,8 +62,8 @@ private:
 
 // The other windows of an edition; an empty factory leaves the stand-in.
 struct ViewerWindows {
-    std::function<std::shared_ptr<ModalWindow>()> page;
-    std::function<std::shared_ptr<ModalWindow>(QWidget *owner)> search;
+    std::function<std::shared_ptr<platform::ModalWindow>()> page;
+    std::function<std::shared_ptr<platform::ModalWindow>(QWidget *owner)> search;
 };
 
 // The main window with the windows of the edition, each made on its first

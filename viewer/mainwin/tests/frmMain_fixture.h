@@ -5,6 +5,7 @@
 
 #include "fake_browser.h"
 #include "fake_controls.h"
+#include "fake_picture.h"
 #include "fake_drives.h"
 #include "fake_end.h"
 #include "fake_ui.h"
@@ -25,39 +26,15 @@
 namespace mainwintest {
 
 namespace fs = std::filesystem;
+using testsupport::FakePicture;
 using testsupport::FakeTimer;
 
-class FakeToolbar : public orva::ToolbarControl {
-public:
-    int count() const override { return int(orva::kToolbarKeys.size()); }
-    std::string keyAt(int index) const override { return orva::kToolbarKeys.at(std::size_t(index - 1)); }
-    bool enabled(const std::string &key) const override { return on.at(key); }
-    void setEnabled(const std::string &key, bool enabled) override { on.at(key) = enabled; }
-    void setPlaceholder(const std::string &key) override { placeholders.push_back(key); }
-    void setToolTip(int index, const std::string &text) override { tips[index] = text; }
-    void setToolbarEnabled(bool enabled) override { whole = enabled; }
-
-    // "1" for each enabled button, in toolbar order.
-    std::string states() const
-    {
-        std::string out;
-        for (const std::string &key : orva::kToolbarKeys)
-            out += on.at(key) ? '1' : '0';
-        return out;
-    }
-
-    std::map<std::string, bool> on = [] {
-        std::map<std::string, bool> all;
-        for (const std::string &key : orva::kToolbarKeys)
-            all[key] = false;
-        return all;
-    }();
-    std::vector<std::string> placeholders;
-    std::map<int, std::string> tips;
-    bool whole = true;
+// The main window's toolbar.
+struct FakeToolbar : testsupport::FakeToolbar {
+    FakeToolbar() : testsupport::FakeToolbar(orva::kToolbarKeys) {}
 };
 
-class FakeWindow : public orva::WindowHost {
+class FakeWindow : public platform::WindowHost {
 public:
     void show() override { ++shows; }
     void setBrowsersVisible(bool visible) override { browsersVisible = visible; }
@@ -73,15 +50,8 @@ public:
     std::function<void()> onWait;
 };
 
-class FakePicture : public sub_Commun::PictureControl {
-public:
-    void setVisible(bool v) override { visible = v; }
-    bool loadPicture(const fs::path &) override { return true; }
-    bool visible = true;
-};
-
 // A modal window that records its shows and runs what the test gives it.
-class FakeModal : public orva::ModalWindow {
+class FakeModal : public platform::ModalWindow {
 public:
     void Show() override
     {

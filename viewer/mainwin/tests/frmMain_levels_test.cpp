@@ -51,7 +51,7 @@ TEST_F(LevelRendering, FirstScreenAfterTheOneSecondTick)
     form->Form_Load();
     EXPECT_TRUE(form->Loading);
     EXPECT_EQ(toolbar.states(), "000000000001");
-    EXPECT_EQ(toolbar.placeholders, (std::vector<std::string>{"btZoomP", "btZoomM", "btZoomEch", "btRaccourci", "btPicage"}));
+    EXPECT_EQ(toolbar.placeholders, (std::map<std::string, double>{{"btZoomP", 585}, {"btZoomM", 585}, {"btZoomEch", 585}, {"btRaccourci", 585}, {"btPicage", 585}}));
     EXPECT_EQ(timer.period, std::chrono::milliseconds(1000));
     EXPECT_EQ(window.shows, 1);
     EXPECT_EQ(caption.caption(), orva::Load_Caption());
@@ -129,7 +129,7 @@ TEST_F(LevelRendering, AskPageWithoutButtonsStopsBeforeTheContext)
         sub_Declare.Position.Language = "FR";
         sub_Declare.NavContext.clear();
         sub_Declare.Level = "ASK_CD";
-        EXPECT_THROW(form->Arbo(), orva::VbError);
+        EXPECT_THROW(form->Arbo(), platform::VbError);
         EXPECT_EQ(sub_Declare.NavContext, "");
         EXPECT_FALSE(page.hasClickHandler("btnValid"));
     }

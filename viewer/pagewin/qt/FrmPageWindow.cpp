@@ -277,6 +277,7 @@ FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services, DrawingPa
                                             .gapWidth = px(585),
                                             .badgeMargin = px(120)},
                                            this);
+    m_tbMenu = std::make_unique<platform::KeyedToolbarControl>(*m_toolbar);
     m_toolbar->onClick([this](const std::string &key) { m_form->tbMenu_ButtonClick(key); });
     m_badge = platform::toolbarBadge<sub_Commun::PictureControl>(*m_toolbar);
 
@@ -327,79 +328,13 @@ FrmPageWindow::FrmPageWindow(QWidget *owner, frmPageServices services, DrawingPa
         m_drawingPane = drawing.make(*this);
         services.drawingPane = m_drawingPane.get();
     }
-    m_form = std::make_unique<frmPage>(frmPageControls{*this, *m_partsFields, *m_header, *m_shortcut, *m_shortcutPane,
+    m_form = std::make_unique<frmPage>(frmPageControls{*m_tbMenu, *m_partsFields, *m_header, *m_shortcut, *m_shortcutPane,
                                                        *m_dessinPane, *m_image, *m_badge, *this, *this, *this, *this},
                                        std::move(services));
     m_formPtr = m_form.get();
 }
 
 FrmPageWindow::~FrmPageWindow() = default;
-
-QAction *FrmPageWindow::action(const std::string &key) const
-{
-    return m_toolbar->button(key);
-}
-
-int FrmPageWindow::count() const
-{
-    return m_toolbar->count();
-}
-
-void FrmPageWindow::setPicture(const std::string &key, const std::string &pictureKey)
-{
-    m_toolbar->setPicture(key, pictureKey);
-}
-
-void FrmPageWindow::setPlaceholder(const std::string &key, double width)
-{
-    m_toolbar->setPlaceholder(key, px(width));
-}
-
-void FrmPageWindow::setVisible(const std::string &key, bool visible)
-{
-    m_toolbar->setButtonVisible(key, visible);
-}
-
-bool FrmPageWindow::enabled(const std::string &key) const
-{
-    const QAction *a = action(key);
-    return a && a->isEnabled();
-}
-
-void FrmPageWindow::setEnabled(const std::string &key, bool enabled)
-{
-    if (QAction *a = action(key))
-        a->setEnabled(enabled);
-}
-
-bool FrmPageWindow::pressed(const std::string &key) const
-{
-    const QAction *a = action(key);
-    return a && a->isChecked();
-}
-
-void FrmPageWindow::setPressed(const std::string &key, bool pressed)
-{
-    if (QAction *a = action(key)) {
-        a->setCheckable(true);
-        a->setChecked(pressed);
-    }
-}
-
-void FrmPageWindow::setToolTip(int index, const std::string &text)
-{
-    m_toolbar->setToolTip(index, platform::toQString(text));
-}
-
-void FrmPageWindow::setToolbarEnabled(bool enabled)
-{
-    m_toolbar->setEnabled(enabled);
-}
-
-void FrmPageWindow::refresh()
-{
-    m_toolbar->update();
-}
 
 double FrmPageWindow::scaleWidth() const
 {
@@ -544,7 +479,7 @@ void FrmPageWindow::keyPressEvent(QKeyEvent *event)
 
 namespace {
 
-class PageWindowShow : public ModalWindow {
+class PageWindowShow : public platform::ModalWindow {
 public:
     explicit PageWindowShow(PageWindowInstance &instance) : m_instance(instance) {}
     void Show() override { m_instance.form().Show(); }
@@ -564,7 +499,7 @@ PageWindowInstance &xpWindow()
 
 } // namespace
 
-std::shared_ptr<ModalWindow> PageWindowInstance::window(frmPageServices services)
+std::shared_ptr<platform::ModalWindow> PageWindowInstance::window(frmPageServices services)
 {
     m_services = std::move(services);
     return std::make_shared<PageWindowShow>(*this);
@@ -580,7 +515,7 @@ frmPage &PageWindowInstance::form()
     return m_window->form();
 }
 
-std::shared_ptr<ModalWindow> Page_Window(frmPageServices services)
+std::shared_ptr<platform::ModalWindow> Page_Window(frmPageServices services)
 {
     return xpWindow().window(std::move(services));
 }

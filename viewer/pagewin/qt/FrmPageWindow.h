@@ -64,9 +64,8 @@ struct DrawingPaneParts {
 
 // The drawing page window on Qt; frmPage's logic runs on these controls.
 class FrmPageWindow : public QDialog,
-                      public PageToolbar,
                       public PageWindowHost,
-                      public OneShotTimer,
+                      public platform::OneShotTimer,
                       public platform::WindowCaption,
                       public platform::MouseCursor {
     Q_OBJECT
@@ -78,20 +77,8 @@ public:
     ~FrmPageWindow() override;
 
     frmPage &form() { return *m_form; }
+    platform::ToolbarControl &toolbar() { return *m_tbMenu; }
 
-    using QDialog::setVisible; // the window's own, beside the toolbar key's
-    // PageToolbar
-    int count() const override;
-    void setPicture(const std::string &key, const std::string &pictureKey) override;
-    void setPlaceholder(const std::string &key, double width) override;
-    void setVisible(const std::string &key, bool visible) override;
-    bool enabled(const std::string &key) const override;
-    void setEnabled(const std::string &key, bool enabled) override;
-    bool pressed(const std::string &key) const override;
-    void setPressed(const std::string &key, bool pressed) override;
-    void setToolTip(int index, const std::string &text) override;
-    void setToolbarEnabled(bool enabled) override;
-    void refresh() override;
     // PageWindowHost
     double scaleWidth() const override;
     double scaleHeight() const override;
@@ -123,9 +110,9 @@ private:
     class Image;
     class Pane;
     class FormFields;
-    QAction *action(const std::string &key) const;
 
     platform::KeyedToolbar *m_toolbar = nullptr;
+    std::unique_ptr<platform::KeyedToolbarControl> m_tbMenu;
     SplitterWidget *m_outer = nullptr;
     SplitterWidget *m_inner = nullptr;
     QWidget *m_dessin = nullptr;
@@ -155,7 +142,7 @@ public:
 
     // What the main window shows through Show(); services take effect when
     // the window is made.
-    std::shared_ptr<ModalWindow> window(frmPageServices services);
+    std::shared_ptr<platform::ModalWindow> window(frmPageServices services);
     frmPage &form();
 
 private:
@@ -166,7 +153,7 @@ private:
 
 // The one page window of the process, made on first use over the active
 // window; the main window shows it through Show().
-std::shared_ptr<ModalWindow> Page_Window(frmPageServices services = {});
+std::shared_ptr<platform::ModalWindow> Page_Window(frmPageServices services = {});
 // Its logic, for the search window (Show_Page, Load, Unload, visible).
 frmPage &Page_Window_Form();
 

@@ -5,6 +5,8 @@
 #include "database.h"
 #include "fake_browser.h"
 #include "fake_controls.h"
+#include "fake_page_host.h"
+#include "fake_picture.h"
 #include "fake_ui.h"
 #include "files.h"
 #include "folders.h"
@@ -24,28 +26,13 @@
 namespace pagewintest {
 
 namespace fs = std::filesystem;
+using testsupport::FakePageHost;
 using testsupport::FakeTimer;
+using FakeBadge = testsupport::FakePicture;
 
-class FakePageToolbar : public orva::PageToolbar {
-public:
-    int count() const override { return int(orva::kPageToolbarKeys.size()); }
-    void setPicture(const std::string &key, const std::string &pictureKey) override { pictures[key] = pictureKey; }
-    void setPlaceholder(const std::string &key, double width) override { placeholders[key] = width; }
-    void setVisible(const std::string &, bool) override {}
-    bool enabled(const std::string &key) const override { return on.count(key) && on.at(key); }
-    void setEnabled(const std::string &key, bool enabled) override { on[key] = enabled; }
-    bool pressed(const std::string &key) const override { return down.count(key) && down.at(key); }
-    void setPressed(const std::string &key, bool p) override { down[key] = p; }
-    void setToolTip(int index, const std::string &text) override { tips[index] = text; }
-    void setToolbarEnabled(bool enabled) override { whole = enabled; }
-    void refresh() override {}
-
-    std::map<std::string, std::string> pictures;
-    std::map<std::string, double> placeholders;
-    std::map<std::string, bool> on;
-    std::map<std::string, bool> down;
-    std::map<int, std::string> tips;
-    bool whole = true;
+// The page window's toolbar.
+struct FakePageToolbar : testsupport::FakeToolbar {
+    FakePageToolbar() : testsupport::FakeToolbar(orva::kPageToolbarKeys) {}
 };
 
 // Reads the size of a GIF file; other files cannot be loaded.
@@ -103,39 +90,6 @@ public:
     bool shown = false;
     int backs = 0;
     int fronts = 0;
-};
-
-class FakeBadge : public sub_Commun::PictureControl {
-public:
-    void setVisible(bool v) override { visible = v; }
-    bool loadPicture(const fs::path &) override { return true; }
-    bool visible = false;
-};
-
-class FakePageHost : public orva::PageWindowHost {
-public:
-    double scaleWidth() const override { return 11760; }
-    double scaleHeight() const override { return 8100; }
-    double toolbarHeight() const override { return 330; }
-    void placeSplitter(double top, double width, double height) override { splitter = {0, top, width, height}; }
-    void showModal() override
-    {
-        shown = true;
-        if (onModal)
-            onModal();
-    }
-    void hide() override { shown = false; }
-    void close() override { shown = false; }
-    bool visible() const override { return shown; }
-    void setBrowsersVisible(bool v) override { browsersVisible = v; }
-    void processEvents() override {}
-    void setDrawingSplit(double left) override { split = left; }
-
-    orva::DrawingRect splitter;
-    bool shown = false;
-    bool browsersVisible = true;
-    double split = 0;
-    std::function<void()> onModal;
 };
 
 // A converter run as the window asked for it.

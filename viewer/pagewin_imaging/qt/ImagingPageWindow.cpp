@@ -11,7 +11,7 @@ std::unique_ptr<FrmPageWindow> Make_Imaging_Page_Window(QWidget *owner, frmPageS
     DrawingPaneParts drawing;
     drawing.widget = view;
     drawing.make = [view](FrmPageWindow &window) {
-        return std::make_unique<ImagingPane>(ImagingPaneControls{view->control(), window, window},
+        return std::make_unique<ImagingPane>(ImagingPaneControls{view->control(), window.toolbar(), window},
                                              [&window](const std::string &Source, const std::string &Target) {
                                                  window.form().Convert_Drawing(Source, Target);
                                              });
@@ -30,7 +30,7 @@ PageWindowInstance &imagingWindow()
 
 } // namespace
 
-std::shared_ptr<ModalWindow> Imaging_Page_Window(frmPageServices services)
+std::shared_ptr<platform::ModalWindow> Imaging_Page_Window(frmPageServices services)
 {
     return imagingWindow().window(std::move(services));
 }

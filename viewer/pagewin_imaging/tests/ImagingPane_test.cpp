@@ -2,6 +2,8 @@
 #include "ImagingView.h"
 #include "sub_Page_imaging.h"
 
+#include "fake_controls.h"
+#include "fake_page_host.h"
 #include "files.h"
 #include "folders.h"
 #include "sub_Declare.h"
@@ -19,37 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FakeToolbar : public orva::PageToolbar {
-public:
-    int count() const override { return 15; }
-    void setPicture(const std::string &, const std::string &) override {}
-    void setPlaceholder(const std::string &, double) override {}
-    void setVisible(const std::string &, bool) override {}
-    bool enabled(const std::string &key) const override { return on.count(key) && on.at(key); }
-    void setEnabled(const std::string &key, bool enabled) override { on[key] = enabled; }
-    bool pressed(const std::string &) const override { return false; }
-    void setPressed(const std::string &, bool) override {}
-    void setToolTip(int, const std::string &) override {}
-    void setToolbarEnabled(bool) override {}
-    void refresh() override {}
-    std::map<std::string, bool> on;
+struct FakeToolbar : testsupport::FakeToolbar {
+    FakeToolbar() : testsupport::FakeToolbar(orva::kPageToolbarKeys) {}
 };
 
-class FakeHost : public orva::PageWindowHost {
-public:
-    double scaleWidth() const override { return 11760; }
-    double scaleHeight() const override { return 8100; }
-    double toolbarHeight() const override { return 330; }
-    void placeSplitter(double, double, double) override {}
-    void showModal() override {}
-    void hide() override {}
-    void close() override {}
-    bool visible() const override { return true; }
-    void setBrowsersVisible(bool) override {}
-    void processEvents() override { log.push_back("DoEvents"); }
-    void setDrawingSplit(double) override {}
-    std::vector<std::string> &log;
-    explicit FakeHost(std::vector<std::string> &log) : log(log) {}
+// The window's frame; its event pumps go to the log.
+struct FakeHost : testsupport::FakePageHost {
+    explicit FakeHost(std::vector<std::string> &log)
+    {
+        onEvents = [&log] { log.push_back("DoEvents"); };
+    }
 };
 
 // Records the window's calls of the view.

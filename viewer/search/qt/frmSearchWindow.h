@@ -19,8 +19,8 @@ namespace orva {
 
 // The search window on Qt: a modal dialog with the keyed toolbar, the badge
 // and one browser; frmSearch's logic runs on these controls. The main window
-// and the page window show it through form() (an orva::ModalWindow).
-class FrmSearchWindow : public QDialog, public SearchToolbar, public SearchWindowHost {
+// and the page window show it through form() (an platform::ModalWindow).
+class FrmSearchWindow : public QDialog, public SearchWindowHost {
     Q_OBJECT
 
 public:
@@ -30,15 +30,6 @@ public:
     const std::shared_ptr<frmSearch> &form() const { return m_form; }
     platform::WebEngineBrowser &browser() { return *m_browser; }
 
-    using QDialog::setVisible; // the window's own, beside the toolbar key's
-    // SearchToolbar
-    int count() const override;
-    std::string keyAt(int index) const override;
-    void setPicture(const std::string &key, const std::string &pictureKey) override;
-    void setVisible(const std::string &key, bool visible) override;
-    void setEnabled(const std::string &key, bool enabled) override;
-    void setToolTip(int index, const std::string &text) override;
-    void refresh() override;
     // SearchWindowHost
     void showModal() override;
     void hide() override;
@@ -52,9 +43,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QAction *action(const std::string &key) const;
-
     platform::KeyedToolbar *m_toolbar = nullptr;
+    std::unique_ptr<platform::KeyedToolbarControl> m_tbMenu;
     std::unique_ptr<sub_Commun::PictureControl> m_picVehi;
     std::unique_ptr<platform::WebEngineBrowser> m_browser;
     platform::QtWindowCaption m_caption{*this};

@@ -3,6 +3,8 @@
 #include "frmSearch.h"
 
 #include "fake_browser.h"
+#include "fake_controls.h"
+#include "fake_picture.h"
 #include "fake_ui.h"
 #include "test_paths.h"
 
@@ -18,34 +20,11 @@
 namespace searchtest {
 
 namespace fs = std::filesystem;
+using testsupport::FakePicture;
 
-class FakeToolbar : public orva::SearchToolbar {
-public:
-    int count() const override { return int(orva::kSearchToolbarKeys.size()); }
-    std::string keyAt(int index) const override { return orva::kSearchToolbarKeys.at(std::size_t(index - 1)); }
-    void setPicture(const std::string &key, const std::string &pictureKey) override { pictures[key] = pictureKey; }
-    void setVisible(const std::string &key, bool v) override { visible[key] = v; }
-    void setEnabled(const std::string &key, bool e) override { enabled[key] = e; }
-    void setToolTip(int index, const std::string &text) override { tips[index] = text; }
-    void refresh() override { ++refreshes; }
-
-    std::map<std::string, std::string> pictures;
-    std::map<std::string, bool> visible;
-    std::map<std::string, bool> enabled;
-    std::map<int, std::string> tips;
-    int refreshes = 0;
-};
-
-class FakePicture : public sub_Commun::PictureControl {
-public:
-    void setVisible(bool v) override { visible = v; }
-    bool loadPicture(const fs::path &file) override
-    {
-        loaded = file;
-        return true;
-    }
-    bool visible = false;
-    fs::path loaded;
+// The search window's toolbar.
+struct FakeToolbar : testsupport::FakeToolbar {
+    FakeToolbar() : testsupport::FakeToolbar(orva::kSearchToolbarKeys) {}
 };
 
 // The window: a modal show runs the test's script, after a first paint.

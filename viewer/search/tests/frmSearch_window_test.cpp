@@ -25,7 +25,7 @@ TEST_F(SearchTest, PaintEnablesPartNumberOnlyAtModelLevel)
         SCOPED_TRACE(modelLevel);
         sub_Declare.ModelLevel = modelLevel;
         form->Form_Paint();
-        EXPECT_EQ(toolbar.enabled.at("btNumPR"), modelLevel);
+        EXPECT_EQ(toolbar.enabled("btNumPR"), modelLevel);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "keyed_toolbar.h"
 
+#include "fake_controls.h"
+#include "failures.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -7,6 +10,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -80,5 +86,86 @@ TEST(KeyedToolbar, BadgeKeepsToTheRightEdgeAndOutOfTheOverflow)
         EXPECT_TRUE(overflows(*toolbar)) << "300 px should not hold every button";
     }
 }
+
+// The windows' logic runs on the fake toolbar in the tests and on the real one
+// in the programs: both answer the same calls alike.
+class ToolbarContract : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::string> keys = {"btOne", "", "btTwo"};
+        if (std::string(GetParam()) == "Fake") {
+            m_fake = std::make_unique<testsupport::FakeToolbar>(keys);
+            m_toolbar = m_fake.get();
+        } else {
+            m_widget = std::make_unique<platform::KeyedToolbar>(platform::KeyedToolbarLayout{.keys = keys});
+            m_real = std::make_unique<platform::KeyedToolbarControl>(*m_widget);
+            m_toolbar = m_real.get();
+        }
+    }
+    platform::ToolbarControl &toolbar() { return *m_toolbar; }
+
+private:
+    std::unique_ptr<testsupport::FakeToolbar> m_fake;
+    std::unique_ptr<platform::KeyedToolbar> m_widget;
+    std::unique_ptr<platform::KeyedToolbarControl> m_real;
+    platform::ToolbarControl *m_toolbar = nullptr;
+};
+
+int errorNumber(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const platform::VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST_P(ToolbarContract, ButtonsAnswerByKeyAndNumber)
+{
+    auto &tb = toolbar();
+    EXPECT_EQ(tb.count(), 3);
+    EXPECT_EQ(tb.keyAt(1), "btOne");
+    EXPECT_EQ(tb.keyAt(2), "");
+    EXPECT_EQ(tb.keyAt(3), "btTwo");
+    tb.setEnabled("btTwo", false);
+    EXPECT_FALSE(tb.enabled("btTwo"));
+    tb.setEnabled("btTwo", true);
+    EXPECT_TRUE(tb.enabled("btTwo"));
+    EXPECT_FALSE(tb.pressed("btOne"));
+    tb.setPressed("btOne", true);
+    EXPECT_TRUE(tb.pressed("btOne"));
+    tb.setPressed("btOne", false);
+    EXPECT_FALSE(tb.pressed("btOne"));
+    tb.setToolTip(2, "gap");
+}
+
+TEST_P(ToolbarContract, UnknownKeysAndNumbersRaiseTheirErrors)
+{
+    auto &tb = toolbar();
+    const struct {
+        const char *name;
+        std::function<void()> call;
+        int number;
+    } cases[] = {
+        {"enabled", [&] { tb.enabled("btNone"); }, 35601},
+        {"setEnabled", [&] { tb.setEnabled("btNone", true); }, 35601},
+        {"setEnabled of the gap", [&] { tb.setEnabled("", true); }, 35601},
+        {"setPicture", [&] { tb.setPicture("btNone", "Quit"); }, 35601},
+        {"setPlaceholder", [&] { tb.setPlaceholder("btNone", 585); }, 35601},
+        {"setVisible", [&] { tb.setVisible("btNone", false); }, 35601},
+        {"pressed", [&] { tb.pressed("btNone"); }, 35601},
+        {"setPressed", [&] { tb.setPressed("btNone", true); }, 35601},
+        {"keyAt 0", [&] { tb.keyAt(0); }, 35600},
+        {"keyAt past the end", [&] { tb.keyAt(4); }, 35600},
+        {"setToolTip past the end", [&] { tb.setToolTip(4, "x"); }, 35600},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(errorNumber(c.call), c.number) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FakeAndReal, ToolbarContract, ::testing::Values("Fake", "Real"),
+                         [](const auto &info) { return std::string(info.param); });
 
 } // namespace

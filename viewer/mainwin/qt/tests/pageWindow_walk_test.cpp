@@ -509,7 +509,7 @@ void PageWindowWalk::walkReopenedPage(orva::FrmPageWindow &page)
     EXPECT_TRUE(waitUntil([&] { return drawing(page) == m_drawingAtOpen; }))
         << drawing(page).width() << "x" << drawing(page).height();
     EXPECT_EQ(sub_Declare.PicageLast, 2);
-    EXPECT_FALSE(page.pressed("btPicage"));
+    EXPECT_FALSE(page.toolbar().pressed("btPicage"));
     screenshot(page, "15-reopened");
 }
 
@@ -598,24 +598,24 @@ void PageWindowWalk::walkEveryKey(orva::FrmPageWindow &page)
          [&] {
              press(page, "btRaccourci");
              EXPECT_NE(waitDocument(page, "tmpRaccourci.HTM", QStringLiteral("a[href*=\"RUBRIQUE(\"]")), nullptr);
-             EXPECT_TRUE(page.pressed("btRaccourci"));
+             EXPECT_TRUE(page.toolbar().pressed("btRaccourci"));
              screenshot(page, std::to_string(step) + "-btRaccourci-shown");
              press(page, "btRaccourci");
              EXPECT_TRUE(waitUntil([&] {
                  QWebEngineView *panel = viewOf(page, "tmpRaccourci.HTM");
                  return !panel || !panel->isVisible();
              }));
-             EXPECT_FALSE(page.pressed("btRaccourci"));
+             EXPECT_FALSE(page.toolbar().pressed("btRaccourci"));
          }},
         {"btPicage",
          [&] {
              ASSERT_NE(openPickingList(page, anyList), nullptr);
-             EXPECT_TRUE(page.pressed("btPicage"));
+             EXPECT_TRUE(page.toolbar().pressed("btPicage"));
              screenshot(page, std::to_string(step) + "-btPicage-list");
              markDocuments(page);
              press(page, "btPicage");
              EXPECT_NE(waitDocument(page, "tmpPage.HTM", kPartLink), nullptr);
-             EXPECT_FALSE(page.pressed("btPicage"));
+             EXPECT_FALSE(page.toolbar().pressed("btPicage"));
          }},
         {"btPgeNext",
          [&] {
@@ -688,7 +688,7 @@ void PageWindowWalk::walkPickingListButtons(orva::FrmPageWindow &page)
             setenv("ORVA_PRINT_PDF", pdf.c_str(), 1);
         }
         QWebEngineView *list = viewOf(page, "tmpPic.HTM");
-        if (!list || !list->isVisible() || !page.pressed("btPicage"))
+        if (!list || !list->isVisible() || !page.toolbar().pressed("btPicage"))
             list = openPickingList(page, QStringLiteral("form[name=\"frmInfos\"]"));
         ASSERT_NE(list, nullptr);
         markDocuments(page);
@@ -697,7 +697,7 @@ void PageWindowWalk::walkPickingListButtons(orva::FrmPageWindow &page)
         EXPECT_NE(waitDocument(page, button.next,
                                listAgain ? QStringLiteral("form[name=\"frmInfos\"]") : kPartLink),
                   nullptr);
-        EXPECT_EQ(page.pressed("btPicage"), listAgain);
+        EXPECT_EQ(page.toolbar().pressed("btPicage"), listAgain);
         button.check();
         const std::string name = button.href;
         screenshot(page, std::to_string(step++) + "-" + name.substr(name.find(':') + 1));

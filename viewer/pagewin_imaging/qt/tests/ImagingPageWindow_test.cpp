@@ -98,8 +98,8 @@ TEST_F(ImagingPageWindowTest, SamplePageShowsItsTiffInTheImagingView)
     ASSERT_FALSE(view.image().isNull());
     EXPECT_EQ(view.image().size(), QSize(800, 600));
     EXPECT_TRUE(platform::ucase(view.control().ImageFile()).ends_with("/R211/R2110001.TIF"));
-    EXPECT_TRUE(window->enabled("btZoomP"));
-    EXPECT_TRUE(window->enabled("btPrint"));
+    EXPECT_TRUE(window->toolbar().enabled("btZoomP"));
+    EXPECT_TRUE(window->toolbar().enabled("btPrint"));
     // Shown at the view's zoom: nothing converted for the screen.
     EXPECT_FALSE(platform::existsCaseBlind(platform::pathFromText(sub_Declare.TempDir) / "tmpPrt.gif"));
 

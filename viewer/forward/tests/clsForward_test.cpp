@@ -1,7 +1,7 @@
 #include "clsForward.h"
 
 #include "fake_browser.h"
-#include "sub_Commun_text.h"
+#include "failures.h"
 
 #include <gtest/gtest.h>
 
@@ -77,12 +77,12 @@ TEST_F(ForwarderTest, UnknownNameDoesNothingInTheViewer)
         {
             try {
                 forwarder->My_Default_Method();
-            } catch (const orva::VbError &error) {
+            } catch (const platform::VbError &error) {
                 EXPECT_EQ(error.number(), 438);
                 throw;
             }
         },
-        orva::VbError);
+        platform::VbError);
     ASSERT_TRUE(browser.clickElement("btnValid"));
     browser.drain();
     EXPECT_TRUE(window->calls.empty());

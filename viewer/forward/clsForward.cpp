@@ -1,9 +1,11 @@
 #include "clsForward.h"
 
-#include "sub_Commun_text.h"
+#include "failures.h"
 
 #include <exception>
 #include <iostream>
+
+using platform::VbError;
 
 namespace orva {
 

@@ -22,7 +22,7 @@ public:
 
     bool hasProcedure(const std::string &name) const;
 
-    // Calls the procedure of that name with no arguments. Throws orva::VbError
+    // Calls the procedure of that name with no arguments. Throws platform::VbError
     // 438 when the window has none.
     void callByName(const std::string &name);
 
