@@ -5,6 +5,8 @@
 #include "clsSGRP.h"
 #include "clsSMOD.h"
 #include "fake_browser.h"
+#include "fake_controls.h"
+#include "fake_picture.h"
 #include "fake_ui.h"
 #include "files.h"
 #include "folders.h"
@@ -28,23 +30,6 @@ namespace fuzz {
 namespace {
 
 namespace fs = std::filesystem;
-
-class Toolbar : public orva::SearchToolbar {
-public:
-    int count() const override { return int(orva::kSearchToolbarKeys.size()); }
-    std::string keyAt(int index) const override { return orva::kSearchToolbarKeys.at(std::size_t(index - 1)); }
-    void setPicture(const std::string &, const std::string &) override {}
-    void setVisible(const std::string &, bool) override {}
-    void setEnabled(const std::string &, bool) override {}
-    void setToolTip(int, const std::string &) override {}
-    void refresh() override {}
-};
-
-class Picture : public sub_Commun::PictureControl {
-public:
-    void setVisible(bool) override {}
-    bool loadPicture(const fs::path &) override { return true; }
-};
 
 class Caption : public platform::WindowCaption {
 public:
@@ -96,8 +81,8 @@ const std::vector<const char *> kFindOrder = {"NUMPR", "VEHICULE", "MOTEUR", "NU
 struct CatalogueRun::Controls {
     testsupport::ScopedFakeUi ui;
     testsupport::FakeBrowser browser;
-    Toolbar toolbar;
-    Picture picture;
+    testsupport::FakeToolbar toolbar{orva::kSearchToolbarKeys};
+    testsupport::FakePicture picture;
     Caption caption;
     Cursor pointer;
     Host host;

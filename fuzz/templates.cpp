@@ -76,7 +76,7 @@ void aboutPage()
     FakeToolbar toolbar;
     FakeWindow window;
     FakePicture picture;
-    testsupport::FakeTimer timer;
+    FakeTimer timer;
     testsupport::FakeCaption caption;
     testsupport::FakeCursor pointer;
     orva::frmMainServices services;
