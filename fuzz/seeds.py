@@ -60,8 +60,32 @@ def settings(name, values):
     return b"\t".join([b"#" + name.encode()] + [cp1252(v) for v in values])
 
 
+def dictionary(out):
+    """The words of the catalogue input, for the fuzzer's mutations: the
+    schema's databases, tables and columns and the value tags."""
+    words = {"\n@ALL ", "\n@LANG ", "\n@WORK ", "\n#POS\t", "\n#FIND\t"}
+    words |= {"\t" + tag for tag in "nirtb"}
+    with open(os.path.join(HERE, "..", "sample", "gen", "schema.sql")) as f:
+        for line in f:
+            if line.startswith("CREATE TABLE"):
+                name, columns = line.split(None, 2)[2].split(" (", 1)
+                words.add(name)
+            elif line.startswith("CREATE") or line.startswith("--"):
+                continue
+            else:
+                columns = line
+            for item in columns.split(","):
+                column = item.strip().split(" ")[0].strip('"()')
+                if column.isidentifier():
+                    words.add("\t" + column)
+    with open(os.path.join(os.path.dirname(out.rstrip("/")), "dict"), "w") as f:
+        # The fuzzer's dictionary writes control bytes as \xHH.
+        f.writelines('"' + w.replace("\t", "\\x09").replace("\n", "\\x0A") + '"\n' for w in sorted(words))
+
+
 def catalogue(stage, out, limit=12):
     """Each page of the sample with the rows its readers meet."""
+    dictionary(out)
     data = os.path.join(stage, "disc", "DATA")
     all_db = connect(os.path.join(data, "ORVA_ALL.MDB"))
     lang = connect(os.path.join(data, "FR", "ORVA_FR.MDB"))
@@ -97,6 +121,7 @@ def catalogue(stage, out, limit=12):
 
 def data_version(stage, out):
     """T_SYS of the catalogue and of the work database, and a few prices."""
+    dictionary(out)
     all_db = connect(os.path.join(stage, "disc", "DATA", "ORVA_ALL.MDB"))
     work = connect(os.path.join(stage, "program", "ORVA_WORK.MDB"))
     base = table(all_db, "ALL", "T_SYS") + table(work, "WORK", "T_PRPX", "", (), 5)
