@@ -8,11 +8,54 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <vector>
 
-// What the benchmarks share: the median of their repetitions, and the bare
-// SQLite connection of their baselines.
+// What the benchmarks share: their command line, the catalogue they run on,
+// the median of their repetitions, and the bare SQLite connection of their
+// baselines.
 namespace bench {
+
+// Ends the benchmark with 2: why, then its usage.
+[[noreturn]] inline void refuse(const char *usage, const std::string &why)
+{
+    std::fprintf(stderr, "%s\n%s\n", why.c_str(), usage);
+    std::exit(2);
+}
+
+// A benchmark's command line: --help (or -h) prints its usage and ends it
+// with 0; an option, or more than most arguments, is refused.
+inline void takeArguments(int argc, char **argv, const char *usage, int most = 0)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s\n", usage);
+            std::exit(0);
+        }
+        if (arg.starts_with('-') || i > most)
+            refuse(usage, "unexpected argument: " + std::string(arg));
+    }
+}
+
+// The catalogue to run on (a folder as sample/make-disc writes it, disc/ and
+// program/): given, else ORVA_BENCH_DISC as scripts/bench sets it. One that
+// lacks a file needed (a path below it) is refused: a benchmark measures
+// nothing else in its place.
+inline std::filesystem::path catalogue(const char *given, std::initializer_list<const char *> needed,
+                                       const char *usage)
+{
+    const char *named = given && *given ? given : std::getenv("ORVA_BENCH_DISC");
+    if (!named || !*named)
+        refuse(usage, "no catalogue: ORVA_BENCH_DISC is not set (run it through scripts/bench)");
+    const std::filesystem::path folder(named);
+    for (const char *file : needed)
+        if (!std::filesystem::exists(folder / file))
+            refuse(usage, "not a catalogue this benchmark can use: " + folder.string() + " holds no " + file);
+    return folder;
+}
 
 inline double median(std::vector<double> values)
 {

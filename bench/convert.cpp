@@ -98,13 +98,14 @@ double medianSeconds(const std::function<void(const fs::path &out)> &body, const
 
 } // namespace
 
-int main()
+constexpr const char *kUsage = "usage: scripts/bench convert\n"
+                               "  Converts 200 drawings of ORVA_BENCH_DISC with the drawing converter, as many at once as\n"
+                               "  the machine has cores, against a shell loop of the image converter (xargs -P).";
+
+int main(int argc, char **argv)
 {
-    const char *disc = std::getenv("ORVA_BENCH_DISC");
-    if (!disc) {
-        std::fprintf(stderr, "ORVA_BENCH_DISC names no disc\n");
-        return 1;
-    }
+    bench::takeArguments(argc, argv, kUsage);
+    const fs::path disc = bench::catalogue(nullptr, {"disc/DATA/Dessins"}, kUsage);
     const fs::path work = fs::temp_directory_path() / "orva-bench-convert";
     fs::remove_all(work);
     const fs::path source = work / "src";

@@ -1,8 +1,8 @@
 // Database lookups and page-line reads through the catalogue routines, against
 // the same work done with bare prepared SQLite statements in the same run.
 //
-//   bench_db [DISC]   DISC defaults to $ORVA_BENCH_DISC; without one, a
-//                     large T_PG is made in $TEMP for measuring.
+//   bench_db [DISC]   DISC defaults to $ORVA_BENCH_DISC; a folder without a
+//                     language database is refused.
 #include "bench_support.h"
 #include "Sub_Bdd.h"
 #include "Sub_Bdd_records.h"
@@ -52,43 +52,6 @@ fs::path findLanguageDb(const fs::path &disc)
     return best;
 }
 
-// A stand-in T_PG of 3000 pages of 60 lines, indexed on NUMPAGE.
-fs::path makeStandIn()
-{
-    const char *temp = std::getenv("TEMP");
-    fs::path path = fs::path(temp ? temp : "/tmp") / "bench_db_T_PG.db";
-    if (fs::exists(path))
-        return path;
-    fs::remove(path);
-    std::FILE *f = std::fopen(path.c_str(), "w");
-    if (f)
-        std::fclose(f);
-    auto db = platform::Database::open(path, platform::OpenMode::SharedWritable);
-    std::string create = "CREATE TABLE T_PG (NUMLIGNE INTEGER, NUMPAGE TEXT COLLATE NOCASE, NUMIMG TEXT, GRP INTEGER, "
-                         "SGRP TEXT, REPERE TEXT, RANG TEXT, NUMPR TEXT, COEF TEXT, DESPR TEXT, DESCOMP TEXT";
-    for (int i = 1; i <= 14; ++i)
-        create += ", ATT" + std::to_string(i) + " TEXT";
-    create += ", REFA TEXT, NLF TEXT, VALDEB TEXT, VALFIN TEXT, OBSLIG TEXT, CODCOUL TEXT, CODMAT TEXT, DROITG TEXT, "
-              "LSTNFP TEXT, ENLIDEB TEXT, ENLICODDEB TEXT, ENLIFIN TEXT, ENLICODFIN TEXT, REMPL1 TEXT, COEF1 TEXT, "
-              "REMPL2 TEXT, COEF2 TEXT, REMPL3 TEXT, COEF3 TEXT, REMPL4 TEXT, COEF4 TEXT)";
-    db->execute(create);
-    db->execute("BEGIN");
-    const std::string insert = "INSERT INTO T_PG (NUMLIGNE, NUMPAGE, NUMIMG, GRP, SGRP, REPERE, RANG, NUMPR, COEF, "
-                               "DESPR, DESCOMP, ATT1, VALDEB, VALFIN, OBSLIG) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-    for (int p = 0; p < 3000; ++p) {
-        char code[16];
-        std::snprintf(code, sizeof code, "L%03d %d %dA0%03d", p / 30, 1 + p % 5, 1 + p % 5, p % 30 + 1);
-        for (int n = 1; n <= 60; ++n) {
-            db->execute(insert, {n, code, "IMG" + std::to_string(p), 1 + p % 5, "1A0", std::to_string(n), "01",
-                                 std::to_string(7000000 + p * 60 + n), "(1)", "PART LABEL " + std::to_string(n),
-                                 "COMPLEMENT", "AT1", "20020405", "", "OBSERVATION"});
-        }
-    }
-    db->execute("COMMIT");
-    db->execute("CREATE INDEX IX_PG_NUMPAGE ON T_PG (NUMPAGE)");
-    return path;
-}
-
 Sample pickPages(platform::Database &db)
 {
     Sample s;
@@ -127,15 +90,18 @@ void bareFill(std::string &field, sqlite3_stmt *stmt, int column, int width)
 
 } // namespace
 
+constexpr const char *kUsage = "usage: scripts/bench db [DISC]\n"
+                               "  Times page lookups and page-line reads of the largest language database under DISC\n"
+                               "  (else ORVA_BENCH_DISC) through the database layer, against bare SQLite statements.";
+
 int main(int argc, char **argv)
 {
-    const char *discEnv = std::getenv("ORVA_BENCH_DISC");
-    fs::path disc = argc > 1 ? fs::path(argv[1]) : (discEnv ? fs::path(discEnv) : fs::path());
-    fs::path dbPath = disc.empty() ? fs::path() : findLanguageDb(disc);
-    if (dbPath.empty()) {
-        dbPath = makeStandIn();
-        std::printf("no catalogue disc found: measuring on a stand-in T_PG of 180000 lines (%s)\n", dbPath.c_str());
-    }
+    bench::takeArguments(argc, argv, kUsage, 1);
+    const fs::path disc = bench::catalogue(argc > 1 ? argv[1] : nullptr, {}, kUsage);
+    const fs::path dbPath = findLanguageDb(disc);
+    if (dbPath.empty())
+        bench::refuse(kUsage, "not a catalogue this benchmark can use: no language database (ORVA_??.MDB) under " +
+                                  disc.string());
     auto db = platform::Database::open(dbPath, platform::OpenMode::ExclusiveReadOnly);
     const Sample sample = pickPages(*db);
     std::printf("database: %s, %zu pages sampled\n", dbPath.c_str(), sample.pageCodes.size());

@@ -96,16 +96,21 @@ std::uint64_t bareCopy(const fs::path &jet, const fs::path &out)
 
 } // namespace
 
+constexpr const char *kUsage = "usage: scripts/bench jet_open [JETDISC SQLITEDISC]\n"
+                               "  Times the first (converting) and second opening of the catalogue written as Jet files\n"
+                               "  (else ORVA_BENCH_JET_DISC) against libmdb and SQLite, and against the SQLite disc\n"
+                               "  (else ORVA_BENCH_DISC).";
+
 int main(int argc, char **argv)
 {
+    bench::takeArguments(argc, argv, kUsage, 2);
     const char *jetEnv = std::getenv("ORVA_BENCH_JET_DISC");
     const char *sqliteEnv = std::getenv("ORVA_BENCH_DISC");
     const fs::path jetDisc = argc > 1 ? fs::path(argv[1]) : fs::path(jetEnv ? jetEnv : "");
     const fs::path sqliteDisc = argc > 2 ? fs::path(argv[2]) : fs::path(sqliteEnv ? sqliteEnv : "");
     for (const char *file : kCatalogue) {
         if (!fs::is_regular_file(jetDisc / file) || !fs::is_regular_file(sqliteDisc / file)) {
-            std::fprintf(stderr, "usage: bench_jet_open JETDISC SQLITEDISC (no %s)\n", file);
-            return 1;
+            bench::refuse(kUsage, std::string("not a pair of catalogues this benchmark can use: no ") + file);
         }
     }
     const char *temp = std::getenv("TEMP");

@@ -124,8 +124,13 @@ struct Figure {
 
 } // namespace
 
-int main()
+constexpr const char *kUsage = "usage: scripts/bench level_pages\n"
+                               "  Times the largest catalogue level pages of ORVA_BENCH_DISC against their rows read bare.";
+
+int main(int argc, char **argv)
 {
+    bench::takeArguments(argc, argv, kUsage);
+    bench::catalogue(nullptr, {"disc/DATA/ORVA_ALL.MDB", "disc/DATA/FR/ORVA_FR.MDB"}, kUsage);
     platform::keepFreedMemory(); // as the viewer starts
     const char *disc = std::getenv("ORVA_BENCH_DISC");
     if (!disc || !*disc) {

@@ -111,8 +111,13 @@ double msSince(Clock::time_point start)
 
 } // namespace
 
+constexpr const char *kUsage = "usage: scripts/bench navigation\n"
+                               "  Times the main window's clicks down the catalogue of ORVA_BENCH_DISC against the bare engine.";
+
 int main(int argc, char **argv)
 {
+    bench::takeArguments(argc, argv, kUsage);
+    bench::catalogue(nullptr, {"program/ORVA.INI", "disc/DATA/ORVA_ALL.MDB"}, kUsage);
     platform::keepFreedMemory(); // as the viewer starts
     const char *disc = std::getenv("ORVA_BENCH_DISC");
     if (!disc || !fs::exists(fs::path(disc) / "program/ORVA.INI"))

@@ -259,8 +259,14 @@ void print(const char *what, const Figure &f)
 
 } // namespace
 
+constexpr const char *kUsage = "usage: scripts/bench page_composition [DISC]\n"
+                               "  Times a drawing page's header and part list on DISC (else ORVA_BENCH_DISC) against\n"
+                               "  the floor of its reads.";
+
 int main(int argc, char **argv)
 {
+    bench::takeArguments(argc, argv, kUsage, 1);
+    bench::catalogue(argc > 1 ? argv[1] : nullptr, {"disc/DATA/ORVA_ALL.MDB", "program/ORVA_WORK.MDB"}, kUsage);
     platform::keepFreedMemory(); // as the viewer starts
     const char *discEnv = argc > 1 ? argv[1] : std::getenv("ORVA_BENCH_DISC");
     if (!discEnv) {

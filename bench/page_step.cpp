@@ -215,8 +215,14 @@ Figures measure(orva::FrmPageWindow &window, const std::string &firstPage)
 
 } // namespace
 
+constexpr const char *kUsage = "usage: scripts/bench page_step [xp|std]\n"
+                               "  Times btPgeNext in the drawing page window of each edition (or the one named) on\n"
+                               "  ORVA_BENCH_DISC against the same browsers loading the pages directly.";
+
 int main(int argc, char **argv)
 {
+    bench::takeArguments(argc, argv, kUsage, 1);
+    bench::catalogue(nullptr, {"program/ORVA_WORK.MDB", "disc/DATA/ORVA_ALL.MDB"}, kUsage);
     platform::keepFreedMemory(); // as the viewer starts
     const std::string only = argc > 1 ? argv[1] : "";
     const char *disc = std::getenv("ORVA_BENCH_DISC");

@@ -140,8 +140,12 @@ Pair measure(const fs::path &file, const fs::path &dir, int reps)
 
 } // namespace
 
+constexpr const char *kUsage = "usage: scripts/bench price_import\n"
+                               "  Times the price import of generated price files against a bare upsert loop.";
+
 int main(int argc, char **argv)
 {
+    bench::takeArguments(argc, argv, kUsage);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     const fs::path dir = fs::temp_directory_path() / "orva-bench-price";

@@ -154,6 +154,10 @@ std::string pageToShow()
 
 } // namespace
 
+constexpr const char *kUsage = "usage: scripts/bench startup [RUNS]\n"
+                               "  Times RUNS starts (5 unless given) of the viewer's window on ORVA_BENCH_DISC up to its\n"
+                               "  first page, against the bare engine showing that page.";
+
 int main(int argc, char **argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
@@ -161,6 +165,8 @@ int main(int argc, char **argv)
         return mode == "window" ? childWindow(argc, argv) : childBare(argc, argv, argv[3]);
     }
 
+    bench::takeArguments(argc, argv, kUsage, 1);
+    bench::catalogue(nullptr, {"program/ORVA.INI"}, kUsage);
     int runs = 5;
     if (argc > 1)
         runs = std::max(1, std::atoi(argv[1]));

@@ -5,6 +5,7 @@
 #include "sub_Declare.h"
 
 #include "end.h"
+#include "failures.h"
 #include "files.h"
 #include "folders.h"
 #include "twips.h"
@@ -283,8 +284,9 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
     const brimsel::ConverterRunner run = s.runConverter ? s.runConverter : runHidden;
     try {
         job.run = std::async(std::launch::async, run, m_converter, args);
-    } catch (const std::system_error &) {
+    } catch (const std::system_error &e) {
         // No thread to be had: the conversion runs when the run reaches it.
+        platform::Log_Swallowed(e.what());
         job.run = std::async(std::launch::deferred, run, m_converter, args);
     }
     return job;

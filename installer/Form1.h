@@ -123,6 +123,13 @@ public:
 
 private:
     void Install_Sequence();
+    // The disc the installer runs from: its folder's parent, or its folder
+    // at the root of a disc; with a trailing '/'.
+    std::string Disc_Root() const;
+    // Puts the chosen edition in place under the name the launch starts.
+    void Place_Edition(const std::string &from);
+    // Points the installed settings at the disc the viewer's data are on.
+    void Record_Disc();
     // Ends the program at once: a copy under way loses its partial file.
     void End_Program();
     void setupStarting();

@@ -2,7 +2,9 @@
 
 #include "Module.h"
 #include "cp1252.h"
+#include "failures.h"
 #include "files.h"
+#include "ini.h"
 #include "sub_Commun_files.h"
 #include "vbstring.h"
 
@@ -44,8 +46,9 @@ void Form1::Copy_Application()
     const std::string from = withoutTrailingSlash(platform::normalizeSeparators(s.installerFolder));
     try {
         DirWalk({}, from.empty() ? "/" : from, files);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // a listing failure ends the walk: what was listed is copied
+        platform::Log_Swallowed(e.what());
     }
     const std::size_t count = files.size();
     for (std::size_t k = 1; k <= count; ++k) {
@@ -62,21 +65,46 @@ void Form1::Copy_Application()
         c.gaugeALL.setValue(100.0 * static_cast<double>(k) / static_cast<double>(count));
     }
 
-    if (c.optORVA[1]->ticked()) {
-        try {
-            FileCopier->Copy(s.InstallFolder + "/Quarvel", s.InstallFolder + "/Quarvel VoVU");
-        } catch (const std::exception &) {
-        }
-        try {
-            FileCopier->Copy(from + "/Quarvel XP", s.InstallFolder + "/Quarvel");
-        } catch (const std::exception &) {
-        }
-    }
+    Place_Edition(from);
+    Record_Disc();
 
     c.ProgressBar1.setValue(100);
     c.gaugeALL.setValue(100);
     c.Timer1.setEnabled(false);
     FileCopier.reset();
+}
+
+void Form1::Place_Edition(const std::string &from)
+{
+    // The standard edition goes by "Quarvel VoVU" in a folder that holds both
+    // editions (an installed one), else by "Quarvel" (the disc's).
+    const std::string installed = s.InstallFolder + "/Quarvel";
+    const std::string standard = sub_Commun::File_Exists(from + "/Quarvel VoVU") ? from + "/Quarvel VoVU" : installed;
+    // A copy that fails leaves the edition as the copy of the tree left it.
+    const auto copy = [this](const std::string &source, const std::string &destination) {
+        platform::Ignore([&] { FileCopier->Copy(source, destination); });
+    };
+    if (c.optORVA[1]->ticked()) {
+        copy(standard, s.InstallFolder + "/Quarvel VoVU");
+        copy(from + "/Quarvel XP", installed);
+    } else if (standard != installed) {
+        copy(standard, installed);
+    }
+}
+
+void Form1::Record_Disc()
+{
+    const std::string settings = s.InstallFolder + "/ORVA.INI";
+    const std::optional<fs::path> file = platform::resolveCaseBlind(platform::pathFromText(settings));
+    std::string disc = withoutTrailingSlash(Disc_Root());
+    if (disc.empty())
+        disc = "/";
+    const std::string data = platform::normalizeSeparators(Module::Read_Ini_File("System", "HtmlDir", settings));
+    // Only a disc that holds the catalogue named by the settings is recorded.
+    if (!file || !sub_Commun::File_Exists(disc + "/" + data + "/ORVA_ALL.MDB"))
+        return;
+    if (!platform::writeProfileString(*file, "System", "CDPath", disc))
+        CopyFailures.push_back(settings + " : [System] CDPath");
 }
 
 void Form1::DirWalk(const std::string &sPattern, const std::string &CurrDir, std::vector<std::string> &sFound)

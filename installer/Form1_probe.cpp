@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "Module.h"
 #include "end.h"
+#include "failures.h"
 #include "sub_Commun_text.h"
 #include "vbnum.h"
 
@@ -124,8 +125,9 @@ void Form1::Check_Configuration()
         if (!disc.empty()) {
             try {
                 DiscVersion = get_ORVAver(disc);
-            } catch (const platform::VbError &) {
+            } catch (const platform::VbError &e) {
                 // too many tokens: the disc's version stays as it was
+                platform::Log_Swallowed(e.what());
             }
         }
         if (Module::isNewerVersion(DiscVersion, version))
@@ -161,15 +163,20 @@ void Form1::Check_Configuration()
         c.chkORVA.setTicked(false);
 
     ImagingSetupName = imagingSetupName(Messages::LangCode);
-    std::string root = Module::Get_Parent_Folder(s.installerFolder);
-    // An installer at the root of a disc (its mount point, or "/") looks for
-    // the setups on that disc, never in the folder above it nor relative to
-    // the current folder.
-    if (root.empty() || Module::Is_Mount_Point(s.installerFolder))
-        root = s.installerFolder.empty() || s.installerFolder.back() != '/' ? s.installerFolder + "/" : s.installerFolder;
-    root += "Install/";
+    const std::string root = Disc_Root() + "Install/";
     c.txtWANG.setText(root + Messages::LangCode + "/" + ImagingSetupName);
     c.txtIE.setText(root + Messages::LangCode + "/" + "ie5/ie5setup.exe /Q");
     c.txtDAO1.setText(root + "DAO1/setup.exe /QT");
     c.txtDAO2.setText(root + "DAO2/setup.exe /Q");
+}
+
+std::string Form1::Disc_Root() const
+{
+    std::string root = Module::Get_Parent_Folder(s.installerFolder);
+    // An installer at the root of a disc (its mount point, or "/") looks on
+    // that disc, never in the folder above it nor relative to the current
+    // folder.
+    if (root.empty() || Module::Is_Mount_Point(s.installerFolder))
+        root = s.installerFolder.empty() || s.installerFolder.back() != '/' ? s.installerFolder + "/" : s.installerFolder;
+    return root;
 }

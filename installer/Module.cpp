@@ -1,13 +1,18 @@
 #include "Module.h"
 
 #include "cp1252.h"
+#include "drives.h"
 #include "files.h"
 #include "ini.h"
 #include "process.h"
+#include "sub_Commun_files.h"
 #include "sub_Commun_text.h"
 #include "vbstring.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -38,25 +43,70 @@ std::string Get_Parent_Folder(const std::string &path)
     return at > 0 ? folder.substr(0, static_cast<std::size_t>(at)) : std::string();
 }
 
-std::string Get_Program_Path(const std::string &commandLine)
+namespace {
+
+// Where the last path component of the text's first end characters begins.
+std::size_t lastComponent(const std::string &text, std::size_t end)
 {
-    // The extension's dot is the first one that no separator follows before
-    // the next blank: dots of folder names ("ORVA_3.0/", "first.last/") are
-    // passed over.
-    for (std::size_t dot = commandLine.find('.'); dot != std::string::npos; dot = commandLine.find('.', dot + 1)) {
-        const std::size_t blank = commandLine.find(' ', dot);
-        const std::string component = commandLine.substr(dot, blank == std::string::npos ? blank : blank - dot);
-        if (component.find_first_of("/\\") == std::string::npos)
-            return platform::left(commandLine, dot + 5);
-    }
-    return platform::left(commandLine, 4);
+    const std::size_t separator = end == 0 ? std::string::npos : text.find_last_of("/\\", end - 1);
+    return separator == std::string::npos ? 0 : separator + 1;
 }
 
-bool Is_Mount_Point(const std::string &folder)
+// True when that last component holds a dot.
+bool hasExtension(const std::string &text, std::size_t end)
 {
+    return text.find('.', lastComponent(text, end)) < end;
+}
+
+// The next blank at or after from that a separator follows.
+std::size_t nextSwitch(const std::string &text, std::size_t from)
+{
+    return std::min(text.find(" /", from), text.find(" \\", from));
+}
+
+} // namespace
+
+std::string Get_Program_Path(const std::string &commandLine)
+{
+    // The arguments begin at a blank followed by a separator (a switch such
+    // as "/Q", or an absolute path) where the path before it ends in a name
+    // with a dot, or at the end; the extension is the first dot of that name,
+    // so dots and blanks in folder names ("ORVA_3.0 beta/", "first.last/")
+    // are passed over. Where folder names leave several such blanks, the first
+    // that ends an existing file's name is taken, else the first.
+    std::vector<std::string> programs;
+    for (std::size_t at = nextSwitch(commandLine, 0);; at = nextSwitch(commandLine, at + 1)) {
+        const std::size_t arguments = std::min(at, commandLine.size());
+        if (hasExtension(commandLine, arguments)) {
+            const std::size_t blank = commandLine.find(' ', commandLine.find('.', lastComponent(commandLine, arguments)));
+            programs.push_back(blank == std::string::npos ? commandLine : commandLine.substr(0, blank + 1));
+            if (sub_Commun::File_Exists(platform::trim(programs.back())))
+                return programs.back();
+        }
+        if (at == std::string::npos)
+            break;
+    }
+    return programs.empty() ? std::string(platform::namePrefix(commandLine, 4)) : programs.front();
+}
+
+bool Is_Mount_Point(const std::string &folder, const fs::path &mountInfo)
+{
+    std::error_code ec;
+    const fs::path path = fs::canonical(platform::pathFromText(folder), ec);
+    if (ec)
+        return false;
+    std::ifstream in(mountInfo, std::ios::binary);
+    if (in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        for (const platform::MountEntry &mount : platform::parseMountInfo(text.str()))
+            if (fs::path(mount.mountPoint) == path)
+                return true;
+        return false;
+    }
+    // Without a mount table: the root of another filesystem than its parent's.
     struct stat self {};
     struct stat parent {};
-    const fs::path path = platform::pathFromText(folder);
     if (::stat(path.c_str(), &self) != 0 || ::stat((path / "..").c_str(), &parent) != 0)
         return false;
     return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;

@@ -3,6 +3,7 @@
 #include "Controls.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,19 @@ std::string Read_Ini_File(const std::string &section, const std::string &key, co
 // separator ("/cd/GO" and "/cd/GO/" give "/cd/"); empty without a separator.
 std::string Get_Parent_Folder(const std::string &path);
 
-// The program part of a command line: the text up to the dot of the program's
-// extension and the four characters after it (the extension and, before
-// arguments, the blank after it); the first four characters of a text without
-// such a dot. The dot is the first one in the last component of the path, so
-// a dot in a folder name does not cut the path.
+// The program part of a command line: the text up to the extension of the
+// program's last path component, with the blank after it when arguments
+// follow; the first four characters of a text whose last component has no
+// dot. The arguments begin at the first blank followed by a separator ("/Q",
+// "/tmp/x"), so the folders may hold dots and blanks ("/media/ORVA 3.0/first.last/
+// Install/DAO1/setup.exe /QT" gives ".../setup.exe ").
 std::string Get_Program_Path(const std::string &commandLine);
 
-// True when folder is the root of a mounted filesystem (a disc's mount
-// point, or "/").
-bool Is_Mount_Point(const std::string &folder);
+// True when folder is the root of a mount (a disc's mount point, a folder
+// bound onto another, or "/"), as the mount table names it; the device test
+// when the table cannot be read.
+bool Is_Mount_Point(const std::string &folder,
+                    const std::filesystem::path &mountInfo = "/proc/self/mountinfo");
 
 // A command line as a program and its arguments: the trimmed program part,
 // then the rest cut at blanks.

@@ -319,11 +319,48 @@ const Database::Impl::QueryText &Database::Impl::queryText(std::string_view sql)
 {
     auto found = queryTexts.find(sql);
     if (found == queryTexts.end()) {
-        std::string ordered = platform::inStoredOrder(sql);
+        std::string ordered =
+            platform::inStoredOrder(sql, [this](const StoredOrderTable &table) { return storedOrderTerms(table); });
         const bool like = mentionsLike(ordered);
         found = queryTexts.emplace(std::string(sql), QueryText{std::move(ordered), like}).first;
     }
     return found->second;
+}
+
+std::string Database::Impl::storedOrderTerms(const StoredOrderTable &table)
+{
+    std::string name = table.table;
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && unquoteIdentifier(name) == name)
+        name = name.substr(dot + 1);
+    const std::string utf8 = cp1252ToUtf8(unquoteIdentifier(name));
+    // The rows of a query of the table, bound to its name.
+    const auto rows = [&](const char *sql, const std::function<void(sqlite3_stmt *)> &onRow) {
+        sqlite3_stmt *raw = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
+            return;
+        StmtPtr stmt(raw);
+        sqlite3_bind_text(raw, 1, utf8.c_str(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(raw) == SQLITE_ROW)
+            onRow(raw);
+    };
+    bool withoutRowid = false;
+    rows("SELECT wr FROM pragma_table_list(?1)",
+         [&](sqlite3_stmt *stmt) { withoutRowid = sqlite3_column_int(stmt, 0) != 0; });
+    if (!withoutRowid)
+        return "rowid";
+    // Stored in its key's order: the key's columns, collations and directions.
+    std::string terms;
+    rows("SELECT x.name, x.coll, x.desc FROM pragma_index_list(?1) AS l, pragma_index_xinfo(l.name) AS x "
+         "WHERE l.origin = 'pk' AND x.key = 1 ORDER BY x.seqno",
+         [&](sqlite3_stmt *stmt) {
+             const auto text = [&](int i) {
+                 const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+                 return value ? utf8ToCp1252(value) : std::string();
+             };
+             terms += (terms.empty() ? "" : ", ") + table.qualifier + "." + quoteIdentifier(text(0)) + " COLLATE " +
+                      quoteIdentifier(text(1)) + (sqlite3_column_int(stmt, 2) ? " DESC" : "");
+         });
+    return terms.empty() ? "rowid" : terms;
 }
 
 void Database::Impl::release(std::string_view sql, StmtPtr stmt)

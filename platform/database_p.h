@@ -24,9 +24,25 @@ bool likeUtf8(std::string_view pattern, std::string_view text);
 int collateNoCase(void *, int na, const void *a, int nb, const void *b);
 } // namespace dbtext
 
-// sql with "ORDER BY rowid" added when it is a query of one table that asks
-// for no order, groups and limits nothing; otherwise sql unchanged.
-std::string inStoredOrder(std::string_view sql);
+// The one table of a query as its text names it after FROM, and the name
+// that qualifies its columns there (its alias, else the same text).
+struct StoredOrderTable {
+    std::string table;
+    std::string qualifier;
+};
+// The ORDER BY terms that give the table's stored order; empty: none known.
+using StoredOrderTerms = std::function<std::string(const StoredOrderTable &)>;
+
+// sql with an ORDER BY of the stored order added when it is a query of one
+// table that asks for no order, groups and limits nothing; otherwise sql
+// unchanged. The terms come from terms, "rowid" without it.
+std::string inStoredOrder(std::string_view sql, const StoredOrderTerms &terms = {});
+
+// name in double quotes, a double quote in it doubled.
+std::string quoteIdentifier(std::string_view name);
+// The name a query's text writes as name: without its quotes or brackets
+// (a doubled quote in it read once); a bare word as it stands.
+std::string unquoteIdentifier(std::string_view name);
 
 // A file's path for a message: 'path'.
 std::string quotedPath(const std::filesystem::path &path);
@@ -101,6 +117,10 @@ struct Database::Impl {
     void release(std::string_view sql, StmtPtr stmt);
     // sql as the connection runs it, from the cache.
     const QueryText &queryText(std::string_view sql);
+    // The ORDER BY terms of the table's stored order: its primary key's for a
+    // table without rowid (stored in the key's order), its rowid for any
+    // other (a view, or a table not made yet, included).
+    std::string storedOrderTerms(const StoredOrderTable &table);
     // Steps stmt; true for a row, false when done; throws DbError.
     bool step(sqlite3_stmt *stmt);
     // The column names of stmt, prepared from sql, without its first column

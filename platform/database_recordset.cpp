@@ -349,7 +349,7 @@ public:
             const auto &v = m_edit[static_cast<std::size_t>(i)];
             if (!v)
                 continue;
-            std::string quoted = "\"" + m_origin->names[static_cast<std::size_t>(i)] + "\"";
+            std::string quoted = quoteIdentifier(m_origin->names[static_cast<std::size_t>(i)]);
             if (!columns.empty()) {
                 columns += ", ";
                 marks += ", ";
@@ -358,7 +358,7 @@ public:
             marks += "?";
             params.push_back(*v);
         }
-        std::string table = "\"" + m_origin->table + "\"";
+        std::string table = quoteIdentifier(m_origin->table);
         if (m_adding) {
             sql = columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
                                   : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
@@ -429,8 +429,8 @@ private:
     {
         std::string cols;
         for (const auto &name : m_origin->names)
-            cols += (cols.empty() ? "\"" : ", \"") + name + "\"";
-        std::string sql = "SELECT " + cols + " FROM \"" + m_origin->table + "\" WHERE rowid = ?";
+            cols += (cols.empty() ? "" : ", ") + quoteIdentifier(name);
+        std::string sql = "SELECT " + cols + " FROM " + quoteIdentifier(m_origin->table) + " WHERE rowid = ?";
         StmtPtr stmt = m_impl->prepare(sql, {DbValue(rowid)});
         if (m_impl->step(stmt.get())) {
             for (int i = 0; i < m_width; ++i)

@@ -20,11 +20,12 @@ struct Subsystem {
 
 // Debug messages are off unless the logging rules enable them.
 struct Categories {
-    Subsystem subsystems[11] = {
+    Subsystem subsystems[12] = {
         {"platform/", QLoggingCategory("orva.ignored.platform", QtWarningMsg)},
         {"viewer/common/", QLoggingCategory("orva.ignored.common", QtWarningMsg)},
         {"viewer/pages/", QLoggingCategory("orva.ignored.pages", QtWarningMsg)},
         {"viewer/mainwin/", QLoggingCategory("orva.ignored.mainwin", QtWarningMsg)},
+        {"viewer/forward/", QLoggingCategory("orva.ignored.forward", QtWarningMsg)},
         {"viewer/pagewin/", QLoggingCategory("orva.ignored.pagewin", QtWarningMsg)},
         {"viewer/pagewin_imaging/", QLoggingCategory("orva.ignored.imaging", QtWarningMsg)},
         {"viewer/search/", QLoggingCategory("orva.ignored.search", QtWarningMsg)},

@@ -27,8 +27,9 @@ private:
     std::int32_t m_number;
 };
 
-// Logs one swallowed failure.
-void Log_Swallowed(std::string_view message, const std::source_location &where);
+// Logs one swallowed failure, at the place of the call unless told another:
+// a catch block that goes on with a default calls it with the failure's text.
+void Log_Swallowed(std::string_view message, const std::source_location &where = std::source_location::current());
 
 // The name of the category a failure swallowed in that source file goes to.
 const char *Swallowed_Category(std::string_view file);

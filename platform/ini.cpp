@@ -176,14 +176,16 @@ bool writeProfileString(const fs::path &file, std::string_view section, std::str
     mode_t mode = S_IRUSR | S_IWUSR;
     std::vector<std::string> lines;
     if (fs::exists(target, ec)) {
-        target = fs::canonical(target, ec);
+        // A link is read through but replaced by the new file, never written
+        // through: the file it names stays as it is.
         struct stat st {};
-        const auto text = ec ? std::nullopt : readAll(target);
+        const auto text = readAll(target);
         // Never replace a file that could not be read, nor one that is read-only.
         if (!text || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 ||
             access(target.c_str(), W_OK) != 0)
             return false;
-        mode = st.st_mode & 07777;
+        if (!fs::is_symlink(fs::symlink_status(target, ec)))
+            mode = st.st_mode & 07777;
         lines = splitLines(*text);
     }
     const std::string_view s = trim(section), k = trim(key);

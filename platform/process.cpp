@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include "cp1252.h"
+#include "failures.h"
 
 #include <cerrno>
 #include <csignal>
@@ -173,8 +174,9 @@ bool startDetached(const fs::path &program, const std::vector<std::string> &args
             int status = 0;
             reap(child, status);
         }).detach();
-    } catch (const std::system_error &) {
+    } catch (const std::system_error &e) {
         // Without a thread the child stays a zombie until we end; it still runs.
+        platform::Log_Swallowed(e.what());
     }
     return true;
 }

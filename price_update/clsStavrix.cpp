@@ -3,11 +3,13 @@
 #include "Sub_Bdd.h"
 #include "sub_Commun_text.h"
 
+#include "failures.h"
 #include "files.h"
 #include "vbnum.h"
 #include "vbstring.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -215,14 +217,17 @@ void clsStavrix::Keep_Done(std::int64_t pos) noexcept
     try {
         if (!m_db || !m_db->isOpen() || !m_db->inTransaction())
             return;
+        assert(pos >= 1 && (pos - 1) % kRecordSize == 0);
         Save_Sys("OFFSET = ?", {pos});
         m_db->execute("COMMIT");
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
     }
     try {
         if (m_db->isOpen() && m_db->inTransaction())
             m_db->execute("ROLLBACK");
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
     }
 }
 
@@ -261,6 +266,7 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
 
         int counter = 0;
         int inBatch = 0;
+        assert(BatchRecords >= 1);
         std::string record(kRecordSize, ' ');
         for (;;) {
             record.assign(kRecordSize, ' ');
@@ -282,7 +288,9 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
             pos += kRecordSize;
 
             if (++inBatch >= BatchRecords) {
-                // The position goes only into the transaction of the records it follows.
+                // The position goes only into the transaction of the records it
+                // follows, and starts a record: Start_Position refuses any other.
+                assert((pos - 1) % kRecordSize == 0);
                 Save_Sys("OFFSET = ?", {pos});
                 m_db->execute("COMMIT");
                 m_db->execute("BEGIN IMMEDIATE");

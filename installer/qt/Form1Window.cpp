@@ -174,6 +174,8 @@ Form1Window::Form1Window(std::string installerFolder, std::string installFolder)
       m_probe(std::make_unique<LinuxProbe>(platform::pathFromText(installFolder))),
       m_form2(std::make_unique<Form2Dialog>(this))
 {
+    // Qt's own texts (the boxes' buttons) follow the installer's language.
+    platform::followQtLanguage([] { return Messages::LangCode; });
     setWindowTitle(QString::fromLatin1(Form1::Caption));
     setFixedSize(platform::twipsRect(0, 0, 7635, 4530).size());
     Widgets &w = *m_w;
@@ -223,7 +225,6 @@ int Run_Installer(int argc, char **argv)
     QApplication app(argc, argv);
     platform::QtMessageBox messageBox;
     platform::setMessageBox(&messageBox);
-    platform::followQtLanguage([] { return Messages::LangCode; });
     Form1Window window(platform::textFromPath(platform::programDir()), platform::textFromPath(platform::installDir()));
     window.form().Form_Load();
     window.show();

@@ -1,4 +1,5 @@
 #include "Messages.h"
+#include "Module.h"
 #include "env_support.h"
 #include "files.h"
 #include "fake_end.h"
@@ -152,6 +153,47 @@ TEST_F(InstallFixture, StandardEditionKeepsTheDiscsViewer)
     w->form.Copy_Application();
     EXPECT_EQ(readFile(install / "Quarvel"), readFile(go / "Quarvel"));
     EXPECT_FALSE(fs::exists(install / "Quarvel VoVU"));
+}
+
+// An installer folder that holds both editions under their installed names
+// (an installed or program folder): each choice installs its own edition.
+TEST_F(InstallFixture, EachEditionFromAFolderHoldingBoth)
+{
+    testsupport::writeFile(go / "Quarvel", "xp, as installed");
+    testsupport::writeFile(go / "Quarvel XP", "xp");
+    testsupport::writeFile(go / "Quarvel VoVU", "standard");
+    for (const bool xp : {false, true}) {
+        SCOPED_TRACE(xp ? "XP" : "standard");
+        fs::remove_all(install);
+        w->probe.os = xp ? osRecord(2, 5, 1, 2600) : osRecord(2, 5, 0, 2195);
+        w->start();
+        ASSERT_EQ(w->optORVA1.isTicked, xp);
+        w->form.Copy_Application();
+        EXPECT_EQ(readFile(install / "Quarvel"), xp ? "xp" : "standard");
+        EXPECT_EQ(readFile(install / "Quarvel VoVU"), "standard");
+        EXPECT_EQ(readFile(install / "Quarvel XP"), "xp");
+    }
+}
+
+// The installed settings name the disc the viewer's data were installed
+// from, every other line kept; a disc without them changes nothing.
+TEST_F(InstallFixture, TheInstalledSettingsNameTheDiscOfTheData)
+{
+    const std::string shipped = readFile(go / "ORVA.INI");
+    ASSERT_NE(shipped.find("CDPath="), std::string::npos);
+    w->start();
+    w->form.Copy_Application();
+    EXPECT_EQ(readFile(install / "ORVA.INI"), shipped);
+
+    testsupport::writeFile(disc / "DATA/orva_all.mdb", "catalogue");
+    w->form.Copy_Application();
+    EXPECT_TRUE(w->form.CopyFailures.empty());
+    const std::string installed = platform::textFromPath(install / "ORVA.INI");
+    EXPECT_EQ(Module::Read_Ini_File("System", "CDPath", installed), platform::textFromPath(disc));
+    for (const char *key : {"Version", "VerifCD", "HtmlDir", "HtmlDir_Local", "Lang"})
+        EXPECT_EQ(Module::Read_Ini_File("System", key, installed),
+                  Module::Read_Ini_File("System", key, platform::textFromPath(go / "ORVA.INI"))) << key;
+    EXPECT_EQ(readFile(go / "ORVA.INI"), shipped);
 }
 
 TEST_F(InstallFixture, NamesWithLettersOutsideCp1252AreCopied)

@@ -1,5 +1,6 @@
 #include "webengine_browser.h"
 
+#include "browser_log.h"
 #include "cp1252.h"
 #include "files.h"
 #include "qt_language.h"
@@ -34,7 +35,7 @@
 
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcBrowser, "orva.browser", QtWarningMsg)
+static const QLoggingCategory &lcBrowser() { return platform::browserLog(); }
 
 namespace platform {
 
@@ -460,7 +461,7 @@ void WebEngineBrowser::awaitRefusalEnd()
     // never comes costs this much once.
     constexpr int kRefusalEndMs = 1000;
     if (m_refused && !waitFor([this] { return !m_refused; }, kRefusalEndMs))
-        qCDebug(lcBrowser) << "no end reported for the refused" << toQString(*m_refused);
+        qCWarning(lcBrowser) << "no end reported for the refused" << toQString(*m_refused);
     m_refused.reset();
 }
 
@@ -473,7 +474,7 @@ void WebEngineBrowser::endLoadUnderWay()
     // received, which the engine finishes first.
     m_page->triggerAction(QWebEnginePage::Stop);
     if (!waitFor([this] { return !m_loadInFlight; }, m_scriptTimeout))
-        qCDebug(lcBrowser) << "no end reported for the load under way";
+        qCWarning(lcBrowser) << "no end reported for the load under way";
     // A Back under way ends here too, short of its entry.
     m_backPending = 0;
 }

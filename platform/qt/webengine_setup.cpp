@@ -1,6 +1,8 @@
 #include "webengine_setup.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
+#include <QString>
 #include <QWebEngineUrlScheme>
 
 #include <cstdlib>
@@ -49,6 +51,11 @@ void prepareWebEngine(const WebEngineOptions &options)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     if (options.disableGpu)
         appendChromiumFlag("--disable-gpu");
+    // The engine reports its start (its drawing and switches, some twenty
+    // lines) at info level on every start, which reads as an error: shown only
+    // when asked, as QT_LOGGING_RULES="qt.webenginecontext.info=true" does,
+    // since the environment's rules come after these.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
 
 } // namespace platform

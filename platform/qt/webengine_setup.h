@@ -1,8 +1,9 @@
 #pragma once
 
 // Start-up of the browser engine. prepareWebEngine() must run before the
-// application object exists: it registers the command-link schemes and sets
-// the engine's environment.
+// application object exists: it registers the command-link schemes, sets
+// the engine's environment and keeps the engine's start-up report quiet
+// unless the logging rules ask for it (qt.webenginecontext.info).
 namespace platform {
 
 struct WebEngineOptions {

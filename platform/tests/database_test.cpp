@@ -296,6 +296,26 @@ TEST(DatabaseFile, DynasetShowsAddedRowsAsStored)
     EXPECT_EQ(db->openRecordset("SELECT T FROM W WHERE N = 7")->field(0), DbValue("e"));
 }
 
+// Names holding a double quote, as a catalogue author may give them.
+TEST(DatabaseFile, DynasetOfATableWhoseNamesHoldQuotes)
+{
+    auto path = makeDb("DynasetQuotes", {"CREATE TABLE \"W\"\"1\" (N INTEGER, \"T\"\"x\" TEXT)",
+                                         "INSERT INTO \"W\"\"1\" VALUES (1, 'a')"});
+    auto db = Database::open(path, OpenMode::SharedWritable);
+    auto rs = db->openRecordset("SELECT * FROM \"W\"\"1\"", {}, RecordsetType::Dynaset);
+    rs->edit();
+    rs->setField("T\"x", "b");
+    rs->update();
+    rs->addNew();
+    rs->setField("N", DbValue(2));
+    rs->setField("T\"x", "c");
+    rs->update();
+    rs->moveLast();
+    EXPECT_EQ(rs->field("T\"x"), DbValue("c"));
+    rs->close();
+    EXPECT_EQ(texts(*db->openRecordset("SELECT * FROM [W\"1]"), "T\"x"), (std::vector<std::string>{"b", "c"}));
+}
+
 TEST(DatabaseFile, CopyTakesTheWholeDatabaseAndReplacesTheTarget)
 {
     auto from = makeDb("CopyFrom", {"CREATE TABLE T_PRPX (NUMPR TEXT, PX_HT REAL)", "INSERT INTO T_PRPX VALUES ('P', 1.5)"});
@@ -385,6 +405,51 @@ TEST(DatabaseOrder, RowsWithoutOrderComeInStoredOrderWhateverIndexServes)
     // Queries of several tables or groups are left to the engine.
     EXPECT_EQ(db->openRecordset("SELECT COUNT(*) FROM S, S AS T")->field(0), DbValue(16));
     EXPECT_EQ(texts(*db->openRecordset("SELECT K FROM S GROUP BY K"), "K"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// A table without rowid is stored in its key's order: rows asked for in no
+// order come in that order, whatever index serves the query.
+TEST(DatabaseOrder, TableWithoutRowidGivesItsKeyOrder)
+{
+    auto path = makeDb("KeyOrder", {"CREATE TABLE \"K\"\"T\" (G TEXT COLLATE LATIN1_NOCASE, N INTEGER, V TEXT,"
+                                    " PRIMARY KEY (G, N DESC)) WITHOUT ROWID",
+                                    "CREATE INDEX KT_V ON \"K\"\"T\" (V)", "INSERT INTO \"K\"\"T\" VALUES ('b', 1, 'w')",
+                                    "INSERT INTO \"K\"\"T\" VALUES ('A', 1, 'x')", "INSERT INTO \"K\"\"T\" VALUES ('a', 2, 'z')",
+                                    "INSERT INTO \"K\"\"T\" VALUES ('B', 3, 'y')"});
+    auto db = Database::open(path, OpenMode::ExclusiveReadOnly);
+    struct Case {
+        const char *name;
+        const char *sql;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"WholeTable", "SELECT V FROM \"K\"\"T\"", {"z", "x", "y", "w"}},
+        {"OverAnotherIndex", "SELECT V FROM [K\"T] WHERE V >= 'w';", {"z", "x", "y", "w"}},
+        {"Alias", "SELECT k.V FROM \"K\"\"T\" AS k WHERE k.V > 'w'", {"z", "x", "y"}},
+        {"BareAlias", "SELECT k.V FROM \"K\"\"T\" k", {"z", "x", "y", "w"}},
+        {"OutputNamedLikeTheKey", "SELECT V AS G, V FROM main.\"K\"\"T\" WHERE N > 0", {"z", "x", "y", "w"}},
+        {"OwnOrderKept", "SELECT V FROM \"K\"\"T\" ORDER BY V", {"w", "x", "y", "z"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto type : {RecordsetType::Snapshot, RecordsetType::ForwardOnly})
+            EXPECT_EQ(texts(*db->openRecordset(c.sql, {}, type), "V"), c.expected);
+    }
+    EXPECT_EQ(db->openRecordset("SELECT COUNT(*) FROM \"K\"\"T\" WHERE G = 'a'")->field(0), DbValue(2));
+}
+
+// A query asked before its table exists keeps to the stored order once the
+// table is made.
+TEST(DatabaseOrder, StoredOrderOfATableMadeAfterItsFirstQuery)
+{
+    auto path = makeDb("OrderLater", {});
+    auto db = Database::open(path, OpenMode::SharedWritable);
+    const char *query = "SELECT K FROM L WHERE K >= 'a'";
+    EXPECT_NE(errorNumber([&] { db->openRecordset(query); }), 0);
+    for (const char *sql : {"CREATE TABLE L (K TEXT)", "CREATE INDEX L_K ON L (K)", "INSERT INTO L VALUES ('c')",
+                            "INSERT INTO L VALUES ('a')", "INSERT INTO L VALUES ('b')"})
+        db->execute(sql);
+    EXPECT_EQ(texts(*db->openRecordset(query), "K"), (std::vector<std::string>{"c", "a", "b"}));
 }
 
 TEST(DatabaseText, TrailingBlanksNeverDecide)

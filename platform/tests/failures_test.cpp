@@ -1,7 +1,6 @@
 #include "failures.h"
 
-#include <QLoggingCategory>
-#include <QString>
+#include "log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,36 +9,6 @@
 #include <vector>
 
 namespace {
-
-struct Logged {
-    std::string category;
-    std::string message;
-};
-
-std::vector<Logged> logged;
-
-void Capture(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    logged.push_back({context.category ? context.category : "", message.toStdString()});
-}
-
-// Captures what is logged while it lives, under the given logging rules.
-class LogCapture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        logged.clear();
-        m_previous = qInstallMessageHandler(Capture);
-    }
-    void TearDown() override
-    {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
 
 TEST(Swallowed, CategoryIsTheSubsystemOfTheLastSourceFolder)
 {
@@ -52,6 +21,7 @@ TEST(Swallowed, CategoryIsTheSubsystemOfTheLastSourceFolder)
         {"viewer/pagewin/frmPage.cpp", "orva.ignored.pagewin"},
         {"../viewer/pagewin_imaging/ImagingPane.cpp", "orva.ignored.imaging"},
         {"/home/platform/viewer/mainwin/qt/frmMainWindow.cpp", "orva.ignored.mainwin"},
+        {"/src/viewer/forward/clsForward.cpp", "orva.ignored.forward"},
         {"/src/platform/qt/widgets/qt_ui.cpp", "orva.ignored.platform"},
         {"/src/price_update/clsStavrix.cpp", "orva.ignored.price"},
         {"/src/myplatform/a.cpp", "orva.ignored"},
@@ -61,30 +31,34 @@ TEST(Swallowed, CategoryIsTheSubsystemOfTheLastSourceFolder)
         EXPECT_STREQ(platform::Swallowed_Category(row.file), row.category) << row.file;
 }
 
-TEST_F(LogCapture, SwallowedFailuresAreSilentByDefault)
+TEST(Swallowed, SilentByDefault)
 {
+    testsupport::LogCapture log;
     platform::Ignore([] { throw std::runtime_error("lost"); });
     platform::Guarded([] { throw std::runtime_error("lost"); });
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(log.messages().empty());
 }
 
-TEST_F(LogCapture, LoggingRulesShowTheMessageAndItsPlace)
+TEST(Swallowed, LoggingRulesShowTheMessageAndItsPlace)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("orva.ignored*.debug=true"));
+    testsupport::LogCapture log("orva.ignored*.debug=true");
     const int ignoreLine = __LINE__ + 1;
     platform::Ignore([] { throw std::runtime_error("caf\xE9 closed"); });
     const int guardedLine = __LINE__ + 1;
     platform::Guarded([] { throw std::runtime_error("no page"); });
     platform::Ignore([] {});
+    const int loggedLine = __LINE__ + 1;
+    platform::Log_Swallowed("kept default");
 
-    ASSERT_EQ(logged.size(), 2u);
+    const std::vector<testsupport::LogCapture::Message> logged = log.messages();
+    ASSERT_EQ(logged.size(), 3u);
     const struct {
         int line;
         const char *message;
-    } expected[] = {{ignoreLine, "caf\u00E9 closed"}, {guardedLine, "no page"}};
+    } expected[] = {{ignoreLine, "caf\u00E9 closed"}, {guardedLine, "no page"}, {loggedLine, "kept default"}};
     for (std::size_t i = 0; i < logged.size(); ++i) {
         EXPECT_EQ(logged[i].category, "orva.ignored.platform");
-        const std::string &text = logged[i].message;
+        const std::string &text = logged[i].text;
         EXPECT_NE(text.find("failures_test.cpp:" + std::to_string(expected[i].line)), std::string::npos) << text;
         EXPECT_NE(text.find(expected[i].message), std::string::npos) << text;
     }

@@ -206,3 +206,23 @@ TEST_F(WriteIni, KeepsTheFileMode)
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
+
+// A settings file that is a link to a file elsewhere is read through it, but
+// the write replaces the link: the file it names keeps its content and mode.
+TEST_F(WriteIni, ReplacesALinkInsteadOfWritingThroughIt)
+{
+    const fs::path outside = testsupport::freshDir("WriteIniOutside") / "other.ini";
+    fs::rename(file, outside);
+    ASSERT_EQ(chmod(outside.c_str(), 0640), 0);
+    fs::create_symlink(outside, file);
+    ASSERT_TRUE(writeProfileString(file, "System", "Lang", "DE"));
+    EXPECT_EQ(testsupport::readFile(outside), sample);
+    struct stat st {};
+    ASSERT_EQ(stat(outside.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(readProfileString(file, "System", "Lang"), "DE");
+    EXPECT_EQ(readProfileString(file, "Impression", "TailleX"), "472");
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}

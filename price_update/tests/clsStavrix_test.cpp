@@ -10,6 +10,7 @@
 #include "files.h"
 #include "folders.h"
 #include "jet.h"
+#include "log_capture.h"
 #include "sub_Declare.h"
 #include "vbstring.h"
 
@@ -107,7 +108,7 @@ protected:
 
 TEST_F(ImportTest, SamplePriceFileLoadsEveryNumberedRecord)
 {
-    const fs::path program = testsupport::stageDir() / "program";
+    const fs::path program = testsupport::pristineProgramDir();
     fs::copy_file(program / "ORVA_WORK.MDB", db, fs::copy_options::overwrite_existing);
     const auto found = platform::findFiles(program / "tarv*.*");
     ASSERT_FALSE(found.empty());
@@ -313,6 +314,26 @@ TEST_F(ImportTest, FailureMidwayKeepsWhatWasDoneAcrossBatches)
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(prices(db).size(), static_cast<std::size_t>(failing + 10));
     EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+}
+
+TEST_F(ImportTest, ResumePointThatCannotBeKeptShowsInTheIgnoredLog)
+{
+    // A record refused, then the position after the records done refused too:
+    // the batch is rolled back and the next run starts where the last one did.
+    batch = 64;
+    testsupport::writeFile(file, records(100));
+    exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON T_PRPX WHEN NEW.NUMPR = '" + partOf(80) +
+                 "' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    exec(db, "CREATE TRIGGER keep BEFORE UPDATE OF OFFSET ON T_SYS WHEN NEW.OFFSET > 64 * 52 + 1 "
+             "BEGIN SELECT RAISE(ABORT, 'position refused'); END");
+    testsupport::LogCapture log("orva.ignored*.debug=true");
+    EXPECT_NE(run(), 0);
+    EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(std::int64_t{64} * 52 + 1));
+    EXPECT_EQ(prices(db).size(), 64u);
+    const std::vector<std::string> logged = log.texts("orva.ignored.price");
+    ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+    EXPECT_NE(logged[0].find("clsStavrix.cpp:"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("position refused"), std::string::npos) << logged[0];
 }
 
 // A file system that refuses one write as full (the n-th once armed) and then

@@ -30,8 +30,8 @@ inline std::filesystem::path stagePageState(const std::string &name)
     fs::create_directories(root / "windir");
     setenv("ORVA_WINDIR", (root / "windir").c_str(), 1);
     platform::setProgramDir(program);
-    fs::copy_file(stage / "program" / "infobulles.ini", program / "infobulles.ini");
-    fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
+    fs::copy_file(testsupport::pristineProgramDir() / "infobulles.ini", program / "infobulles.ini");
+    fs::copy_file(testsupport::pristineProgramDir() / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
     auto &d = sub_Declare;
     d.IniName = "ORVA.INI";
     d.HtmlDir = platform::textFromPath(data);

@@ -29,6 +29,17 @@ fs::path stageDir()
     return fromEnv("ORVA_STAGE_DIR", fs::current_path() / "stage");
 }
 
+std::string stageMissing()
+{
+    return "no staged sample disc in " + stageDir().string() +
+           "; stage it with: bash scripts/stage " + shellWord(fromEnv("ORVA_BINARY_DIR", "build"));
+}
+
+fs::path pristineProgramDir(const fs::path &stage)
+{
+    return stage / "pristine" / "program";
+}
+
 fs::path jetStageDir()
 {
     return stageDir() / "jet";
@@ -79,7 +90,14 @@ template <typename Pick> void copyTree(const fs::path &from, const fs::path &to,
 fs::path privateStage(const std::string &name, const fs::path &stage)
 {
     const fs::path dir = freshDir(name);
-    copyTree(stage / "program", dir / "program", executable);
+    copyTree(pristineProgramDir(stage), dir / "program", [](const fs::path &) { return false; });
+    for (const fs::directory_entry &entry : fs::directory_iterator(stage / "program")) {
+        std::error_code linked;
+        if (entry.is_regular_file() && executable(entry.path()))
+            fs::create_hard_link(entry.path(), dir / "program" / entry.path().filename(), linked);
+        if (linked)
+            fs::copy_file(entry.path(), dir / "program" / entry.path().filename());
+    }
     // The viewer locks the databases it opens exclusively, and a link would
     // share the lock with every other copy: those are copied.
     copyTree(stage / "disc", dir / "disc",

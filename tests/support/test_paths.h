@@ -16,14 +16,26 @@ std::filesystem::path stageDir();
 // A new empty folder for one test, under the system temporary folder.
 std::filesystem::path freshDir(const std::string &name);
 
+// Why a test that needs the staged sample disc cannot run, and the command
+// that stages it (scripts/stage BUILD): such a test fails, it never skips.
+std::string stageMissing();
+
 // The staged Jet form of the sample disc (its databases as Jet files) with its
 // own program folder: stageDir()/jet.
 std::filesystem::path jetStageDir();
 
+// The staged program folder as the sample disc's generator wrote it, before
+// any run of the staged programs changed it (the viewer run on the stage
+// imports the price file into its work database): STAGE/pristine/program,
+// which scripts/stage keeps beside STAGE/program. The executables are only in
+// STAGE/program. Tests copy the program folder's files from here.
+std::filesystem::path pristineProgramDir(const std::filesystem::path &stage = stageDir());
+
 // A private copy of the staged program folder and sample disc for a test that
 // runs the real start procedure, which writes to its program folder (the work
 // database, the price tool's import): NAME/program and NAME/disc, copied from
-// stage/program and stage/disc. Files that are only read (the disc, the
+// the pristine program folder with stage/program's executables, and from
+// stage/disc. Files that are only read (the disc, the
 // executables) are hard links; the rest is copied, and so are the disc's
 // databases, which the viewer holds exclusively. The Windows directory
 // (ORVA_WINDIR) and the user's cache (XDG_CACHE_HOME) become NAME/windir and

@@ -1,6 +1,7 @@
 #include "Sub_Bdd.h"
 
 #include "end.h"
+#include "failures.h"
 #include "files.h"
 #include "folders.h"
 #include "sub_Commun_exit.h"
@@ -153,7 +154,8 @@ void Keep_Scratch_Tables_In_Memory(const DbHandle &db)
         try {
             db->execute(sql);
             return true;
-        } catch (const platform::DbError &) {
+        } catch (const platform::DbError &e) {
+            platform::Log_Swallowed(e.text() + " : " + sql);
             return false;
         }
     };
@@ -168,7 +170,8 @@ void Keep_Scratch_Tables_In_Memory(const DbHandle &db)
                                         platform::RecordsetType::ForwardOnly);
             if (!rs->eof() && rs->field(0).isText())
                 sql = rs->field(0).text();
-        } catch (const platform::DbError &) {
+        } catch (const platform::DbError &e) {
+            platform::Log_Swallowed(e.text());
         }
         if (sql.size() < kCreate.size() || platform::ucase(sql.substr(0, kCreate.size())) != kCreate)
             continue; // the file's table serves
@@ -183,7 +186,8 @@ bool Is_Accepted_Version(const std::string &version)
     int last;
     try {
         last = sub_Commun::Split_Tokens(sub_Declare.Version, ",");
-    } catch (const platform::VbError &) {
+    } catch (const platform::VbError &e) {
+        platform::Log_Swallowed(e.what());
         last = sub_Commun::TokenCount - 1; // more than 100 items: the first 100 count
     }
     for (int i = 0; i <= last && i < sub_Commun::kTokenSlots; ++i) {
@@ -223,8 +227,11 @@ void Check_Db_Version(const std::string &path)
             if (e.number() == platform::dberr::kTableNotFound) {
                 warn = true;
                 warning = d.ERRMDBVERSION;
+            } else {
+                platform::Log_Swallowed(e.text());
             }
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            platform::Log_Swallowed(e.what());
         }
         db->close();
     }
@@ -251,7 +258,8 @@ platform::DbValue Aff_Field(const DbHandle &db, const std::string &table, const 
             value = rows->field(0);
         rows->close();
         return value;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what() + (" : " + table + "." + field));
         return {};
     }
 }

@@ -1,5 +1,6 @@
 #include "Sub_Bdd_records.h"
 
+#include "failures.h"
 #include "sub_Commun_text.h"
 #include "vbnum.h"
 #include "vbstring.h"
@@ -196,7 +197,8 @@ bool readText(const platform::Recordset &rows, int index, std::string &out)
         if (!rows.textInto(index, out))
             out = sub_Commun::Empty_If_Null(rows.field(index));
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
         return false;
     }
 }
@@ -216,7 +218,8 @@ Int wholeNumberAt(const platform::Recordset &rows, int index)
                                                                                                 : static_cast<Int>(n);
         }
         return wholeNumber<Int>(sub_Commun::Empty_If_Null(value));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
         return 0;
     }
 }
@@ -235,7 +238,8 @@ void Read_Page_Line(const platform::Recordset &rows, PageLine &line)
     const PagePlan *found = nullptr;
     try {
         found = &pagePlan(rows);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
         Clear_Page_Line(line);
         line.NumLigne = 0;
         return;

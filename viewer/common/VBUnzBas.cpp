@@ -3,6 +3,7 @@
 #include "sub_Declare.h"
 
 #include "cp1252.h"
+#include "failures.h"
 #include "files.h"
 #include "folders.h"
 #include "vbstring.h"
@@ -189,6 +190,69 @@ bool writeMember(zip_t *archive, zip_uint64_t index, zip_uint64_t size, const fs
 
 } // namespace
 
+namespace {
+
+// A member chosen for extraction; size empty when it is refused for its size.
+struct PlannedMember {
+    zip_uint64_t index;
+    MemberPath path;
+    std::optional<zip_uint64_t> size;
+};
+
+struct Plan {
+    std::vector<PlannedMember> members;
+    zip_uint64_t total = 0; // of the files that may be written
+    int code = UnzOk;       // of the members refused for their names
+    bool matched = false;   // a file member has the name asked for
+};
+
+// The members to extract: every one, or the first file named include; a
+// member whose name would leave the target folder is refused.
+Plan planMembers(zip_t *archive, const std::string &includeUtf8, zip_uint64_t allowance, const fs::path &archivePath)
+{
+    Plan plan;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && !plan.matched; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char *stored = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+        if (!stored)
+            continue;
+        auto member = splitMember(stored);
+        if (!member) {
+            plan.code = std::max(plan.code, static_cast<int>(UnzWarning));
+            continue;
+        }
+        if (!includeUtf8.empty() && !platform::sameNameIgnoringCase(member->name, includeUtf8))
+            continue;
+        std::optional<zip_uint64_t> size;
+        if (!member->name.empty()) {
+            size = memberSize(archive, index, allowance, archivePath, stored);
+            plan.total += size.value_or(0);
+            plan.matched = !includeUtf8.empty();
+        }
+        plan.members.push_back({index, std::move(*member), size});
+    }
+    return plan;
+}
+
+// True when the members together stay within allowance and the target's file
+// system has room for them; otherwise the reason goes to the error stream.
+bool wholeArchiveFits(const Plan &plan, zip_uint64_t allowance, const fs::path &archivePath, const fs::path &root)
+{
+    struct statvfs fsInfo;
+    const bool room =
+        statvfs(root.c_str(), &fsInfo) != 0 || zip_uint64_t(fsInfo.f_bavail) * fsInfo.f_frsize > plan.total;
+    if (plan.total <= allowance && room)
+        return true;
+    std::fprintf(stderr, "%s: refused: its members hold %llu bytes, %s\n", archivePath.c_str(),
+                 static_cast<unsigned long long>(plan.total),
+                 room ? ("more than the " + std::to_string(allowance) + " bytes allowed for this archive").c_str()
+                      : "more than the target's file system has room for");
+    return false;
+}
+
+} // namespace
+
 int Unzip_Files(const fs::path &archive, const fs::path &target, bool keepFolders, const std::string &include,
                 fs::path *written)
 {
@@ -209,43 +273,29 @@ int Unzip_Files(const fs::path &archive, const fs::path &target, bool keepFolder
     const std::uintmax_t archiveSize = fs::file_size(*archivePath, ec);
     const zip_uint64_t allowance = memberAllowance(ec ? 0 : archiveSize);
     const std::string includeUtf8 = platform::nameFromCp1252(include);
-    int code = UnzOk;
-    bool matched = false;
-    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        const char *stored = zip_get_name(zip.get(), index, ZIP_FL_ENC_GUESS);
-        if (!stored)
-            continue;
-        const auto member = splitMember(stored);
-        if (!member) {
-            code = std::max(code, static_cast<int>(UnzWarning));
-            continue;
-        }
-        if (!include.empty() && !platform::sameNameIgnoringCase(member->name, includeUtf8))
-            continue;
-        if (member->name.empty()) {
-            if (keepFolders && !makeFolders(root, member->folders))
+    const Plan plan = planMembers(zip.get(), includeUtf8, allowance, *archivePath);
+    if (!include.empty() && !plan.matched)
+        return UnzNoMatch;
+    if (!wholeArchiveFits(plan, allowance, *archivePath, root))
+        return UnzError;
+    int code = plan.code;
+    for (const PlannedMember &member : plan.members) {
+        if (member.path.name.empty()) {
+            if (keepFolders && !makeFolders(root, member.path.folders))
                 code = std::max(code, static_cast<int>(UnzError));
             continue;
         }
-        matched = true;
-        const auto folder = keepFolders ? makeFolders(root, member->folders) : std::optional<fs::path>(root);
+        const auto folder = keepFolders ? makeFolders(root, member.path.folders) : std::optional<fs::path>(root);
         // A member asked for by name is written under that name.
-        const std::string &name = include.empty() ? member->name : includeUtf8;
+        const std::string &name = include.empty() ? member.path.name : includeUtf8;
         const fs::path destination = folder ? platform::resolveForWrite(*folder / name) : fs::path();
-        const auto size = memberSize(zip.get(), index, allowance, *archivePath, stored);
-        if (!size || !folder || fs::is_directory(fs::symlink_status(destination, ec)) ||
-            !writeMember(zip.get(), index, *size, *folder, destination)) {
+        if (!member.size || !folder || fs::is_directory(fs::symlink_status(destination, ec)) ||
+            !writeMember(zip.get(), member.index, *member.size, *folder, destination)) {
             code = std::max(code, static_cast<int>(UnzError));
         } else if (written) {
             *written = destination;
         }
-        if (!include.empty())
-            break;
     }
-    if (!include.empty() && !matched)
-        return UnzNoMatch;
     return code;
 }
 
@@ -262,7 +312,11 @@ std::string Extract_Drawing(const std::string &NUMIMG, const std::string &SMOD)
         if (Unzip_Files(archive, platform::pathFromText(sub_Declare.TempDir), false, member, &written) != UnzOk)
             return {};
         return sub_Declare.TempDir + "/" + platform::textFromPath(written.filename());
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
+        return {};
     } catch (...) {
+        platform::Log_Swallowed("unknown failure extracting " + NUMIMG);
         return {};
     }
 }

@@ -33,7 +33,9 @@ constexpr bool Unzip_Available()
 // case. A member whose size is out of proportion with the archive, or above
 // a limit no drawing or page pack comes near, is refused with a message on
 // the error stream, as is one the file system has no room for: nothing is
-// written for it. written, when given, receives the path of the last file
+// written for it. The members to extract are held to the same limit and room
+// test together: an archive whose members exceed them is refused whole,
+// before anything is written. written, when given, receives the path of the last file
 // written.
 int Unzip_Files(const std::filesystem::path &archive, const std::filesystem::path &target, bool keepFolders,
                 const std::string &include = {}, std::filesystem::path *written = nullptr);

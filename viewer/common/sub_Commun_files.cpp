@@ -5,7 +5,11 @@
 
 #include "cp1252.h"
 #include "drives.h"
+#include "failures.h"
 #include "files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -47,12 +51,13 @@ void keepError(std::int32_t number, const std::string &text)
     sub_Declare.LastErrText = text;
 }
 
-// A link where the copy goes is replaced, never written through.
+// A link where the copy goes, or a file that is also named elsewhere, is
+// replaced, never written through.
 void dropLink(const fs::path &file)
 {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(file, ec)))
-        fs::remove(file, ec);
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1)))
+        ::unlink(file.c_str());
 }
 
 // Creates folder unless it exists; 0 or a file error number.
@@ -79,9 +84,16 @@ bool File_Exists(const std::string &path)
         return false;
     try {
         return !platform::findFiles(platform::pathFromText(path)).empty();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what() + (" : " + path));
         return false;
     }
+}
+
+bool Literal_File_Exists(const std::string &path)
+{
+    return !platform::hasWildcard(platform::textFromPath(platform::pathFromText(path).filename())) &&
+           File_Exists(path);
 }
 
 std::int32_t Copy_File(const std::string &source, const std::string &destination, bool makeFolders)

@@ -16,6 +16,11 @@ namespace sub_Commun {
 // an ordinary file: folders and hidden files do not count. False on any error.
 bool File_Exists(const std::string &path);
 
+// True when path names an ordinary file, looked up without regard to case as
+// File_Exists does, but taken as a name: one whose file name holds a wildcard
+// names no file.
+bool Literal_File_Exists(const std::string &path);
+
 // Makes the source writable (failures ignored), creates the destination's
 // folders when makeFolders is set, and copies source over destination unless
 // both name the same file. 0, or the copy's error number, kept with its text in

@@ -11,6 +11,10 @@
 #include "folders.h"
 #include "ui.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -70,16 +74,36 @@ void makeWorkFolder()
     }
 }
 
+// Makes the file at copy writable for its owner, when it is a file of its own:
+// a link there is not followed, and the source is left as it is.
+void makeCopyWritable(const fs::path &copy, const fs::path &source)
+{
+    const int fd = ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    struct stat from {};
+    const bool own = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool isSource = ::stat(source.c_str(), &from) == 0 && from.st_dev == st.st_dev && from.st_ino == st.st_ino;
+    if (own && !isSource)
+        ::fchmod(fd, (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+    ::close(fd);
+}
+
 // Copies the program folder's ORVA.INI into the Windows directory and makes
-// the copy writable (a read-only shipped file gives a read-only copy).
+// the copy writable (a read-only shipped file gives a read-only copy). Only a
+// file the copy wrote changes its mode: after a failed copy, what stands
+// there (a link to a file elsewhere, say) is left alone.
 void installShippedIni()
 {
+    const std::string shipped = programFolder() + "/" + sub_Declare.IniName;
     const std::string installed = Get_Windows_Dir() + "/" + sub_Declare.IniName;
-    sub_Declare.LastErrNumber = sub_Commun::Copy_File(programFolder() + "/" + sub_Declare.IniName, installed);
-    if (auto copy = platform::resolveCaseBlind(platform::pathFromText(installed))) {
-        std::error_code ec;
-        fs::permissions(*copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-    }
+    sub_Declare.LastErrNumber = sub_Commun::Copy_File(shipped, installed);
+    if (sub_Declare.LastErrNumber != 0)
+        return;
+    const auto source = platform::resolveCaseBlind(platform::pathFromText(shipped));
+    makeCopyWritable(platform::resolveForWrite(platform::pathFromText(installed)),
+                     source.value_or(platform::pathFromText(shipped)));
 }
 
 // The setting's value, or fallback (written back when writeBack) when it is empty.

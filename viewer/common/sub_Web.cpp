@@ -3,6 +3,7 @@
 #include "sub_Commun_html.h"
 
 #include "browser.h"
+#include "browser_log.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "vbstring.h"
@@ -21,7 +22,7 @@ constexpr std::array<const char *, 10> kKeywords = {"LANGUAGE(", "CD(",     "CAT
 
 } // namespace
 
-bool Wait_Ready(platform::Browser &browser, std::chrono::milliseconds limit)
+bool Wait_Ready(platform::Browser &browser, std::chrono::milliseconds limit, std::source_location where)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
@@ -29,8 +30,12 @@ bool Wait_Ready(platform::Browser &browser, std::chrono::milliseconds limit)
         const bool busy = browser.busy();
         if (state == platform::kReadyStateComplete && !busy)
             return true;
-        if (std::chrono::steady_clock::now() >= end)
+        if (std::chrono::steady_clock::now() >= end) {
+            platform::warnBrowser(std::string(where.file_name()) + ":" + std::to_string(where.line()) +
+                                  ": not ready after " + std::to_string(limit.count()) + " ms (ready state " +
+                                  std::to_string(state) + (busy ? ", busy" : "") + "): " + browser.documentUrl());
             return false;
+        }
         browser.processEvents();
     }
 }

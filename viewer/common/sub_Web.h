@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ inline constexpr std::chrono::milliseconds kWaitReadyLimit{20000};
 
 // Processes window events until the browser is complete (ready state 4) and
 // not busy, reading both on every pass. Gives up after limit: false then, and
-// the caller goes on as after a failed load.
-bool Wait_Ready(platform::Browser &browser, std::chrono::milliseconds limit = kWaitReadyLimit);
+// the caller goes on as after a failed load, and a warning in the browsers'
+// log (platform/browser_log.h) names the caller's place.
+bool Wait_Ready(platform::Browser &browser, std::chrono::milliseconds limit = kWaitReadyLimit,
+                std::source_location where = std::source_location::current());
 
 // Blocks the thread, in one-second sleeps, until about seconds have passed;
 // processes no events. Zero or less returns at once.

@@ -3,7 +3,6 @@
 #include "failures.h"
 
 #include <exception>
-#include <iostream>
 
 using platform::VbError;
 
@@ -93,6 +92,6 @@ void clsForward::invoke()
     try {
         My_Default_Method();
     } catch (const std::exception &failure) {
-        std::cerr << "click handler " << MethodName << ": " << failure.what() << '\n';
+        platform::Log_Swallowed("click handler " + MethodName + ": " + failure.what());
     }
 }

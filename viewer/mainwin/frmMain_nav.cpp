@@ -43,7 +43,8 @@ std::optional<std::string> Parse(const std::string &url, std::string &keyword)
     keyword = "???";
     try {
         return sub_Web::Parse_Navigation_Url(url, keyword);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what() + (" : " + url));
         keyword = "???";
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "Sub_Bdd.h"
 #include "Sub_Bdd_records.h"
+#include "failures.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "vbnum.h"
@@ -103,27 +104,30 @@ std::optional<double> lookupNumber(const DbHandle &db, const std::string &table,
     return platform::val(t);
 }
 
-bool executeIgnoringErrors(const DbHandle &db, const std::string &sql, const platform::DbValues &params)
+bool executeIgnoringErrors(const DbHandle &db, const std::string &sql, const platform::DbValues &params,
+                           std::source_location where)
 {
     if (!db)
         return false;
     try {
         db->execute(sql, params);
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(std::string(e.what()) + " : " + sql, where);
         return false;
     }
 }
 
 std::unique_ptr<platform::Recordset> openIgnoringErrors(const DbHandle &db, const std::string &sql,
                                                         const platform::DbValues &params,
-                                                        platform::RecordsetType type)
+                                                        platform::RecordsetType type, std::source_location where)
 {
     if (!db)
         return nullptr;
     try {
         return db->openRecordset(sql, params, type);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(std::string(e.what()) + " : " + sql, where);
         return nullptr;
     }
 }

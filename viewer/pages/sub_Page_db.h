@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <unordered_map>
 
@@ -34,13 +35,17 @@ std::string lookupText(const DbHandle &db, const std::string &table, const std::
 std::optional<double> lookupNumber(const DbHandle &db, const std::string &table, const std::string &field,
                                    const std::string &condition, const platform::DbValues &params);
 
-// Runs a statement; false when it fails (no database, a database error).
-bool executeIgnoringErrors(const DbHandle &db, const std::string &sql, const platform::DbValues &params);
+// Runs a statement; false when it fails (no database, a database error). A
+// database error is logged as swallowed at the caller's place.
+bool executeIgnoringErrors(const DbHandle &db, const std::string &sql, const platform::DbValues &params,
+                           std::source_location where = std::source_location::current());
 
-// Opens a query; nullptr when it cannot be opened.
+// Opens a query; nullptr when it cannot be opened, the failure logged as
+// swallowed at the caller's place.
 std::unique_ptr<platform::Recordset> openIgnoringErrors(const DbHandle &db, const std::string &sql,
                                                         const platform::DbValues &params,
-                                                        platform::RecordsetType type);
+                                                        platform::RecordsetType type,
+                                                        std::source_location where = std::source_location::current());
 
 // A field of the current row as text (empty for null); throws as the
 // recordset does.

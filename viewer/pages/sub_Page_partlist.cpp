@@ -10,12 +10,14 @@
 #include "sub_Page_worktables.h"
 
 #include "Sub_Bdd_records.h"
+#include "failures.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_pagecode.h"
 #include "ui.h"
 #include "vbstring.h"
 
+#include <cassert>
 #include <deque>
 #include <map>
 #include <optional>
@@ -61,7 +63,8 @@ void storeValidity(const std::string &validity, const std::string &type, const s
                         {validity, type, numPR, LineNo - 1});
         if (moved == 0)
             Insert_Lib_Valid(LineNo, validity, type, numPR);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
     }
 }
 
@@ -75,8 +78,11 @@ void Store_Line_Validity(const PageLine &line)
         const ValidityText v =
             Split_Validity(Get_Validity_Text(line.VALDEB, line.VALFIN, line.ENLIDEB, line.ENLIFIN, false));
         std::string validity = Filter_Codes(sub_Declare.ZoneValid, v.text, 21);
-        if (platform::isBlank(line.VALDEB))
+        if (platform::isBlank(line.VALDEB)) {
+            // The blanks of the start's whole width put the end in its column.
+            assert(line.VALDEB.size() == PageLine::kVAL);
             validity = line.VALDEB + validity;
+        }
 
         if (!platform::isBlank(validity))
             storeValidity(validity, v.type, line.numPR);
@@ -335,7 +341,8 @@ PageLines readPage(const std::string &pageCode)
             Sub_Bdd::Read_Page_Line(*rs, page.lines.emplace_back());
             page.observations.push_back(Read_Stored_Observation(*rs, columns));
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
     }
     rs->close();
     return page;
@@ -362,7 +369,8 @@ std::string observations(const std::string &pageCode)
             }
             remembered = t;
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
     }
     return collected;
 }

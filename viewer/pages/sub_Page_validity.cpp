@@ -5,6 +5,7 @@
 #include "sub_Page_util.h"
 #include "sub_Page_worktables.h"
 
+#include "failures.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "sub_Routines_validity.h"
@@ -99,7 +100,8 @@ void Lay_Validity_Lines(LineList &list, int16_t &base, const std::string &query,
                 validite = fieldText(*rs, 1);
                 slot = static_cast<int>(rs->field("NUMLIGNE").number());
                 type = fieldText(*rs, "TYPE");
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                platform::Log_Swallowed(e.what());
                 continue; // a row that cannot be read is passed over
             }
 
@@ -149,8 +151,9 @@ void Lay_Validity_Lines(LineList &list, int16_t &base, const std::string &query,
             prevSlot = slot;
             prevType = type;
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // The rows read so far stay laid out.
+        platform::Log_Swallowed(e.what());
     }
 }
 
@@ -190,12 +193,14 @@ StoredObservation Read_Stored_Observation(const platform::Recordset &rows, const
     try {
         stored.line.NUMPR = text(columns.numPR);
         stored.line.OBSLIG = text(columns.obsLig).value_or(std::string());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
         stored.line = {}; // a line that cannot be read holds no observation
     }
     try {
         stored.RANG = text(columns.rang);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
         stored.RANG.reset();
     }
     return stored;
@@ -236,7 +241,8 @@ LineObservations Read_Line_Observations(const std::string &NUMPAGE)
             const ObservationColumns columns = Observation_Columns(*rs);
             for (; !rs->eof(); rs->moveNext())
                 stored.push_back(Read_Stored_Observation(*rs, columns));
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            platform::Log_Swallowed(e.what());
         }
     }
     return Order_Line_Observations(std::move(stored));

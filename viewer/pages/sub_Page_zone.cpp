@@ -7,6 +7,7 @@
 #include "sub_Page_worktables.h"
 
 #include "Sub_Bdd_records.h"
+#include "failures.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 #include "vbstring.h"
@@ -142,7 +143,8 @@ std::string Build_Zone_Libaf(const std::string &NUMPAGE)
                         addEntry(sub_Declare.ZoneValid, enli.text, 42);
                     storeValidity(line.LIBAFV, enli, prevEnli);
                 }
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                platform::Log_Swallowed(e.what());
             }
 
             if (isDigit(line.LIBAFP) && line.LIBAFP != "0") {

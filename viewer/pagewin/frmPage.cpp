@@ -186,7 +186,8 @@ void frmPage::tbMenu_ButtonClick(const std::string &key)
             Show_Next_Page();
         else if (key == "btQuit")
             sub_Commun::Clean_Up_And_End();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
     }
     sub_Declare.LastErrNumber = 0;
     sub_Declare.LastErrText.clear();

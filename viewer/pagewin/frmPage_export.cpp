@@ -1,6 +1,7 @@
 #include "frmPage.h"
 
 #include "cp1252.h"
+#include "failures.h"
 #include "files.h"
 #include "folders.h"
 #include "sub_Commun_files.h"
@@ -83,7 +84,8 @@ std::locale userLocale()
 {
     try {
         return std::locale("");
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
         return std::locale::classic();
     }
 }

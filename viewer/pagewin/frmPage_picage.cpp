@@ -246,7 +246,8 @@ void frmPage::Show_Picage()
         page.commit();
         d.LastPage = path;
         c.WebBrowser1.navigate("file://" + path);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
     }
     d.LastErrNumber = 0;
     d.LastErrText.clear();

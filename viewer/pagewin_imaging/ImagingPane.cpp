@@ -65,22 +65,29 @@ void ImagingPane::Form_Load()
     Ignore([&] { c.ImgEdit1.Clear(); });
 }
 
-void ImagingPane::Show_File(const std::string &file)
+bool ImagingPane::Show_File(const std::string &file)
 {
     Ignore([&] { c.ImgEdit1.setImageFile(On_Disk(file)); });
-    Ignore([&] { c.ImgEdit1.Show_Image(); });
+    bool shown = false;
+    Ignore([&] {
+        c.ImgEdit1.Show_Image();
+        shown = c.ImgEdit1.hasImage();
+    });
+    return shown;
 }
 
+// A drawing counts as shown once the view has read it: one that exists but
+// cannot be read (a damaged file) gives way to the no-drawing picture, with
+// the zoom buttons off as for a loose drawing that cannot be converted.
 void ImagingPane::Show_Drawing(const DrawingLookup &lookup)
 {
     auto &d = sub_Declare;
     sub_Page::DrawingFromZip = false;
     bool shown = false;
     if (lookup.safe && sub_Commun::File_Exists(lookup.candidate)) {
-        Show_File(lookup.candidate);
+        shown = Show_File(lookup.candidate);
         for (const char *key : {"btZoomP", "btZoomM", "btZoomEch"})
-            Ignore([&] { c.tbMenu.setEnabled(key, true); });
-        shown = true;
+            Ignore([&] { c.tbMenu.setEnabled(key, shown); });
     } else if (lookup.safe && VBUnzBas::Unzip_Available() &&
                sub_Commun::File_Exists(d.DrawingsDir + "/" + lookup.SMOD + ".zip")) {
         std::string extracted;
@@ -91,10 +98,9 @@ void ImagingPane::Show_Drawing(const DrawingLookup &lookup)
             Delete_File(copy);
             bool copied = false;
             Ignore([&] { copied = sub_Commun::Copy_File(extracted, copy) == 0; });
-            Show_File(extracted);
+            shown = Show_File(extracted);
             Delete_File(extracted);
-            sub_Page::DrawingFromZip = copied;
-            shown = true;
+            sub_Page::DrawingFromZip = copied && shown;
         }
     }
     if (!shown)

@@ -41,7 +41,8 @@ public:
     void ImgEdit1_Rect_Event(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
 
 private:
-    void Show_File(const std::string &file);
+    // Shows the drawing of file; true when the view could read it.
+    bool Show_File(const std::string &file);
     void Step_Zoom(float step);
     void Fit();
 

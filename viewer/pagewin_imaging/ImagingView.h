@@ -76,8 +76,7 @@ public:
     void setMouseUp(MouseUpHandler handler) override { m_mouseUp = std::move(handler); }
     void setRectEvent(RectHandler handler) override { m_rectEvent = std::move(handler); }
 
-    // A drawing is shown.
-    bool hasImage() const { return m_image.has_value(); }
+    bool hasImage() const override { return m_image.has_value(); }
     // The last drawing read could not be: the view is empty.
     bool unreadable() const { return m_unreadable; }
     ImageSize imageSize() const { return m_image.value_or(ImageSize{}); }

@@ -28,6 +28,8 @@ public:
     // Shows the drawing at the current zoom; a drawing set by ImageFile since
     // the last call is read then, and kept in memory.
     virtual void Show_Image() = 0;
+    // A drawing is shown: the last one read could be.
+    virtual bool hasImage() const = 0;
     // Zooms so that the whole drawing fits the view.
     virtual void Fit_To_Window(int16_t Option, bool Repaint) = 0;
     // Sets the drawn rectangle; all 0 removes it.

@@ -101,7 +101,8 @@ void frmSearch::Add_Pays_Codes(const std::string &v)
 {
     try {
         sub_Commun::Split_Tokens(v, "-");
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        platform::Log_Swallowed(e.what());
         return;
     }
     for (int i = 0; i < sub_Commun::TokenCount; ++i) {

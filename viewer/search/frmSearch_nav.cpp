@@ -44,7 +44,7 @@ void frmSearch::WebBrowser1_BeforeNavigate2(platform::BeforeNavigate &event)
     }
     if (const auto anchor = s.find('#'); anchor != std::string::npos)
         s = s.substr(0, anchor);
-    event.cancel = !sub_Commun::File_Exists(s);
+    event.cancel = !sub_Commun::Literal_File_Exists(s);
 }
 
 void frmSearch::Open_Result_Link(const std::string &pageCode)

@@ -41,11 +41,12 @@ std::string Remove_Quotes(std::string text);
 class ErrorState {
 public:
     template <class Statement>
-    void step(Statement statement)
+    void step(Statement statement, std::source_location where = std::source_location::current())
     {
         try {
             statement();
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            platform::Log_Swallowed(e.what(), where);
             m_set = true;
         }
     }

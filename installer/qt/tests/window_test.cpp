@@ -4,13 +4,18 @@
 #include "LinuxProbe.h"
 #include "Messages.h"
 #include "fake_end.h"
+#include "env_support.h"
 #include "fake_ui.h"
+#include "qt_language.h"
+#include "qt_ui.h"
+#include "shown_window.h"
 #include "qt_text.h"
 #include "test_paths.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -215,6 +220,57 @@ TEST(Form1Window, CheckBoxesHoldTheirCaptionsInEveryLanguage)
             EXPECT_LE(box->geometry().right(), box->parentWidget()->width());
         }
     }
+}
+
+// The Yes and No of the re-install question the install button asks, as a
+// real box shows them, answered No.
+std::pair<QString, QString> reinstallButtons(installer::Form1Window &window)
+{
+    std::pair<QString, QString> shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = testsupport::shownWindow<QMessageBox>()) {
+            answer.stop();
+            shown = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text()};
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start(20);
+    buttonOf(window, Messages::TxtLaunch)->click();
+    return shown;
+}
+
+// The confirmation boxes' buttons speak the installer's language, the one
+// chosen with the flags too.
+TEST(Form1Window, ConfirmationBoxesSpeakTheInstallersLanguage)
+{
+    const auto dir = testsupport::freshDir("window-boxes");
+    const ScopedEnv english{"LC_ALL", "en_GB.UTF-8"};
+    platform::QtMessageBox messageBox;
+    platform::setMessageBox(&messageBox);
+    {
+        installer::Form1Window window(platform::textFromPath(dir / "disc/GO"), platform::textFromPath(dir / "install"));
+        window.form().Form_Load();
+        window.show();
+        window.form().tmrLaunch_Timer();
+        // The data access engine is present here: ticked, it is installed again.
+        for (QCheckBox *box : window.findChildren<QCheckBox *>())
+            box->setChecked(false);
+        boxOf(window, Messages::TxtDataAccess)->setChecked(true);
+        ASSERT_TRUE(window.form().HasDataAccess);
+        EXPECT_EQ(reinstallButtons(window), std::make_pair(QStringLiteral("&Yes"), QStringLiteral("&No")));
+        Messages::LangCode = "FR";
+        Messages::Load_Messages();
+        window.form().Apply_Texts();
+        EXPECT_EQ(reinstallButtons(window), std::make_pair(QStringLiteral("&Oui"), QStringLiteral("&Non")));
+        Messages::LangCode = "DE";
+        Messages::Load_Messages();
+        window.form().Apply_Texts();
+        EXPECT_EQ(reinstallButtons(window), std::make_pair(QStringLiteral("&Ja"), QStringLiteral("&Nein")));
+    }
+    platform::setMessageBox(nullptr);
+    platform::followQtLanguage({});
+    platform::setQtLanguage("GB");
 }
 
 TEST(Form1Window, ProbesThisMachineAndOffersTheInstall)

@@ -7,6 +7,7 @@
 #include "test_paths.h"
 #include "wait_until.h"
 #include "webengine_browser.h"
+#include "named_rows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,6 +53,8 @@ struct WaitRow {
     const char *name;
     bool toolWindow; // the program's window is a tool window; else none is shown
 };
+
+using testsupport::PrintTo;
 
 class QtMessageBoxWait : public testing::TestWithParam<WaitRow> {};
 
@@ -111,6 +114,11 @@ struct LanguageRow {
     const char *yes;
     const char *no;
 };
+
+void PrintTo(const LanguageRow &row, std::ostream *out)
+{
+    *out << row.lang;
+}
 
 class QtLanguageButtons : public testing::TestWithParam<LanguageRow> {
 protected:

@@ -2,6 +2,7 @@
 #include "files.h"
 
 #include "clsForward.h"
+#include "log_capture.h"
 #include "test_paths.h"
 #include "wait_until.h"
 
@@ -431,13 +432,12 @@ TEST_F(WebEngineBrowserTest, ReadyStateEndsWithoutWaitingOutALimit)
         SCOPED_TRACE(c.name);
         load(main);
         m_events.clear();
+        testsupport::LogCapture log;
         c.act();
-        QElapsedTimer clock;
-        clock.start();
         EXPECT_TRUE(waitUntil(
-            [this] { return m_browser->readyState() == platform::kReadyStateComplete && !m_browser->busy(); },
-            kWellUnderLimitMs));
-        EXPECT_LT(clock.elapsed(), kWellUnderLimitMs);
+            [this] { return m_browser->readyState() == platform::kReadyStateComplete && !m_browser->busy(); }));
+        // No wait of the adapter ran to its limit.
+        EXPECT_EQ(log.warnings("orva.browser"), "");
         EXPECT_EQ(m_browser->documentUrl(), c.shown);
         // The document in the view is that page's, not the one before.
         const auto href = platform::runScriptIn(m_browser->view()->page(), QStringLiteral("location.href"), kScriptLimitMs);
@@ -468,12 +468,11 @@ TEST_F(WebEngineBrowserTest, FrameLoadsAskedInARowEachKeepTheirFrame)
                 event.cancel = true;
             }
         };
+        testsupport::LogCapture log;
         ASSERT_TRUE(m_browser->navigateFrame(first, "droite"));
         ASSERT_TRUE(m_browser->navigateFrame(second, "droite"));
-        QElapsedTimer clock;
-        clock.start();
         ASSERT_TRUE(waitReady());
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_EQ(log.warnings("orva.browser"), "");
         EXPECT_EQ(m_browser->elementValue("p2", "droite"), "second");
         for (const BeforeNavigate &event : m_events) {
             SCOPED_TRACE(event.url);

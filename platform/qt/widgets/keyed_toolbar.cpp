@@ -48,6 +48,8 @@ KeyedToolbar::KeyedToolbar(KeyedToolbarLayout layout, QWidget *parent) : QToolBa
                 m_click(key);
         });
         m_byNumber.push_back(button);
+        // A key clicks, shows and enables one button only.
+        Q_ASSERT_X(!m_buttons.count(key), "KeyedToolbar", "a key given twice");
         m_buttons[key] = button;
     }
     // The badge is no button of the toolbar: it keeps to the right edge,

@@ -58,7 +58,7 @@ TEST(FatalMessage, EachBoxWaitsForOkAndTheViewerEndsAfterTheLast)
 {
     const fs::path program = walkProgramDir();
     if (program.empty())
-        GTEST_SKIP() << "no staged sample disc in " << testsupport::stageDir();
+        FAIL() << testsupport::stageMissing();
     platform::setProgramDir(program);
     platform::QtMessageBox messageBox;
     platform::setMessageBox(&messageBox);

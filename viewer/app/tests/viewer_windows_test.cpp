@@ -123,7 +123,7 @@ protected:
     {
         if (!stageSampleDisc(std::string("ViewerWindows.") + GetParam().name +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-            GTEST_SKIP() << "no sample disc under " << testsupport::stageDir();
+            FAIL() << testsupport::stageMissing();
         samplePosition();
         windows = GetParam().windows();
         main = std::make_unique<QWidget>();

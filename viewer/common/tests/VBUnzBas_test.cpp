@@ -213,6 +213,30 @@ TEST_F(ExtractDrawing, MemberOutOfProportionWithItsArchiveIsRefused)
     EXPECT_EQ(entriesUnder(root / "work"), (std::set<std::string>{"R2120002.TIF"}));
 }
 
+// Members each within the limit but together out of proportion with their
+// archive: the pack is refused whole, before anything is written.
+TEST(ExtractLocalPack, PackWhoseMembersTogetherExceedTheLimitWritesNothing)
+{
+    const fs::path program = testsupport::freshDir("ExtractLocalPackBomb");
+    platform::setProgramDir(program);
+    const std::string filler(3 << 20, '\0');
+    std::vector<ZipMember> members = {{"HtDocs/", ""}, {"HtDocs/Cat_all.htm", "cat"}};
+    for (const char *name : {"HtDocs/a.htm", "HtDocs/b.htm", "HtDocs/c.htm", "HtDocs/d.htm"})
+        members.push_back({name, filler});
+    writeZip(program / "local.zip", members);
+    ASSERT_LT(fs::file_size(program / "local.zip"), 1u << 20);
+    EXPECT_EQ(VBUnzBas::Unzip_Files(program / "local.zip", program, true), VBUnzBas::UnzError);
+    VBUnzBas::Extract_Local_Pack();
+    EXPECT_EQ(entriesUnder(program), (std::set<std::string>{"local.zip"}));
+    // The same members, fewer of them, are unpacked.
+    members.resize(3);
+    writeZip(program / "local.zip", members);
+    VBUnzBas::Extract_Local_Pack();
+    EXPECT_EQ(readFile(program / "HtDocs/Cat_all.htm"), "cat");
+    EXPECT_EQ(fs::file_size(program / "HtDocs/a.htm"), filler.size());
+    platform::setProgramDir({});
+}
+
 TEST(ExtractLocalPack, UnpacksIntoTheProgramFolderAndToleratesAMissingPack)
 {
     const fs::path program = testsupport::freshDir("ExtractLocalPack");

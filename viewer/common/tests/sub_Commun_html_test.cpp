@@ -1,4 +1,5 @@
 #include "sub_Commun_html.h"
+#include "named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,8 @@ struct EscapeRow {
     std::string text;
     std::string escaped;
 };
+
+using testsupport::PrintTo;
 
 class EscapeHtml : public testing::TestWithParam<EscapeRow> {};
 

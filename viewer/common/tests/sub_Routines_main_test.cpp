@@ -287,6 +287,54 @@ TEST_F(StartProcedure, UpgradeTakesTheShippedFileAndKeepsTheUsersSettings)
     EXPECT_EQ(windowsShown, 1);
 }
 
+// The Windows directory's ORVA.INI is another name of a file elsewhere (a
+// link, or a second hard link), while the shipped file cannot be copied (a
+// folder stands in its place) or can: the file elsewhere keeps its content
+// and its mode through the start, whatever the start writes.
+TEST_F(StartProcedure, FileElsewhereNeverMadeWritableNorWrittenThrough)
+{
+    const struct {
+        const char *name;
+        bool hardLink;
+        bool shippedIsFolder;
+        fs::perms mode;
+        bool settingsKept; // the Windows directory then holds the settings
+    } rows[] = {
+        {"LinkToAReadOnlyFile", false, true, fs::perms::owner_read | fs::perms::group_read, false},
+        {"LinkToAWritableFile", false, true, fs::perms::owner_read | fs::perms::owner_write, true},
+        {"HardLinkUpgraded", true, false, fs::perms::owner_read | fs::perms::group_read, true},
+    };
+    const std::string text = "[System]\r\nVersion=2.0\r\nVerifCD=N\r\nLang=FR\r\n";
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(windir);
+        fs::create_directories(windir);
+        const fs::path outside = root / "outside" / row.name / "ORVA.INI";
+        writeFile(outside, text);
+        fs::permissions(outside, row.mode);
+        if (row.hardLink)
+            fs::create_hard_link(outside, windir / "ORVA.INI");
+        else
+            fs::create_symlink(outside, windir / "ORVA.INI");
+        fs::remove_all(program / "ORVA.INI");
+        if (row.shippedIsFolder)
+            fs::create_directories(program / "ORVA.INI" / "x");
+        else
+            shipIni("[System]\r\nVersion=3.0.3\r\n");
+
+        sub_Routines::Main();
+
+        EXPECT_EQ(readFile(outside), text);
+        EXPECT_EQ(fs::status(outside).permissions() & fs::perms::all, row.mode);
+        if (row.settingsKept) {
+            EXPECT_FALSE(fs::is_symlink(windir / "ORVA.INI"));
+            EXPECT_EQ(installed("Impression", "TailleX"), "472");
+        }
+        fs::remove_all(platform::pathFromText(sub_Declare.TempDir));
+    }
+    sub_Declare.TempDir.clear();
+}
+
 TEST_F(StartProcedure, UpgradeDeletesThePickingFileOnlyWhenTheVersionDiffers)
 {
     const fs::path work = testsupport::freshDir("UpgradeWork");

@@ -1,6 +1,7 @@
 #include "sub_Web.h"
 
 #include "fake_browser.h"
+#include "log_capture.h"
 #include "sub_Commun_text.h"
 #include "sub_Declare.h"
 
@@ -111,7 +112,9 @@ TEST(WaitReady, ProcessesEventsUntilLoadCompletes)
     browser.setBeforeNavigate([&](platform::BeforeNavigate &event) { seen.push_back(event.url); });
     browser.navigate("/disc/FR/CATALOGS.HTM");
     EXPECT_TRUE(seen.empty()); // the engine reports it later
+    testsupport::LogCapture log;
     EXPECT_TRUE(sub_Web::Wait_Ready(browser));
+    EXPECT_EQ(log.warnings("orva.browser"), "");
     EXPECT_EQ(seen, std::vector<std::string>{"file:///disc/FR/CATALOGS.HTM"});
     EXPECT_EQ(browser.documentUrl(), "file:///disc/FR/CATALOGS.HTM");
     EXPECT_EQ(browser.readyStateReads(), browser.busyReads()); // both read on every pass
@@ -129,8 +132,16 @@ TEST(WaitReady, GivesUpAtItsLimit)
     testsupport::FakeBrowser browser;
     browser.setLoadsNeverFinish(true);
     browser.navigate("/disc/FR/CATALOGS.HTM");
+    testsupport::LogCapture log;
+    const int line = __LINE__ + 1;
     EXPECT_FALSE(sub_Web::Wait_Ready(browser, std::chrono::milliseconds(30)));
     EXPECT_GT(browser.pumps(), 0);
+    // The wait that ran out says so in the browsers' log, with its place.
+    const std::vector<std::string> warned = log.texts("orva.browser", QtWarningMsg);
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_NE(warned[0].find("sub_Web_test.cpp:" + std::to_string(line) + ": not ready after 30 ms"), std::string::npos)
+        << warned[0];
+    EXPECT_NE(warned[0].find("CATALOGS.HTM"), std::string::npos) << warned[0];
 }
 
 TEST(WaitSeconds, NothingToWaitReturns)

@@ -2,6 +2,7 @@
 
 #include "fake_browser.h"
 #include "failures.h"
+#include "log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,18 @@ TEST_F(ForwarderTest, UnknownNameDoesNothingInTheViewer)
     ASSERT_TRUE(browser.clickElement("btnValid"));
     browser.drain();
     EXPECT_TRUE(window->calls.empty());
+}
+
+TEST_F(ForwarderTest, FailingHandlerEndsInTheIgnoredLogWithItsName)
+{
+    window->addProcedure("Rech_Pays", [] { throw platform::VbError(91, "Object variable not set"); });
+    auto forwarder = bind("btnValid", window, "Rech_Pays");
+    testsupport::LogCapture log("orva.ignored*.debug=true");
+    forwarder->invoke();
+    const std::vector<std::string> logged = log.texts("orva.ignored.forward");
+    ASSERT_EQ(logged.size(), 1u) << log.warnings("");
+    EXPECT_NE(logged[0].find("clsForward.cpp:"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("click handler Rech_Pays: Object variable not set"), std::string::npos) << logged[0];
 }
 
 TEST_F(ForwarderTest, UnarmedForwarderDoesNothing)

@@ -1,5 +1,6 @@
 #include "frmMainWindow.h"
 
+#include "end_signals.h"
 #include "failures.h"
 #include "files.h"
 #include "folders.h"
@@ -176,6 +177,8 @@ int Run_Viewer(int argc, char **argv, const ViewerWindows &windows)
     platform::keepFreedMemory();
     platform::prepareWebEngine({.disableGpu = true});
     QApplication app(argc, argv);
+    // A log-out or a kill ends the viewer as its Quit button does.
+    platform::endOnSignals([] { sub_Commun::Clean_Up_And_End(); });
     platform::QtMessageBox messageBox;
     platform::QtScreenCursor screenCursor;
     platform::setMessageBox(&messageBox);

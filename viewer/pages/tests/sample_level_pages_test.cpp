@@ -22,7 +22,7 @@ protected:
     {
         const fs::path data = testsupport::stageDir() / "disc" / "DATA";
         if (!fs::exists(data / "ORVA_ALL.MDB"))
-            GTEST_SKIP() << "no sample disc under " << data;
+            FAIL() << testsupport::stageMissing();
         orva::resetDeclare();
         work = testsupport::freshDir("SampleLevelPages." +
                                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));

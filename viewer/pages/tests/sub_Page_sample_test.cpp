@@ -20,14 +20,14 @@ protected:
         const fs::path stage = testsupport::stageDir();
         const fs::path dataDir = stage / "disc" / "DATA";
         if (!fs::exists(dataDir / "ORVA_ALL.MDB"))
-            GTEST_SKIP() << "no sample disc under " << stage;
+            FAIL() << testsupport::stageMissing();
         orva::resetDeclare();
         resetFrmPageLines();
         sub_Page::LineNo = 1;
         sub_Page::ListBase = 0;
         work = testsupport::freshDir("SamplePage." +
                                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
+        fs::copy_file(testsupport::pristineProgramDir() / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
         auto &d = sub_Declare;
         d.DbAll = platform::Database::open(dataDir / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
         d.DbLang = platform::Database::open(dataDir / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);

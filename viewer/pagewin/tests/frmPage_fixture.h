@@ -123,7 +123,7 @@ protected:
                 ch = '_';
         root = stagePageState(name);
         if (root.empty())
-            GTEST_SKIP() << "no sample disc under " << testsupport::stageDir();
+            FAIL() << testsupport::stageMissing();
         work = root / "temp";
         program = root / "program";
 

@@ -1,6 +1,7 @@
 #include "frmPage_fixture.h"
 
 #include "files.h"
+#include "named_rows.h"
 
 namespace pagewintest {
 namespace {
@@ -74,6 +75,8 @@ TEST_F(PaneWindowTest, LoadLoadsThePane)
 }
 
 // The drawing the window looks up for each page of the sample disc.
+using testsupport::PrintTo;
+
 struct PaneLookupCase {
     const char *name;
     const char *smod, *grp, *sgrp, *rub;

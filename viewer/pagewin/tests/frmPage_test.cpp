@@ -1,9 +1,11 @@
 #include "frmPage_fixture.h"
 
 #include "files.h"
+#include "log_capture.h"
 #include "sqlite_fixture.h"
 #include "sub_Commun_html.h"
 #include "vbstring.h"
+#include "named_rows.h"
 
 #include <algorithm>
 #include <functional>
@@ -104,6 +106,8 @@ TEST_F(PageWindowTest, ResizeLaysOutUnderTheToolbar)
 }
 
 // Where each page's drawing is found.
+using testsupport::PrintTo;
+
 struct LookupCase {
     const char *name;
     const char *smod, *grp, *sgrp, *rub;
@@ -397,6 +401,39 @@ TEST_F(PageWindowTest, PreviousAfterTheLastPageEnablesNextAgain)
     EXPECT_TRUE(toolbar.enabled("btPgeNext"));
     EXPECT_EQ(pageCode(), "R211 1 1C0001");
     EXPECT_EQ(caption.caption(), "Planche ORVA");
+}
+
+// A command that fails ends quietly for the user, but the ignored-failure log
+// shows it, with its place and its text.
+TEST_F(PageWindowTest, FailedCommandsShowInTheIgnoredLog)
+{
+    const struct {
+        const char *name;
+        std::function<void()> arrange;
+        const char *key;
+        const char *place;
+        const char *text;
+    } cases[] = {
+        {"SearchWindowFails",
+         [&] { services.searchVisible = []() -> bool { throw std::runtime_error("search window gone"); }; },
+         "btSearch", "frmPage.cpp:", "search window gone"},
+        {"PickingListWithoutItsPictures",
+         [&] { sub_Declare.HtmlDir = platform::textFromPath(testsupport::freshDir("frmPage.no-pictures")); },
+         "btPicage", "frmPage_picage.cpp:", "File not found"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        make();
+        form->Show();
+        testsupport::LogCapture log("orva.ignored*.debug=true");
+        form->tbMenu_ButtonClick(c.key);
+        const std::vector<std::string> logged = log.texts("orva.ignored.pagewin");
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string &text) {
+            return text.find(c.place) != std::string::npos && text.find(c.text) != std::string::npos;
+        })) << ::testing::PrintToString(logged);
+        EXPECT_EQ(sub_Declare.LastErrNumber, 0);
+    }
 }
 
 TEST(StepPageCode, WalksPastEqualRowsAndStopsAtTheEnds)

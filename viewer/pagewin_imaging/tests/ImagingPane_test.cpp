@@ -50,6 +50,7 @@ public:
         log.push_back("Zoom");
     }
     void Show_Image() override { log.push_back("Show_Image"); }
+    bool hasImage() const override { return true; }
     void Fit_To_Window(int16_t option, bool repaint) override
     {
         log.push_back("Fit_To_Window(" + std::to_string(option) + "," + (repaint ? "True" : "False") + ")");
@@ -241,7 +242,7 @@ protected:
     {
         dessins = testsupport::stageDir() / "disc" / "DATA" / "Dessins";
         if (!fs::exists(dessins / "Nodessin.tif"))
-            GTEST_SKIP() << "no sample disc under " << testsupport::stageDir();
+            FAIL() << testsupport::stageMissing();
         orva::resetDeclare();
         sub_Page::DrawingFromZip = false;
         work = testsupport::freshDir(std::string("ImagingPaneDisc.") +
@@ -328,6 +329,26 @@ TEST_F(ImagingPaneDiscTest, MissingDrawingShowsNodessin)
         EXPECT_FALSE(sub_Page::DrawingFromZip);
         EXPECT_FALSE(toolbar.enabled("btZoomP"));
     }
+}
+
+// A drawing the view cannot read counts as none: the no-drawing picture is
+// shown and printed.
+TEST_F(ImagingPaneDiscTest, UnreadableDrawingGivesWayToNodessin)
+{
+    const fs::path own = work / "Dessins";
+    fs::create_directories(own / "R211");
+    fs::copy_file(dessins / "Nodessin.tif", own / "Nodessin.tif");
+    testsupport::writeFile(own / "R211" / "R2110001.TIF", "damaged");
+    dessins = own;
+    sub_Declare.DrawingsDir = platform::textFromPath(own);
+    toolbar.on["btZoomP"] = true;
+    pane.Show_Drawing(lookup("R2110001", "R211", "R211"));
+    EXPECT_EQ(shown(), own / "Nodessin.tif");
+    EXPECT_TRUE(view.hasImage());
+    EXPECT_FALSE(toolbar.enabled("btZoomP"));
+    pane.Print_Drawing();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(platform::pathFromText(runs[0].source), own / "Nodessin.tif");
 }
 
 TEST_F(ImagingPaneDiscTest, PrintConvertsWhatIsShown)

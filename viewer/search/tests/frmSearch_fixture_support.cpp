@@ -27,13 +27,13 @@ void SearchTest::SetUp()
     stage = testsupport::stageDir();
     data = stage / "disc" / "DATA";
     if (!fs::exists(data / "ORVA_ALL.MDB"))
-        GTEST_SKIP() << "no sample disc under " << stage;
+        FAIL() << testsupport::stageMissing();
     orva::resetDeclare();
     resetFrmPageLines();
     sub_Commun::SavedCaption.clear();
     work = testsupport::freshDir("frmSearch." +
                                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
+    fs::copy_file(testsupport::pristineProgramDir() / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
     platform::setProgramDir(stage / "program");
     auto &d = sub_Declare;
     d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);

@@ -2,6 +2,7 @@
 #include "files.h"
 
 #include "sub_Declare.h"
+#include "named_rows.h"
 
 namespace searchtest {
 namespace {
@@ -32,7 +33,15 @@ const RuleCase kRules[] = {
     {"PlainMissingPath", false, "@/nothing.HTM#12", "", true, false},
     {"FileNameInOtherCase", false, "file://@/TMPORVA.htm", "", false, false},
     {"ResultLink", false, "file://@/PG(R211 1 1A0001)", "", true, false},
+    // Names from links are names, never patterns: a wildcard finds no file,
+    // not even one of that very name; a folder's name is taken as it is.
+    {"StarMatchesNothing", false, "file://@/tmp*.HTM", "", true, false},
+    {"QuestionMarkMatchesNothing", false, "file://@/tmpORV?.HTM#1", "", true, false},
+    {"FileNamedWithAStar", false, "file://@/a*b.htm", "", true, false},
+    {"FolderNamedWithWildcards", false, "file://@/q?*/page.htm", "", false, false},
 };
+
+using testsupport::PrintTo;
 
 class Rules : public SearchTest, public ::testing::WithParamInterface<RuleCase> {};
 
@@ -41,6 +50,8 @@ TEST_P(Rules, Decide)
     const RuleCase &row = GetParam();
     testsupport::writeFile(work / "tmpORVA.HTM", "x");
     testsupport::writeFile(work / "with blank.htm", "x");
+    testsupport::writeFile(work / "a*b.htm", "x");
+    testsupport::writeFile(work / "q?*" / "page.htm", "x");
     std::string url = row.url;
     if (const auto at = url.find('@'); at != std::string::npos)
         url.replace(at, 1, platform::textFromPath(work));

@@ -5,6 +5,7 @@
 #include "sqlite_fixture.h"
 #include "sub_Commun_html.h"
 #include "sub_Declare.h"
+#include "named_rows.h"
 
 #include <algorithm>
 
@@ -71,6 +72,8 @@ const SearchCase kCases[] = {
     {"PriceQuotesRemoved", "btPrix", {{"NUMPR", "7700' 10"}}, 1, false, {"139.44"}, {}},
     {"PriceStarIsLiteral", "btPrix", {{"NUMPR", "7700*"}}, 0, false, {}, {}, "res_Prix_none.htm"},
 };
+
+using testsupport::PrintTo;
 
 class Searches : public SearchTest, public ::testing::WithParamInterface<SearchCase> {};
 

@@ -91,6 +91,11 @@ struct KindCase {
     int tooltip;
 };
 
+void PrintTo(const KindCase &row, std::ostream *out)
+{
+    *out << row.key;
+}
+
 const KindCase kKinds[] = {
     {"btFais", "Fais", "rech_Fais.HTM", "FR/res_Fais_none.HTM", 5},
     {"btTabi", "Tabi", "rech_TABI.HTM", "res_TABI_none.HTM", 6},

@@ -1,5 +1,6 @@
 #include "qt_text.h"
 #include "qt_ui.h"
+#include "named_rows.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -44,6 +45,8 @@ struct ButtonRow {
     QMessageBox::StandardButton press;
     MessageAnswer answer;
 };
+
+using testsupport::PrintTo;
 
 class QtMessageBoxAnswer : public testing::TestWithParam<ButtonRow> {};
 

@@ -9,6 +9,7 @@
 #include "keyed_toolbar.h"
 #include "folders.h"
 #include "frmMain.h"
+#include "log_capture.h"
 #include "sub_Commun_ini.h"
 #include "sub_Declare.h"
 #include "sub_Routines_main.h"
@@ -49,18 +50,6 @@ constexpr int kScriptLimitMs = 20000;
 
 namespace fs = std::filesystem;
 
-// Warnings of the browser layer during a test: a script the engine left
-// unanswered means a wait ran to its limit.
-int g_browserWarnings = 0;
-QtMessageHandler g_previousHandler = nullptr;
-
-void countBrowserWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && context.category && qstrcmp(context.category, "orva.browser") == 0)
-        ++g_browserWarnings;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 
 // The real program's start procedure and window on the staged sample disc.
 class SampleDiscWalk : public ::testing::Test {
@@ -69,7 +58,7 @@ protected:
     {
         const fs::path program = walkProgramDir(form());
         if (program.empty())
-            GTEST_SKIP() << "no staged sample disc of this form in " << testsupport::stageDir();
+            FAIL() << testsupport::stageMissing();
         platform::setProgramDir(program);
         // A failure the program swallows shows in the output of a failed walk.
         QLoggingCategory::setFilterRules(QStringLiteral("orva.ignored.*.debug=true"));
@@ -318,8 +307,8 @@ protected:
 
 TEST_P(DiscFormWalk, CatalogueDownToRubriquesAndBackToTheTop)
 {
-    g_browserWarnings = 0;
-    g_previousHandler = qInstallMessageHandler(countBrowserWarnings);
+    // A warning of the browsers' log means a wait ran to its limit.
+    testsupport::LogCapture log;
     ASSERT_NO_FATAL_FAILURE(toModelPage());
 
     // Each click, the level it leads to, the page in frame droite and a link
@@ -431,9 +420,8 @@ TEST_P(DiscFormWalk, CatalogueDownToRubriquesAndBackToTheTop)
     expectToolbar("010000000001");
     expectBadge(false);
     screenshot(std::to_string(n) + "-back-CATALOGS");
-    qInstallMessageHandler(g_previousHandler);
     // Every click was answered without a wait running to its limit.
-    EXPECT_EQ(g_browserWarnings, 0);
+    EXPECT_EQ(log.warnings("orva.browser"), "");
 }
 
 bool has(const std::string &text, const std::string &piece)
@@ -510,10 +498,9 @@ TEST_P(MainWindowWalk, EveryToolbarKey)
                                                                    // Below the model level, no part-number search.
                                                                    EXPECT_FALSE(search.findChild<QAction *>(
                                                                        QStringLiteral("btNumPR"))->isEnabled());
-                                                                   QElapsedTimer clock;
-                                                                   clock.start();
+                                                                   testsupport::LogCapture log;
                                                                    search.findChild<QAction *>(QStringLiteral("btQuit"))->trigger();
-                                                                   EXPECT_LT(clock.elapsed(), 5000) << "Quit hung";
+                                                                   EXPECT_EQ(log.warnings("orva.browser"), "") << "Quit waited out a limit";
                                                                });
              EXPECT_TRUE(shown);
              EXPECT_TRUE(hidden) << "the page stayed shown under the search window";
@@ -753,10 +740,9 @@ void SearchWalk::walk(bool fromPage)
     for (const auto &next : switches) {
         SCOPED_TRACE(next.key);
         ASSERT_NO_FATAL_FAILURE(search("btFais", {{"NUMFAIS", "F036"}}, resultRows("770011&nbsp;")));
-        QElapsedTimer clock;
-        clock.start();
+        testsupport::LogCapture log;
         ASSERT_NO_FATAL_FAILURE(trigger(next.key));
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(log.warnings("orva.browser"), "");
         EXPECT_TRUE(waitUntil([&] { return has(m_search->browser().documentUrl(), next.shown); }))
             << m_search->browser().documentUrl();
         shot(std::to_string(++m_step) + "-" + next.key + "-at-once");
@@ -890,8 +876,8 @@ TEST_P(SearchWalk, EveryKindFromAPageWindow)
 
 TEST_P(SearchWalk, EveryKindFromTheModelsPage)
 {
-    g_browserWarnings = 0;
-    g_previousHandler = qInstallMessageHandler(countBrowserWarnings);
+    // A warning of the browsers' log means a wait ran to its limit.
+    testsupport::LogCapture log;
     ASSERT_NO_FATAL_FAILURE(toModelPage());
 
     // The search window is modal: the walk runs inside its loop, then quits it.
@@ -923,8 +909,7 @@ TEST_P(SearchWalk, EveryKindFromTheModelsPage)
     EXPECT_EQ(searchWindow(), nullptr);
     ASSERT_TRUE(waitPage(QStringLiteral("droite"), "/FR/Accueil.HTM", QStringLiteral("body")));
     screenshot("search-after-quit");
-    qInstallMessageHandler(g_previousHandler);
-    EXPECT_EQ(g_browserWarnings, 0);
+    EXPECT_EQ(log.warnings("orva.browser"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, DiscFormWalk, ::testing::Values(DiscForm::Sqlite, DiscForm::Jet),

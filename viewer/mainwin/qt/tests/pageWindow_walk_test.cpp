@@ -80,7 +80,7 @@ protected:
     {
         const fs::path program = walkProgramDir(GetParam().form);
         if (program.empty())
-            GTEST_SKIP() << "no staged sample disc of this form in " << testsupport::stageDir();
+            FAIL() << testsupport::stageMissing();
         platform::setProgramDir(program);
         // Each walk's screenshots in a folder of its own, of this run only.
         const std::string walk = ::testing::UnitTest::GetInstance()->current_test_info()->name();

@@ -31,7 +31,7 @@ protected:
     {
         if (!stageSampleDisc(std::string("FrmPageWindow.") +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-            GTEST_SKIP() << "no sample disc under " << testsupport::stageDir();
+            FAIL() << testsupport::stageMissing();
     }
 
     void TearDown() override

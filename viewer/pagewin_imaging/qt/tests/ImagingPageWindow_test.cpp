@@ -11,8 +11,10 @@
 #include "vbstring.h"
 #include "wait_until.h"
 #include "webengine_browser.h"
+#include "zip_writer_support.h"
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -37,7 +40,7 @@ protected:
     void SetUp() override
     {
         if (!stageSampleDisc("ImagingPageWindow"))
-            GTEST_SKIP() << "no sample disc under " << testsupport::stageDir();
+            FAIL() << testsupport::stageMissing();
     }
 
     void TearDown() override
@@ -111,6 +114,49 @@ TEST_F(ImagingPageWindowTest, SamplePageShowsItsTiffInTheImagingView)
     EXPECT_TRUE(window->form().Loaded());
     EXPECT_LE(view.control().contentWidth(), view.viewport()->width());
     EXPECT_LE(view.control().contentHeight(), view.viewport()->height());
+}
+
+// A damaged drawing (a TIFF cut short), loose or in the sub-model's archive,
+// shows the no-drawing picture, as a drawing found nowhere does, and leaves
+// the zoom buttons off.
+TEST_F(ImagingPageWindowTest, DamagedDrawingShowsTheNoDrawingPicture)
+{
+    // Drawings of this test's own: the sample's files are shared.
+    const fs::path dessins = platform::pathFromText(sub_Declare.TempDir).parent_path() / "Dessins";
+    fs::copy(platform::pathFromText(sub_Declare.DrawingsDir), dessins, fs::copy_options::recursive);
+    sub_Declare.DrawingsDir = platform::textFromPath(dessins);
+    const fs::path drawing = dessins / "R211" / "R2110001.TIF";
+    const std::string cut = testsupport::readFile(drawing).substr(0, 600);
+    const QImage noDrawing(QString::fromStdString((dessins / "Nodessin.tif").string()));
+    ASSERT_FALSE(noDrawing.isNull());
+
+    window = orva::Make_Imaging_Page_Window();
+    window->resize(900, 640);
+    window->show();
+    orva::ImgEditWidget &view = *window->findChild<orva::ImgEditWidget *>();
+    const struct {
+        const char *name;
+        std::function<void()> damage;
+    } rows[] = {
+        {"Loose", [&] { testsupport::writeFile(drawing, cut); }},
+        {"InTheArchive",
+         [&] {
+             fs::remove(drawing);
+             testsupport::writeZip(dessins / "R211.zip", {{"R2110001.TIF", cut}});
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.damage();
+        showSamplePage();
+        EXPECT_TRUE(platform::ucase(view.control().ImageFile()).ends_with("/NODESSIN.TIF"))
+            << view.control().ImageFile();
+        EXPECT_TRUE(view.control().hasImage());
+        EXPECT_EQ(view.image().size(), noDrawing.size());
+        EXPECT_FALSE(window->toolbar().enabled("btZoomP"));
+        EXPECT_FALSE(window->toolbar().enabled("btZoomEch"));
+        EXPECT_TRUE(window->toolbar().enabled("btPrint"));
+    }
 }
 
 // A rectangle dragged with the mouse, as the window system reports it

@@ -23,7 +23,7 @@ protected:
     {
         dessins = testsupport::stageDir() / "disc" / "DATA" / "Dessins";
         if (!fs::exists(dessins / "R211" / "R2110001.TIF"))
-            GTEST_SKIP() << "no sample disc under " << testsupport::stageDir();
+            FAIL() << testsupport::stageMissing();
         widget.resize(420, 320);
         widget.show();
         QApplication::processEvents();

@@ -39,7 +39,7 @@ protected:
         const fs::path stage = testsupport::stageDir();
         data = stage / "disc" / "DATA";
         if (!fs::exists(data / "ORVA_ALL.MDB"))
-            GTEST_SKIP() << "no sample disc under " << stage;
+            FAIL() << testsupport::stageMissing();
         orva::resetDeclare();
         resetFrmPageLines();
         work = testsupport::freshDir("SearchWindowEngine");
@@ -47,7 +47,7 @@ protected:
         auto &d = sub_Declare;
         d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::SharedReadOnly);
         d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::SharedReadOnly);
-        fs::copy_file(stage / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
+        fs::copy_file(testsupport::pristineProgramDir() / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB");
         d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
         d.HtmlDir = platform::textFromPath(data);
         d.TempDir = platform::textFromPath(work);
