@@ -31,24 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Caption : public platform::WindowCaption {
-public:
-    std::string caption() const override { return m_text; }
-    void setCaption(const std::string &text) override { m_text = text; }
-
-private:
-    std::string m_text;
-};
-
-class Cursor : public platform::MouseCursor {
-public:
-    platform::CursorShape shape() const override { return m_shape; }
-    void setShape(platform::CursorShape shape) override { m_shape = shape; }
-
-private:
-    platform::CursorShape m_shape = platform::CursorShape::Normal;
-};
-
 class Host : public orva::SearchWindowHost {
 public:
     void showModal() override {}
@@ -83,8 +65,8 @@ struct CatalogueRun::Controls {
     testsupport::FakeBrowser browser;
     testsupport::FakeToolbar toolbar{orva::kSearchToolbarKeys};
     testsupport::FakePicture picture;
-    Caption caption;
-    Cursor pointer;
+    testsupport::FakeCaption caption;
+    testsupport::FakeCursor pointer;
     Host host;
     std::shared_ptr<frmSearch> search;
 };
