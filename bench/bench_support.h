@@ -7,15 +7,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 // What the benchmarks share: their command line, the catalogue they run on,
-// the median of their repetitions, and the bare SQLite connection of their
-// baselines.
+// the median of their repetitions, the bare SQLite connection of their
+// baselines and their bare file reads and writes.
 namespace bench {
 
 // Ends the benchmark with 2: why, then its usage.
@@ -75,6 +78,43 @@ inline sqlite3 *openBare(const std::filesystem::path &path, int flags = SQLITE_O
     }
     platform::registerComparisonRules(db);
     return db;
+}
+
+// The settings the database layer gives a catalogue it opens read-only: the
+// read lock and the page cache kept across queries.
+inline void useCatalogueSettings(sqlite3 *db)
+{
+    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+}
+
+// The whole file at path, read with one open and as few reads as it takes.
+inline std::string readBare(const std::filesystem::path &path)
+{
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    char buffer[16384];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return bytes;
+}
+
+// Writes bytes over the file at path the cheapest way that leaves exactly
+// them: written in place and cut to length (opening with O_TRUNC makes ext4
+// flush the file at close, which costs far more than the write).
+inline void writeBare(const std::filesystem::path &path, const std::string &bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+    ::close(fd);
 }
 
 } // namespace bench

@@ -1,5 +1,8 @@
 // The level page generators on the largest level of each kind in the large
-// sample catalogue, against the bare SQLite queries that read the same rows.
+// sample catalogue, against their floor: the bare SQLite queries that read the
+// same rows (with the settings the database layer gives the catalogue and
+// statements prepared once), one read of each page's template and one write
+// of each page.
 // ORVA_BENCH_DISC names the folder that sample/make-disc wrote.
 
 #include "bench_support.h"
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,52 +71,86 @@ Times medianMs(const std::function<void()> &generator, const std::function<void(
     return {median(ours), median(bare)};
 }
 
-// A read-only connection of its own for the baseline queries.
+// A read-only connection of the baseline's own, with the settings the
+// database layer gives the catalogue and each statement prepared once.
 class Bare {
 public:
-    explicit Bare(const fs::path &path) : m_db(bench::openBare(path)) {}
-    ~Bare() { sqlite3_close_v2(m_db); }
+    explicit Bare(const fs::path &path) : m_db(bench::openBare(path)) { bench::useCatalogueSettings(m_db); }
+    ~Bare()
+    {
+        for (auto &[sql, st] : m_statements)
+            sqlite3_finalize(st);
+        sqlite3_close_v2(m_db);
+    }
+    Bare(const Bare &) = delete;
+    Bare &operator=(const Bare &) = delete;
 
     // Runs the query and reads every column of every row as text; returns the
     // number of rows.
     int rows(const std::string &sql, const std::vector<std::string> &params = {})
     {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "bad query %s: %s\n", sql.c_str(), sqlite3_errmsg(m_db));
-            std::exit(1);
-        }
-        for (std::size_t i = 0; i < params.size(); ++i)
-            sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_stmt *st = bound(sql, params);
         int count = 0;
         std::size_t bytes = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const unsigned char *text = sqlite3_column_text(st, c);
-                bytes += text ? std::char_traits<char>::length(reinterpret_cast<const char *>(text)) : 0;
+                sqlite3_column_text(st, c);
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, c));
             }
             ++count;
         }
-        sqlite3_finalize(st);
         m_sink += bytes;
         return count;
     }
 
     std::string text(const std::string &sql, const std::vector<std::string> &params = {})
     {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
-        for (std::size_t i = 0; i < params.size(); ++i)
-            sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_stmt *st = bound(sql, params);
         std::string out;
         if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
             out = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         return out;
     }
 
 private:
+    sqlite3_stmt *bound(const std::string &sql, const std::vector<std::string> &params)
+    {
+        sqlite3_stmt *&st = m_statements[sql];
+        if (!st && sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "bad query %s: %s\n", sql.c_str(), sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+        sqlite3_reset(st);
+        for (std::size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+        return st;
+    }
+
     sqlite3 *m_db = nullptr;
+    std::map<std::string, sqlite3_stmt *> m_statements;
+    std::size_t m_sink = 0;
+};
+
+// What a generator does with files, done bare: its template read whole and
+// the page it wrote (taken once from its own run) written over the floor's
+// copy in the work folder.
+class BareFiles {
+public:
+    BareFiles(fs::path templatePath, const fs::path &generated, fs::path floorPage)
+        : m_template(std::move(templatePath)), m_page(bench::readBare(generated)), m_floorPage(std::move(floorPage))
+    {
+    }
+    void run()
+    {
+        m_sink += bench::readBare(m_template).size();
+        bench::writeBare(m_floorPage, m_page);
+    }
+
+private:
+    fs::path m_template;
+    std::string m_page;
+    fs::path m_floorPage;
     std::size_t m_sink = 0;
 };
 
@@ -196,20 +234,34 @@ int main(int argc, char **argv)
 
     std::vector<Figure> figures;
 
-    // The catalogue's Like takes '*' for any run of characters, as the page's
-    // own query does.
-    const std::string subModels = "SELECT * FROM T_SMOD WHERE CODMOD LIKE ? || '*'";
-    if (lang.rows(subModels, {model}) == 0) {
+    // The sub-models whose code begins with the model's, by the index on
+    // CODMOD (the highest character of the case-blind order is U+2122).
+    std::string upper = model;
+    for (int i = 0; i < 64; ++i)
+        upper += "\xE2\x84\xA2";
+    const std::string subModels = "SELECT * FROM T_SMOD WHERE CODMOD >= ?1 AND CODMOD <= ?2 AND substr(CODMOD, 1, " +
+                                  std::to_string(model.size()) + ") = ?1 COLLATE LATIN1_NOCASE";
+    if (lang.rows(subModels, {model, upper}) == 0) {
         std::fprintf(stderr, "the baseline reads no sub-model of model %s\n", model.c_str());
         return 1;
     }
+    // Each generator runs once before its floor takes the page it wrote.
+    const auto floorFiles = [&](const fs::path &templatePath, const char *page) {
+        return BareFiles(templatePath, work / page, work / (std::string("floor-") + page));
+    };
     d.Position.CODMOD = model;
+    sub_Quarvel::SmodGenerator().GenererPage("");
+    BareFiles smodFiles = floorFiles(data / "SMOD" / (model + ".HTM"), "tmpSModels.HTM");
     figures.push_back({"sub-model page", "model " + model,
-                       medianMs([] { sub_Quarvel::SmodGenerator().GenererPage(""); },
-                                [&] { lang.rows(subModels, {model}); })});
+                       medianMs([] { sub_Quarvel::SmodGenerator().GenererPage(""); }, [&] {
+                           lang.rows(subModels, {model, upper});
+                           smodFiles.run();
+                       })});
 
     d.Position.CODMOD = subModelModel;
     d.Position.SMOD = subModel;
+    sub_Quarvel::GrpGenerator().GenererPage("");
+    BareFiles grpFiles = floorFiles(data / "Groups.HTM", "tmpGROUPS.HTM");
     figures.push_back({"group page", "sub-model " + subModel,
                        medianMs([] { sub_Quarvel::GrpGenerator().GenererPage(""); }, [&] {
                            const std::vector<std::string> key{subModelModel, subModel};
@@ -217,48 +269,60 @@ int main(int argc, char **argv)
                            lang.rows("SELECT GRP2 FROM T_SMOD WHERE CODMOD = ? AND SMOD = ?", key);
                            lang.rows("SELECT * FROM T_GRP WHERE GRP >= 0 AND GRP <= 9 ORDER BY GRP");
                            lang.rows("SELECT LIB FROM T_SMOD WHERE CODMOD = ? AND SMOD = ?", key);
+                           grpFiles.run();
                        })});
 
     d.Position.GRP = group;
+    sub_Quarvel::SgrpGenerator().Lister_sGroups();
+    BareFiles sgrpFiles = floorFiles(data / "sGroups.HTM", "tmpSgroups.HTM");
     figures.push_back({"sub-group page", "group " + subModel + " " + group,
                        medianMs([] { sub_Quarvel::SgrpGenerator().Lister_sGroups(); }, [&] {
                            lang.rows("SELECT LIB FROM T_GRP WHERE GRP = ?", {group});
                            lang.rows("SELECT DECOUP FROM T_SMOD WHERE SMOD = ?", {subModel});
                            lang.rows("SELECT DISTINCT T_PG_SGRP.SGRP, T_PG_SGRP.SNUM, T_SGRP.LIB, T_PG_SGRP.NUMPAGE1"
                                      " FROM T_PG_SGRP INNER JOIN T_SGRP ON T_PG_SGRP.SNUM = T_SGRP.SNUM"
-                                     " AND T_PG_SGRP.SGRP = T_SGRP.SGRP WHERE T_PG_SGRP.SMOD = ? AND T_PG_SGRP.GRP = ?",
+                                     " AND T_PG_SGRP.SGRP = T_SGRP.SGRP WHERE T_PG_SGRP.SMOD = ? AND T_PG_SGRP.GRP = ?"
+                                     " ORDER BY T_PG_SGRP.SGRP, T_PG_SGRP.SNUM, T_SGRP.LIB, T_PG_SGRP.NUMPAGE1",
                                      {subModel, group});
+                           sgrpFiles.run();
                        })});
 
     const std::string argument = subGroup + "." + subNumber;
+    const auto rubriques = [&] {
+        d.Position.SGRP = argument;
+        sub_Quarvel::RubGenerator().Lister_Rubriques();
+    };
+    rubriques();
+    BareFiles listFiles = floorFiles(data / "FR" / "Rubriques.HTM", "tmpRubriques.HTM");
+    BareFiles shortcutFiles = floorFiles(data / "Raccourci.htm", "tmpRaccourci.HTM");
     figures.push_back({"rubrique page", "sub-group " + subModel + " " + group + " " + argument,
-                       medianMs(
-                           [&] {
-                               d.Position.SGRP = argument;
-                               sub_Quarvel::RubGenerator().Lister_Rubriques();
-                           },
-                           [&] {
+                       medianMs(rubriques, [&] {
                            const std::vector<std::string> key{subModel, group, subGroup, subNumber};
                            lang.rows("SELECT NUMPAGE1 FROM T_PG_SGRP WHERE SMOD = ? AND GRP = ? AND SGRP = ? AND SNUM = ?",
                                      key);
                            lang.rows("SELECT NUMPAGE2 FROM T_PG_SGRP WHERE SMOD = ? AND GRP = ? AND SGRP = ? AND SNUM = ?",
                                      key);
-                           lang.rows("SELECT NUMPAGE FROM T_PG WHERE NUMPAGE >= ? AND NUMPAGE <= ?", {first, last});
-                           all.rows("SELECT * FROM T_LIB WHERE NUMPAGE >= ? AND NUMPAGE <= ?", {first, last});
+                           // In stored order, as the page gathers them.
+                           lang.rows("SELECT NUMPAGE FROM T_PG WHERE NUMPAGE >= ? AND NUMPAGE <= ? ORDER BY rowid",
+                                     {first, last});
+                           all.rows("SELECT * FROM T_LIB WHERE NUMPAGE >= ? AND NUMPAGE <= ? ORDER BY rowid",
+                                    {first, last});
                            lang.rows("SELECT LIB FROM T_SGRP WHERE GRP = ? AND SGRP = ? AND SNUM = ?",
                                      {group, subGroup, subNumber});
                            lang.rows("SELECT LIB FROM T_CONV WHERE AT = ?", {at});
+                           listFiles.run();
+                           shortcutFiles.run();
                        })});
 
     double generators = 0;
     double baselines = 0;
     for (const Figure &f : figures) {
-        std::printf("%-15s %-30s generator %8.3f ms  bare queries %8.3f ms  ratio %.2f\n", f.name, f.level.c_str(),
+        std::printf("%-15s %-30s generator %8.3f ms  floor %8.3f ms  ratio %.2f\n", f.name, f.level.c_str(),
                     f.ms.generator, f.ms.baseline, f.ms.generator / f.ms.baseline);
         generators += f.ms.generator;
         baselines += f.ms.baseline;
     }
-    std::printf("all four        generators %.3f ms, bare queries %.3f ms (medians of %d runs)\n", generators,
+    std::printf("all four        generators %.3f ms, floors %.3f ms (medians of %d runs)\n", generators,
                 baselines, repetitions());
     std::printf("ratio: %.2f\n", generators / baselines);
     return 0;

@@ -1,7 +1,9 @@
 // A drawing page's header and part list (Build_Page_Header then
-// Build_Part_List, as the page window builds them) against the floor of its
-// reads: bare prepared SQLite statements reading the page's rows once and
-// the rows its texts come from, in the same run. On the first long-run page
+// Build_Part_List, as the page window builds them) against its floor: bare
+// prepared SQLite statements doing the least reads (the page's rows and its
+// attribute rows once, each label once, the rows each part's texts come
+// from), the two pages written once and the work tables' end state written
+// once, in the same run. On the first long-run page
 // (the ratio), the catalogue's longest page, and the first page again on the
 // catalogue a tenth of the size ($ORVA_BENCH_SMALL_DISC, when set).
 //
@@ -18,10 +20,12 @@
 #include "database.h"
 #include "heap.h"
 #include "files.h"
+#include "cp1252.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +59,11 @@ public:
     // ratio measures the layer's and the page's own work.
     explicit Bare(const fs::path &path) : m_db(bench::openBare(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX))
     {
-        sqlite3_exec(m_db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+        bench::useCatalogueSettings(m_db);
     }
+    // A writable connection (the work database's), without the catalogue's
+    // settings.
+    Bare(const fs::path &path, int flags) : m_db(bench::openBare(path, flags)) {}
     ~Bare()
     {
         for (auto *s : m_statements)
@@ -90,6 +97,7 @@ public:
         return bytes;
     }
     sqlite3 *db() const { return m_db; }
+    void exec(const char *sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
 
 private:
     sqlite3 *m_db = nullptr;
@@ -99,8 +107,8 @@ private:
 struct PageRows {
     std::string code;
     std::vector<std::string> parts;   // distinct NUMPR of the page, in line order
-    std::vector<std::string> mats;    // CODMAT of each line
-    std::vector<std::string> colours; // CODCOUL of each line
+    std::vector<std::string> mats;    // distinct CODMAT of the page
+    std::vector<std::string> colours; // distinct CODCOUL of the page
     std::vector<long long> lines;     // NUMLIGNE of each line
     std::string smod;
     std::string sgrp;
@@ -124,6 +132,8 @@ PageRows pageRows(Bare &lang, std::string code)
     sqlite3_stmt *l = lang.prepare("SELECT NUMPR, CODMAT, CODCOUL, NUMLIGNE FROM T_PG WHERE NUMPAGE=?");
     sqlite3_bind_text(l, 1, page.code.c_str(), -1, SQLITE_TRANSIENT);
     std::set<std::string> seen;
+    std::set<std::string> seenMats;
+    std::set<std::string> seenColours;
     auto text = [&](int c) {
         const unsigned char *t = sqlite3_column_text(l, c);
         return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
@@ -131,8 +141,10 @@ PageRows pageRows(Bare &lang, std::string code)
     while (sqlite3_step(l) == SQLITE_ROW) {
         if (seen.insert(text(0)).second)
             page.parts.push_back(text(0));
-        page.mats.push_back(text(1));
-        page.colours.push_back(text(2));
+        if (seenMats.insert(text(1)).second)
+            page.mats.push_back(text(1));
+        if (seenColours.insert(text(2)).second)
+            page.colours.push_back(text(2));
         page.lines.push_back(sqlite3_column_int64(l, 3));
     }
     if (page.lines.empty()) {
@@ -140,6 +152,33 @@ PageRows pageRows(Bare &lang, std::string code)
         std::exit(1);
     }
     return page;
+}
+
+// The rows of the work tables, as text, in stored order.
+struct WorkRows {
+    std::vector<std::array<std::string, 4>> poste;
+    std::vector<std::array<std::string, 4>> valid;
+};
+
+WorkRows workRows(platform::Database &work)
+{
+    WorkRows rows;
+    const auto read = [&](const char *sql, std::vector<std::array<std::string, 4>> &into) {
+        auto rs = work.openRecordset(sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            std::array<std::string, 4> row;
+            for (int c = 0; c < 4; ++c) {
+                const platform::DbValue v = rs->field(c);
+                row[static_cast<std::size_t>(c)] = v.isText()      ? platform::cp1252ToUtf8(v.text())
+                                                   : v.isInteger() ? std::to_string(v.integer())
+                                                                   : std::string();
+            }
+            into.push_back(row);
+        }
+    };
+    read("SELECT NL, ATTR, NUMLIGNE, NUMPR FROM T_LIB_POSTE", rows.poste);
+    read("SELECT NUMLIGNE, VALIDITE, TYPE, NUMPR FROM T_LIB_VALID", rows.valid);
+    return rows;
 }
 
 struct Figure {
@@ -176,8 +215,10 @@ Figure measure(const fs::path &root, const std::string &code)
     sub_Routines::Parse_Page_Code(page.code);
 
     // The floor: label rows, page facts, observations, the page's lines read
-    // once by the page's index (the line observations are among them), and
-    // for each line and part the lookups and rows its texts come from.
+    // once by the page's index (the line observations are among them), the
+    // page's attribute rows in one range read, each material and colour label
+    // once, for each part the rows its texts come from; then the two pages
+    // written once each and the work tables' end state written once.
     const std::string smod = d.Position.SMOD;
     const std::string grp = d.Position.GRP;
     const std::string sgrp = d.Position.SGRP;
@@ -194,7 +235,7 @@ Figure measure(const fs::path &root, const std::string &code)
     sqlite3_stmt *qPg = bareLang.prepare("SELECT * FROM T_PG WHERE NUMPAGE=?");
     sqlite3_stmt *qMat = bareLang.prepare("SELECT LIB FROM T_MAT WHERE CODMAT=? LIMIT 1");
     sqlite3_stmt *qCoul = bareLang.prepare("SELECT LIB FROM T_COUL WHERE CODCOUL=? LIMIT 1");
-    sqlite3_stmt *qFac = bareLang.prepare("SELECT ATT FROM T_FAC WHERE NUMPAGE=? AND NUMLIGNE=? LIMIT 1");
+    sqlite3_stmt *qFac = bareLang.prepare("SELECT NUMLIGNE, ATT FROM T_FAC WHERE NUMPAGE=?");
     auto bareRun = [&] {
         std::size_t n = 0;
         n += Bare::run(qLib, {page.code});
@@ -204,11 +245,11 @@ Figure measure(const fs::path &root, const std::string &code)
         n += Bare::run(qSgrp, {grp, sgrp});
         n += Bare::run(qObs, {page.code});
         n += Bare::run(qPg, {page.code});
-        for (std::size_t i = 0; i < page.lines.size(); ++i) {
-            n += Bare::run(qMat, {page.mats[i]});
-            n += Bare::run(qCoul, {page.colours[i]});
-            n += Bare::run(qFac, {page.code, std::to_string(page.lines[i])});
-        }
+        n += Bare::run(qFac, {page.code});
+        for (const std::string &mat : page.mats)
+            n += Bare::run(qMat, {mat});
+        for (const std::string &colour : page.colours)
+            n += Bare::run(qCoul, {colour});
         for (const std::string &pr : page.parts) {
             std::string compact = pr;
             compact.erase(std::remove(compact.begin(), compact.end(), ' '), compact.end());
@@ -217,6 +258,35 @@ Figure measure(const fs::path &root, const std::string &code)
             n += Bare::run(qFour, {pr});
         }
         return n;
+    };
+
+    // What the program's first build leaves: its two pages and the work
+    // tables' rows, which the floor writes as they are.
+    const std::string headerPath = sub_Page::Build_Page_Header();
+    const std::string listPath = sub_Page::Build_Part_List();
+    const std::string headerBytes = bench::readBare(platform::pathFromText(headerPath));
+    const std::string listBytes = bench::readBare(platform::pathFromText(listPath));
+    const WorkRows endState = workRows(*d.DbWork);
+    fs::copy_file(root / "program" / "ORVA_WORK.MDB", work / "floor_WORK.MDB", fs::copy_options::overwrite_existing);
+    Bare bareWork(work / "floor_WORK.MDB", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    bareWork.exec("PRAGMA temp_store=MEMORY;"
+                  "CREATE TEMP TABLE T_LIB_POSTE (NL INTEGER, ATTR TEXT COLLATE LATIN1_NOCASE, NUMLIGNE INTEGER,"
+                  " NUMPR TEXT COLLATE LATIN1_NOCASE);"
+                  "CREATE TEMP TABLE T_LIB_VALID (NUMLIGNE INTEGER, VALIDITE TEXT COLLATE LATIN1_NOCASE,"
+                  " TYPE TEXT COLLATE LATIN1_NOCASE, NUMPR TEXT COLLATE LATIN1_NOCASE)");
+    sqlite3_stmt *insPoste = bareWork.prepare("INSERT INTO temp.T_LIB_POSTE VALUES (?, ?, ?, ?)");
+    sqlite3_stmt *insValid = bareWork.prepare("INSERT INTO temp.T_LIB_VALID VALUES (?, ?, ?, ?)");
+    const fs::path floorHeader = work / "floor_header.HTM";
+    const fs::path floorList = work / "floor_list.HTM";
+    auto bareWrites = [&] {
+        bench::writeBare(floorHeader, headerBytes);
+        bench::writeBare(floorList, listBytes);
+        bareWork.exec("BEGIN; DELETE FROM temp.T_LIB_POSTE; DELETE FROM temp.T_LIB_VALID");
+        for (const auto &row : endState.poste)
+            Bare::run(insPoste, {row[0], row[1], row[2], row[3]});
+        for (const auto &row : endState.valid)
+            Bare::run(insValid, {row[0], row[1], row[2], row[3]});
+        bareWork.exec("COMMIT");
     };
 
     std::size_t sink = 0;
@@ -231,6 +301,7 @@ Figure measure(const fs::path &root, const std::string &code)
         f.bytes = fs::file_size(list);
         start = std::chrono::steady_clock::now();
         sink += bareRun();
+        bareWrites();
         const double b = seconds(start);
         if (r > 0) { // the first round warms the caches
             ours.push_back(t);

@@ -2,7 +2,8 @@
 // page shown in the main window, on the sample catalogue that ORVA_BENCH_DISC
 // names; as the baseline, a bare QWebEngineView that waits the window's
 // one-second load timer and then shows the same page. Each run is a child
-// process; the medians are compared.
+// process. The ratio compares the medians' own parts, the one-second wait
+// taken off both.
 #include "bench_support.h"
 #include "files.h"
 #include "folders.h"
@@ -37,6 +38,10 @@
 extern char **environ;
 
 namespace {
+
+// The main window's load timer: the page is loaded this long after the window
+// is shown, on both sides.
+constexpr double kLoadTimerMs = 1000;
 
 void reportShown()
 {
@@ -96,7 +101,7 @@ int childBare(int argc, char **argv, const std::string &page)
         app.quit();
     });
     // The window's load timer ticks a second after the window is shown.
-    QTimer::singleShot(1000, &view, [&] { view.load(QUrl::fromLocalFile(QString::fromStdString(page))); });
+    QTimer::singleShot(static_cast<int>(kLoadTimerMs), &view, [&] { view.load(QUrl::fromLocalFile(QString::fromStdString(page))); });
     app.exec();
     return rc;
 }
@@ -213,6 +218,8 @@ int main(int argc, char **argv)
     const double mb = bench::median(bare);
     std::printf("main window, start to the catalogue-choice page: %.1f ms (median of %d)\n", ml, runs);
     std::printf("bare QWebEngineView, start, one-second timer, same page: %.1f ms (median of %d)\n", mb, runs);
-    std::printf("ratio: %.2f\n", ml / mb);
+    std::printf("own part (the one-second timer taken off): main window %.1f ms, bare %.1f ms\n", ml - kLoadTimerMs,
+                mb - kLoadTimerMs);
+    std::printf("ratio: %.2f\n", (ml - kLoadTimerMs) / (mb - kLoadTimerMs));
     return 0;
 }

@@ -44,6 +44,7 @@ int numberFor(int rc, std::string_view message)
     case SQLITE_CONSTRAINT: return dberr::kDuplicateKey;
     case SQLITE_CANTOPEN: return dberr::kCannotOpen;
     case SQLITE_RANGE: return dberr::kColumnNotFound;
+    case SQLITE_FULL: return dberr::kDiskFull;
     case SQLITE_ERROR:
         if (message.starts_with("no such table"))
             return dberr::kTableNotFound;

@@ -42,6 +42,7 @@ constexpr int kGeneric = 3000;          // any other engine failure
 constexpr int kUpdateWithoutEdit = 3020; // Update without AddNew or Edit
 constexpr int kNoCurrentRecord = 3021;   // EOF or BOF, or no row
 constexpr int kDuplicateKey = 3022;      // a constraint refused the change
+constexpr int kDiskFull = 3026;          // no room left on the disk (or past the file size limit)
 constexpr int kFileNotFound = 3024;      // no such database file
 constexpr int kReadOnly = 3027;          // write to a read-only database or snapshot
 constexpr int kFileInUse = 3045;         // locked by another process
@@ -126,6 +127,9 @@ struct Criterion {
 
 // Case-blind comparison by the LATIN1_NOCASE rule: <0, 0 or >0. cp1252 texts.
 int compareNoCase(std::string_view a, std::string_view b);
+// The code that compareNoCase compares for the cp1252 character c: texts of
+// equal length compare as the sequences of their codes do.
+char32_t noCaseCode(unsigned char c);
 // Registers the LATIN1_NOCASE collation and the LIKE rule on a connection
 // opened outside this layer (baselines, tools), so that it reads the
 // catalogue's indexes and compares the way the layer does.

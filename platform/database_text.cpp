@@ -178,6 +178,11 @@ bool likeUtf8(std::string_view pattern, std::string_view text)
 
 } // namespace dbtext
 
+char32_t noCaseCode(unsigned char c)
+{
+    return dbtext::foldCase(cp1252ToUnicode(c));
+}
+
 int compareNoCase(std::string_view a, std::string_view b)
 {
     using dbtext::Cp1252Reader;

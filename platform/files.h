@@ -77,6 +77,9 @@ bool isSafeComponent(std::string_view name);
 // file at close, which costs far more than the write. False, with errno set,
 // when the file cannot be written.
 bool overwriteFile(const std::filesystem::path &path, std::string_view bytes);
+// The same on a file already open for writing (from its start; the
+// descriptor stays open). False, with errno set, when it cannot be written.
+bool overwriteOpenFile(int fd, std::string_view bytes);
 
 // True when the file at path can be written (it is created when missing).
 bool canWriteFile(const std::filesystem::path &path);

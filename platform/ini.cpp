@@ -4,9 +4,13 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -86,6 +90,62 @@ std::optional<std::string> readAll(const fs::path &file)
     return s.str();
 }
 
+// True when a file whose last change is at changed was not changed within the
+// granularity of file times (a tick of the coarse clock, at most 10 ms): a
+// change after now then shows in its times.
+bool changedLongAgo(const timespec &changed)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    constexpr long long margin = 100'000'000; // ns, ten times the coarsest tick
+    const long long age = (now.tv_sec - changed.tv_sec) * 1'000'000'000LL + (now.tv_nsec - changed.tv_nsec);
+    return age > margin;
+}
+
+// The lines of the profile file at path, read again only when the file has
+// changed since the last read (a program reads a dozen keys of its settings as
+// it starts); nullptr when it cannot be read.
+std::shared_ptr<const std::vector<std::string>> profileLines(const fs::path &path)
+{
+    struct State {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        timespec modified;
+        timespec changed;
+        bool operator==(const State &o) const
+        {
+            return device == o.device && inode == o.inode && size == o.size &&
+                   modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+                   changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        }
+    };
+    struct Read {
+        State state;
+        bool settled; // changed long enough before the read for a later change to show
+        std::shared_ptr<const std::vector<std::string>> lines;
+    };
+    static std::mutex mutex;
+    static std::map<fs::path, Read> known;
+
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
+    // Taken before the read: a change while it reads is seen at the next one.
+    const State state{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    const std::lock_guard lock(mutex);
+    if (const auto it = known.find(path); it != known.end() && it->second.settled && it->second.state == state)
+        return it->second.lines;
+    const auto text = readAll(path);
+    if (!text) {
+        known.erase(path);
+        return nullptr;
+    }
+    auto lines = std::make_shared<const std::vector<std::string>>(splitLines(*text));
+    known.insert_or_assign(path, Read{state, changedLongAgo(st.st_ctim), lines});
+    return lines;
+}
+
 // Where a section and a key sit among the lines; npos when absent.
 struct Place {
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
@@ -154,11 +214,10 @@ std::string readProfileString(const fs::path &file, std::string_view section, st
 {
     std::string result(defaultValue);
     if (const auto resolved = resolveCaseBlind(file)) {
-        if (const auto text = readAll(*resolved)) {
-            const auto lines = splitLines(*text);
-            const Place place = locate(lines, trim(section), trim(key));
+        if (const auto lines = profileLines(*resolved)) {
+            const Place place = locate(*lines, trim(section), trim(key));
             if (place.key != Place::none)
-                result = unquote(classify(lines[place.key]).value);
+                result = unquote(classify((*lines)[place.key]).value);
         }
     }
     if (result.size() > maxLength)

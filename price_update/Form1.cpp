@@ -37,7 +37,7 @@ std::shared_ptr<platform::Database> Form1::Open_DB_Work()
         m_workspace = platform::Workspace();
         return m_workspace.openDatabase(path, platform::OpenMode::SharedWritable);
     } catch (const platform::DbError &e) {
-        platform::messageBox().show("ERREUR : \r" + e.text(), platform::MessageButtons::Ok,
+        platform::messageBox().show("ERREUR : \r" + clsStavrix::Error_Text(e), platform::MessageButtons::Ok,
                                     platform::MessageIcon::Critical, platform::textFromPath(path));
         platform::endProcess(1);
         return nullptr;
@@ -88,8 +88,10 @@ void Form1::Release()
     m_workspace.close();
 }
 
+// The last figures are drawn before the message box or the end.
 void Form1::Finish_And_End()
 {
+    m_c.events.doEvents();
     if (m_prpx && !m_prpx->ErrorLib.empty())
         platform::messageBox().show(m_prpx->ErrorLib, platform::MessageButtons::Ok, platform::MessageIcon::None,
                                     kTitle);

@@ -12,7 +12,10 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <tuple>
 
 namespace orva {
@@ -43,6 +46,15 @@ std::string badPriceText(std::int64_t count)
 }
 
 } // namespace
+
+std::string clsStavrix::Error_Text(const platform::DbError &error)
+{
+    if (error.number() != platform::dberr::kDiskFull)
+        return error.text();
+    return "Le disque est plein : l'importation des prix est interrompue. Lib\xE9rez de la place sur le disque ; "
+           "au prochain lancement, l'importation reprendra l\xE0 o\xF9 elle s'est arr\xEAt\xE9"
+           "e.";
+}
 
 std::string clsStavrix::Extract_Field(const std::string &text, std::size_t first, std::size_t last)
 {
@@ -231,6 +243,113 @@ void clsStavrix::Keep_Done(std::int64_t pos) noexcept
     }
 }
 
+namespace {
+
+// The index's order of a part number of at most 7 characters, as two numbers:
+// its characters' codes, padded with blanks as the comparison pads them.
+void orderKey(const std::string &numpr, std::uint64_t &high, std::uint64_t &low)
+{
+    std::uint64_t codes[7];
+    for (std::size_t i = 0; i < 7; ++i)
+        codes[i] = platform::noCaseCode(static_cast<unsigned char>(i < numpr.size() ? numpr[i] : ' '));
+    high = codes[0] << 48 | codes[1] << 32 | codes[2] << 16 | codes[3];
+    low = codes[4] << 32 | codes[5] << 16 | codes[6];
+}
+
+} // namespace
+
+bool clsStavrix::Pending::Same_Part(const Pending &other) const
+{
+    return length == other.length && std::memcmp(numpr, other.numpr, length) == 0;
+}
+
+void clsStavrix::Read_Record(const std::string &record, std::int64_t at, std::int64_t &bad)
+{
+    const std::string numpr = Part_Number(Extract_Field(record, 1, 13));
+    if (platform::isBlank(numpr))
+        return;
+    const std::string ht = Extract_Field(record, 18, 28);
+    const std::string ttc = Extract_Field(record, 30, 40);
+    if (!Is_Price(ht) || !Is_Price(ttc)) {
+        ++bad;
+        return;
+    }
+    Pending p{0, 0, at, platform::val(ht), platform::val(ttc), {}, static_cast<std::uint8_t>(numpr.size())};
+    numpr.copy(p.numpr, sizeof p.numpr);
+    orderKey(numpr, p.keyHigh, p.keyLow);
+    m_batch.push_back(p);
+}
+
+// Writes the records read since the last commit in the index's order, which
+// reads and writes each page of the table and its index once. Records of one
+// key keep their order; of a run of the same part number only the last is
+// written, which leaves the same row. When the engine refuses a record and
+// still holds the transaction, the batch is written again in file order up
+// to that record, so that what was done can be kept. end: the position after
+// the last record read.
+void clsStavrix::Write_Batch(std::int64_t end)
+{
+    const auto inOrder = [](const Pending &a, const Pending &b) {
+        return std::tie(a.keyHigh, a.keyLow, a.at) < std::tie(b.keyHigh, b.keyLow, b.at);
+    };
+    if (!std::is_sorted(m_batch.begin(), m_batch.end(), inOrder)) // a file in key order needs no sort
+        std::sort(m_batch.begin(), m_batch.end(), inOrder);
+    m_db->execute("SAVEPOINT batch");
+    try {
+        for (std::size_t i = 0; i < m_batch.size(); ++i) {
+            const Pending &p = m_batch[i];
+            if (i + 1 < m_batch.size() && m_batch[i + 1].Same_Part(p))
+                continue;
+            Write_Price(p.Numpr(), p.ht, p.ttc);
+        }
+    } catch (const platform::DbError &) {
+        if (!m_db->inTransaction())
+            throw;
+        m_db->execute("ROLLBACK TO batch");
+        Write_In_File_Order();
+    }
+    m_db->execute("RELEASE batch");
+    m_batch.clear();
+    m_done = end;
+}
+
+// The batch in the order it was read; a record the engine refuses ends it,
+// the records before it written.
+void clsStavrix::Write_In_File_Order()
+{
+    std::sort(m_batch.begin(), m_batch.end(), [](const Pending &a, const Pending &b) { return a.at < b.at; });
+    for (const Pending &p : m_batch) {
+        m_done = p.at;
+        Write_Price(p.Numpr(), p.ht, p.ttc);
+    }
+}
+
+// Ends the batch: its records, then the position of the next record, in one commit.
+void clsStavrix::Commit_Batch(std::int64_t pos)
+{
+    Write_Batch(pos);
+    Save_Sys("OFFSET = ?", {pos});
+    m_db->execute("COMMIT");
+}
+
+// Gives the import's connection a page cache that holds the table and its
+// index whole (the database and the rows the file may add): records of one
+// batch spread over the whole table, and a page evicted between two batches
+// would be read again.
+void clsStavrix::Hold_Tables_In_Cache(const FileInfo &info, std::int64_t pos)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(m_db->path(), ec);
+    const std::int64_t bytes = (ec ? 0 : static_cast<std::int64_t>(size)) + std::max<std::int64_t>(0, info.Size - pos);
+    const std::int64_t kib = std::clamp<std::int64_t>(bytes / 1024 * 2, 2048, std::int64_t{1} << 21);
+    m_db->execute("PRAGMA cache_size = -" + std::to_string(kib));
+}
+
+std::chrono::steady_clock::time_point clsStavrix::Time_Now() const
+{
+    return Now ? Now() : std::chrono::steady_clock::now();
+}
+
 std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
 {
     IsRunning = true;
@@ -240,6 +359,7 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
     std::int64_t pos = 1;
     std::int64_t bad = 0;
     std::int32_t result = 0;
+    m_batch.clear();
     try {
         if (!m_db || !m_db->isOpen())
             throw platform::DbError(platform::dberr::kObjectClosed, "Object invalid or no longer set.");
@@ -250,6 +370,7 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
         }
         if (pos < 1)
             pos = 1;
+        m_done = pos;
         ErrorLib.clear();
 
         FilePtr file(std::fopen(platform::pathFromText(prmStrFile).c_str(), "rb"));
@@ -260,12 +381,14 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
 
         Ensure_Identity_Columns();
         m_upsert = Has_Unique_Key();
+        Hold_Tables_In_Cache(info, pos);
         m_db->execute("BEGIN IMMEDIATE");
         Save_Sys("OFFSET = ?, FICHIER = ?, TAILLE = ?, DT_FICHIER = ?",
                  {pos, info.FileName, info.Size, Date_Text(info.LastWrite)});
 
         int counter = 0;
-        int inBatch = 0;
+        std::size_t inBatch = 0;
+        auto batchStart = Time_Now();
         assert(BatchRecords >= 1);
         std::string record(kRecordSize, ' ');
         for (;;) {
@@ -276,25 +399,17 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
                     throw ImportError{57, "Device I/O error"};
                 break;
             }
-            const std::string numpr = Part_Number(Extract_Field(record, 1, 13));
-            const std::string ht = Extract_Field(record, 18, 28);
-            const std::string ttc = Extract_Field(record, 30, 40);
-            if (!platform::isBlank(numpr)) {
-                if (Is_Price(ht) && Is_Price(ttc))
-                    Write_Price(numpr, platform::val(ht), platform::val(ttc));
-                else
-                    ++bad;
-            }
+            Read_Record(record, pos, bad);
             pos += kRecordSize;
 
-            if (++inBatch >= BatchRecords) {
+            if (++inBatch >= static_cast<std::size_t>(BatchRecords) || Time_Now() - batchStart >= kBatchTime) {
                 // The position goes only into the transaction of the records it
                 // follows, and starts a record: Start_Position refuses any other.
                 assert((pos - 1) % kRecordSize == 0);
-                Save_Sys("OFFSET = ?", {pos});
-                m_db->execute("COMMIT");
+                Commit_Batch(pos);
                 m_db->execute("BEGIN IMMEDIATE");
                 inBatch = 0;
+                batchStart = Time_Now();
             }
             m_percent = info.Size >= 1 ? static_cast<std::uint8_t>(std::min(
                                              100.0, platform::roundHalfEven(static_cast<double>(pos) /
@@ -311,6 +426,7 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
             if (Do_STOP)
                 break;
         }
+        Write_Batch(pos);
         if (Do_STOP)
             Save_Sys("OFFSET = ?", {pos});
         else
@@ -321,13 +437,14 @@ std::int32_t clsStavrix::Import(const std::string &prmStrFile, bool prmBlnForce)
         ErrorLib = e.text;
     } catch (const platform::DbError &e) {
         result = e.number();
-        ErrorLib = e.text();
+        ErrorLib = Error_Text(e);
     } catch (const std::exception &e) {
         result = platform::dberr::kGeneric;
         ErrorLib = e.what();
     }
     if (result != 0)
-        Keep_Done(pos);
+        Keep_Done(m_done);
+    m_batch.clear();
     if (bad > 0)
         ErrorLib += (ErrorLib.empty() ? "" : "\r\n") + badPriceText(bad);
     IsRunning = false;

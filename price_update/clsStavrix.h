@@ -2,10 +2,12 @@
 
 #include "database.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The price importer: loads one price file of 52-byte records into T_PRPX of
 // the work database, keeping its resume position in T_SYS. Texts are cp1252.
@@ -55,6 +57,8 @@ public:
     // Lets the window system process its pending messages (after every fifth
     // record); empty: nothing to process.
     std::function<void()> DoEvents;
+    // The time now; empty: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> Now;
 
     std::string ErrorLib;
     bool Do_STOP = false;
@@ -75,9 +79,11 @@ public:
     const std::shared_ptr<platform::Database> &DB_Work() const { return m_db; }
     void DB_Work(std::shared_ptr<platform::Database> db) { m_db = std::move(db); }
 
-    // Records written per transaction.
+    // A transaction holds at most this many records, and the records read
+    // in this time: it then commits with the position of the next record.
     static constexpr int kBatchRecords = 262144;
     int BatchRecords = kBatchRecords;
+    static constexpr std::chrono::milliseconds kBatchTime{1000};
     static constexpr int kRecordSize = 52;
 
     // File information and its helpers.
@@ -99,7 +105,26 @@ public:
     static std::string Date_Text(const SysTime &time);
     static bool Parse_Date(const std::string &text, SysTime &time);
 
+    // The text the user reads for a database failure: a full disk in the
+    // user's language, with what becomes of the import; else the engine's.
+    static std::string Error_Text(const platform::DbError &error);
+
 private:
+    // A record read and not yet written: its place in the index's order, its
+    // position in the file, its part number (at most 7 characters) and prices.
+    struct Pending {
+        std::uint64_t keyHigh;
+        std::uint64_t keyLow;
+        std::int64_t at;
+        double ht;
+        double ttc;
+        char numpr[7];
+        std::uint8_t length;
+
+        std::string Numpr() const { return std::string(numpr, length); }
+        bool Same_Part(const Pending &other) const;
+    };
+
     static std::string Extract_Field(const std::string &text, std::size_t first, std::size_t last);
     static std::string Empty_If_Null(const platform::DbValue &value);
 
@@ -111,10 +136,19 @@ private:
     bool Has_Unique_Key();
     void Write_Price(const std::string &numpr, double ht, double ttc);
     void Keep_Done(std::int64_t pos) noexcept;
+    void Read_Record(const std::string &record, std::int64_t at, std::int64_t &bad);
+    void Write_Batch(std::int64_t end);
+    void Write_In_File_Order();
+    void Commit_Batch(std::int64_t pos);
+    void Hold_Tables_In_Cache(const FileInfo &info, std::int64_t pos);
+    std::chrono::steady_clock::time_point Time_Now() const;
 
     std::shared_ptr<platform::Database> m_db;
     std::uint8_t m_percent = 0;
     bool m_upsert = false;
+    std::vector<Pending> m_batch;
+    // The position of the first record that the open transaction lacks.
+    std::int64_t m_done = 1;
 };
 
 } // namespace orva

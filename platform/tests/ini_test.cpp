@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +92,34 @@ TEST_F(ReadIni, Cp1252BytesPassUnchanged)
 {
     testsupport::writeFile(file, "[FR]\r\nWAIT=Donn\xE9" "es \x80\x9D\r\n");
     EXPECT_EQ(readProfileString(file, "fr", "wait"), "Donn\xE9" "es \x80\x9D");
+}
+
+TEST_F(ReadIni, AFileChangedBetweenReadsIsReadAgain)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const fs::path &)> change;
+        const char *expected;
+    } cases[] = {
+        {"RewrittenInPlaceAtTheSameSize", [](const fs::path &f) { testsupport::writeFile(f, "[System]\r\nLang=GB\r\n"); },
+         "GB"},
+        {"ReplacedByAnother",
+         [](const fs::path &f) {
+             testsupport::writeFile(fs::path(f) += ".new", "[System]\r\nLang=IT\r\n");
+             fs::rename(fs::path(f) += ".new", f);
+         },
+         "IT"},
+        {"Removed", [](const fs::path &f) { fs::remove(f); }, "(default)"},
+        {"WrittenThroughTheProfile",
+         [](const fs::path &f) { ASSERT_TRUE(writeProfileString(f, "System", "Lang", "DE")); }, "DE"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(file, "[System]\r\nLang=FR\r\n");
+        ASSERT_EQ(readProfileString(file, "System", "Lang", "(default)"), "FR");
+        c.change(file);
+        EXPECT_EQ(readProfileString(file, "System", "Lang", "(default)"), c.expected);
+    }
 }
 
 class WriteIni : public ReadIni {};

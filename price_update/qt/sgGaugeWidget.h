@@ -16,6 +16,7 @@ public:
 
     // The drawing surface (inside the border) after a draw at its current size.
     QImage surface();
+    const sgGauge &model() const { return m_model; }
 
     // A stored colour (blue, green, red bytes, or 800000nn for a system colour).
     static QColor colour(std::uint32_t value);

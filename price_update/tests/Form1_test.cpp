@@ -170,6 +170,8 @@ TEST_F(Form1Test, StopEndsAfterTheRecordInProgress)
     testsupport::writeFile(dir / "tarv0101.dat", records(20));
     form->Form_Load();
     events.onEvents = [this] {
+        if (!form->myPRPX()->IsRunning)
+            return; // the last figures drawn before the end
         EXPECT_TRUE(form->Form_QueryUnload()) << "no close while importing";
         form->cmdSTOP_Click();
         EXPECT_FALSE(stop.enabled());

@@ -18,9 +18,19 @@
 
 #include <sqlite3.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 
 using orva::clsStavrix;
 using namespace pricetest;
@@ -424,6 +434,143 @@ TEST_F(ImportTest, FullDiskLosesNothingOnceResumed)
         EXPECT_EQ(run(), 0) << errorLib;
         EXPECT_EQ(prices(db), expected);
         EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+    }
+}
+
+TEST_F(ImportTest, KillMidBatchLosesAtMostTheBatchTime)
+{
+    // Each record takes 150 ms on the importer's clock; the import is killed
+    // (no clean-up at all) once it has done killAfter records.
+    constexpr auto perRecord = std::chrono::milliseconds(150);
+    constexpr int total = 60;
+    testsupport::writeFile(file, records(total));
+    for (const int killAfter : {5, 14, 15, 25, 58}) {
+        SCOPED_TRACE("killed after record " + std::to_string(killAfter));
+        makeWorkDb(db);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            clsStavrix importer;
+            importer.DB_Work(openDb(db));
+            auto now = std::chrono::steady_clock::time_point{};
+            int done = 0;
+            importer.Now = [&] { return now; };
+            importer.PercentChange = [&](std::uint8_t) {
+                now += perRecord;
+                if (++done == killAfter)
+                    raise(SIGKILL);
+            };
+            importer.Import(platform::textFromPath(file), true);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        const platform::DbValue offset = sys(db, "OFFSET");
+        ASSERT_TRUE(offset.isInteger());
+        const std::int64_t kept = offset.integer() > 0 ? (offset.integer() - 1) / 52 : 0;
+        EXPECT_EQ(prices(db).size(), static_cast<std::size_t>(kept)) << "what is kept is what OFFSET says";
+        EXPECT_LE((killAfter - kept) * perRecord, clsStavrix::kBatchTime);
+
+        events.clear();
+        ASSERT_EQ(run(), 0) << errorLib;
+        EXPECT_EQ(events.size(), static_cast<std::size_t>(total - kept)) << "resumed where it was kept";
+        EXPECT_EQ(prices(db).size(), static_cast<std::size_t>(total));
+        EXPECT_EQ(sys(db, "OFFSET"), platform::DbValue(-1));
+    }
+}
+
+// Imports file into the work database db while its disk is full, then again
+// once makeRoom has made room: empty when the first run told the user so in
+// French and the second completed the import; else what went wrong.
+std::string fullDiskThenResume(const fs::path &db, const fs::path &file, int records,
+                               const std::function<void()> &makeRoom)
+{
+    const auto import = [&](bool force, std::string &errorLib) {
+        clsStavrix importer;
+        importer.DB_Work(openDb(db));
+        const std::int32_t result = importer.Import(platform::textFromPath(file), force);
+        errorLib = importer.ErrorLib;
+        return result;
+    };
+    std::string errorLib;
+    const std::int32_t first = import(true, errorLib);
+    makeRoom();
+    if (first != platform::dberr::kDiskFull)
+        return "first run: " + std::to_string(first) + " " + errorLib;
+    if (errorLib.rfind("Le disque est plein", 0) != 0 || errorLib.find("reprendra") == std::string::npos)
+        return "first run's text: " + errorLib;
+    const std::int32_t second = import(false, errorLib);
+    if (second != 0)
+        return "second run: " + std::to_string(second) + " " + errorLib;
+    if (prices(db).size() != static_cast<std::size_t>(records) || sys(db, "OFFSET") != platform::DbValue(-1))
+        return "second run left " + std::to_string(prices(db).size()) + " prices";
+    return {};
+}
+
+// Runs body in a child process with a small file system mounted on folder
+// (a mount namespace of its own); the child's answer, or nothing when the
+// system lets no file system be mounted.
+std::optional<std::string> inSmallFileSystem(const fs::path &folder,
+                                             const std::function<std::string(const std::function<void()> &)> &body)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        const auto answer = [&](const std::string &text, int code) {
+            if (write(pipeFds[1], text.data(), text.size()) < 0)
+                code = 3;
+            _exit(code);
+        };
+        if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            answer("", 2);
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=96k") != 0)
+            answer("", 2);
+        answer(body([&] { mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT, "size=16m"); }), 0);
+    }
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child ended with status " + std::to_string(status) + ": " + text;
+    return text;
+}
+
+TEST_F(ImportTest, FullDiskIsToldInFrenchAndTheImportResumes)
+{
+    constexpr int kRecords = 3000;
+    testsupport::writeFile(file, records(kRecords));
+    {
+        SCOPED_TRACE("a full file system");
+        const fs::path small = dir / "small disk";
+        fs::create_directory(small);
+        const auto answer = inSmallFileSystem(small, [&](const std::function<void()> &makeRoom) {
+            makeWorkDb(small / "ORVA_WORK.MDB");
+            return fullDiskThenResume(small / "ORVA_WORK.MDB", file, kRecords, makeRoom);
+        });
+        if (answer)
+            EXPECT_EQ(*answer, "");
+        else
+            std::printf("no file system can be mounted here: the full file system is not tried\n");
+    }
+    {
+        SCOPED_TRACE("the engine finds the disk full");
+        makeWorkDb(db);
+        FullDiskOnce disk;
+        disk.arm(40);
+        EXPECT_EQ(fullDiskThenResume(db, file, kRecords, [&] { disk.arm(0); }), "");
     }
 }
 

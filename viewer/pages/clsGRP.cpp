@@ -58,10 +58,16 @@ std::int32_t clsGRP::GenererPage(const std::string &DestFile)
         rows->close();
 
         d.LastPage = page;
-        out.Create(page);
-        created = true;
         if (DestFile.empty())
-            sub_Commun::Copy_File(d.HtmlDir + "/Images/trame.GIF", d.TempDir + "/trame.GIF");
+            out.Create_In_Work("tmpGROUPS.HTM");
+        else
+            out.Create(page);
+        created = true;
+        if (DestFile.empty()) {
+            Copy_Background("trame.GIF", [&] {
+                return sub_Commun::Copy_File(d.HtmlDir + "/Images/trame.GIF", d.TempDir + "/trame.GIF") == 0;
+            });
+        }
         const std::string subModelLabel = Text_Of(Sub_Bdd::Aff_Field(d.DbLang, "T_SMOD", "LIB", condition, key));
 
         std::array<std::string, kPictures> pictures;
@@ -98,7 +104,7 @@ std::int32_t clsGRP::GenererPage(const std::string &DestFile)
             replacements.emplace_back("%IMAGES%", images);
         }
         const sub_Commun::Placeholders placeholders(std::move(replacements));
-        out.Copy_Template(d.HtmlDir + "/Groups.HTM", [&](std::string &line) { placeholders.Replace_In(line); });
+        out.Copy_Template_In(d.HtmlDir, "Groups.HTM", [&](std::string &line) { placeholders.Replace_In(line); });
         out.Close();
     });
 

@@ -284,11 +284,11 @@ void clsRub::Lister_Rubriques()
         const std::string shownSubGroup = orva::escapeHtml(pos.SGRP);
 
         d.LastPage = listPage;
-        out.Create(listPage);
+        out.Create_In_Work("tmpRubriques.HTM");
         const auto languageFolder = Path_In(d.HtmlDir, pos.Language);
         if (!languageFolder)
             Raise(kErrFileNotFound);
-        out.Copy_Template(*languageFolder + "/Rubriques.HTM", [&](std::string &line) {
+        out.Copy_Template_In(*languageFolder, "Rubriques.HTM", [&](std::string &line) {
             sub_Commun::Replace_In_Place("%SMODEL%", shownSubModel, line);
             sub_Commun::Replace_In_Place("%GROUP%", shownGroup, line);
             sub_Commun::Replace_In_Place("%SGROUP%", shownSubGroup, line);
@@ -300,8 +300,8 @@ void clsRub::Lister_Rubriques()
 
         const std::string shortcuts = Shortcut_Table();
         d.LastPage = shortcutPage;
-        out.Create(shortcutPage);
-        out.Copy_Template(d.HtmlDir + "/Raccourci.htm",
+        out.Create_In_Work("tmpRaccourci.HTM");
+        out.Copy_Template_In(d.HtmlDir, "Raccourci.htm",
                           [&](std::string &line) { sub_Commun::Replace_In_Place("%RUBRIQUES%", shortcuts, line); });
         out.Close();
     });

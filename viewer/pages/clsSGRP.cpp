@@ -36,10 +36,9 @@ std::string clsSGRP::Find_Sgrp_Picture(const std::string &key)
     if (!platform::isSafeComponent(group))
         return {};
     const std::string folder = d.HtmlDir + "/Images/SGRP/L/" + group;
-    const auto own = Path_In(folder, key + ".GIF");
-    if (!own)
+    if (!platform::isSafeComponent(key + ".GIF"))
         return {};
-    if (sub_Commun::File_Exists(*own))
+    if (Picture_Exists(folder, key + ".GIF"))
         return key;
 
     std::vector<std::string> names =
@@ -108,7 +107,7 @@ void clsSGRP::Lister_sGroups()
             const auto candidate = platform::isSafeComponent(group) ? Path_In(pictureFolder, key + ".GIF")
                                                                      : std::nullopt;
             const std::string picture =
-                candidate && sub_Commun::File_Exists(*candidate) ? *candidate : noPicture;
+                candidate && Picture_Exists(pictureFolder, key + ".GIF") ? *candidate : noPicture;
             list.push_back(link + title + "</a>");
             pictures.push_back(link + "<img src=\"" + orva::escapeHtml(picture) + "\" border=\"0\" alt=\"" +
                                title + "\"></a>");
@@ -129,8 +128,8 @@ void clsSGRP::Lister_sGroups()
 
         d.LastPage = page;
         named = true;
-        out.Create(page);
-        out.Copy_Template(d.HtmlDir + "/sGroups.HTM", [&](std::string &line) {
+        out.Create_In_Work("tmpSgroups.HTM");
+        out.Copy_Template_In(d.HtmlDir, "sGroups.HTM", [&](std::string &line) {
             sub_Commun::Replace_In_Place("%SMODEL%", shownSubModel, line);
             sub_Commun::Replace_In_Place("%GROUP%", shownGroup, line);
             sub_Commun::Replace_In_Place("%LIBGROUP%", shownLabel, line);

@@ -23,14 +23,18 @@ namespace {
 
 constexpr int kSlots = 30;
 
-// The plain copy of one file over another: no folders made.
-void copyPlain(const std::string &source, const std::string &destination)
+// The plain copy of a picture of the data folder's Images folder into the
+// work folder: no folders made.
+bool copyPlain(const std::string &name)
 {
-    const auto from = platform::resolveCaseBlind(platform::pathFromText(source));
-    if (!from || !std::filesystem::is_regular_file(*from))
+    const orva::Declare &d = sub_Declare;
+    const auto from = Find_In(d.HtmlDir + "/Images", name);
+    std::error_code ec;
+    if (!from || !std::filesystem::is_regular_file(*from, ec))
         Raise(kErrFileNotFound);
-    if (!platform::copyFileOver(*from, platform::resolveForWrite(platform::pathFromText(destination))))
+    if (!platform::copyFileOver(*from, Write_In(d.TempDir, name)))
         Raise(kErrFileAccess);
+    return true;
 }
 
 } // namespace
@@ -46,7 +50,7 @@ std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
 
     const RunResult run = Run_Guarded([&] {
         if (DestFile.empty())
-            copyPlain(d.HtmlDir + "/Images/vardelin.gif", d.TempDir + "/vardelin.gif");
+            Copy_Background("vardelin.gif", [] { return copyPlain("vardelin.gif"); });
 
         std::array<std::string, kSlots> codes;
         std::array<std::string, kSlots> labels;
@@ -66,9 +70,8 @@ std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
         }
         rows->close();
 
-        const auto picturePath = Path_In(d.HtmlDir + "/Images/SMOD", model + ".GIF");
-        const std::string picture =
-            picturePath && sub_Commun::File_Exists(*picturePath) ? model + ".GIF" : "no_pic.gif";
+        const std::string picture = Picture_Exists(d.HtmlDir + "/Images/SMOD", model + ".GIF") ? model + ".GIF"
+                                                                                                : "no_pic.gif";
 
         // What each slot's two placeholders become, escaped once for all lines.
         std::vector<std::pair<std::string, std::string>> pairs;
@@ -84,11 +87,11 @@ std::int32_t clsSMOD::GenererPage(const std::string &DestFile)
 
         d.LastPage = page;
         named = true;
-        out.Create(page);
-        const auto templatePath = Path_In(d.HtmlDir + "/SMOD", model + ".HTM");
-        if (!templatePath)
-            Raise(kErrFileNotFound);
-        out.Copy_Template(*templatePath, [&](std::string &line) {
+        if (DestFile.empty())
+            out.Create_In_Work("tmpSModels.HTM");
+        else
+            out.Create(page);
+        out.Copy_Template_In(d.HtmlDir + "/SMOD", model + ".HTM", [&](std::string &line) {
             sub_Commun::Replace_In_Place("%LIBSMOD%", word, line);
             // Only a line that holds a placeholder can change.
             if (line.find('%') == std::string::npos)

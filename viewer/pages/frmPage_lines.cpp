@@ -101,23 +101,21 @@ namespace {
 
 using namespace sub_Page::detail;
 
-const char *const kValidSelect = "SELECT * FROM T_LIB_VALID WHERE ";
-
 // The attribute header and attribute lines of the T_LIB_POSTE rows, each
 // followed (for the page) by the validities of its slot.
-void layAttributeLines(frmPageModel &form, platform::Recordset &rows, bool IsLibAf, const std::string &pageCode)
+void layAttributeLines(frmPageModel &form, const std::vector<sub_Page::PosteRow> &rows, bool IsLibAf,
+                       const std::string &pageCode, sub_Page::WorkSource &work)
 {
     int headerCount = 0;
     std::string prevCodes;
     std::string prefix = "- ";
     const std::string ou = sub_Declare.OU + " ";
-    for (; !rows.eof(); rows.moveNext()) {
+    for (const sub_Page::PosteRow &row : rows) {
         std::string codes;
         if (IsLibAf) {
             codes = sub_Page::lookupText(sub_Declare.DbAll, "T_LIBFAC", "ATT", "NUMPAGE=?", {pageCode});
         } else {
-            codes = sub_Page::lookupText(sub_Declare.DbLang, "T_FAC", "ATT", "NUMPAGE=? AND NUMLIGNE=?",
-                                         {pageCode, rows.field("NUMLIGNE")});
+            codes = sub_Page::Line_Attribute_Codes(pageCode, row.NUMLIGNE);
             codes = sub_Page::Filter_Codes(sub_Declare.ZoneAtt, codes, 8);
         }
         if (!codes.empty() && (codes != prevCodes || !IsLibAf)) {
@@ -133,7 +131,7 @@ void layAttributeLines(frmPageModel &form, platform::Recordset &rows, bool IsLib
         }
         if (codes.empty())
             codes = prevCodes;
-        const std::string attr = sub_Page::fieldText(rows, 1);
+        const std::string &attr = row.ATTR;
         std::string labels;
         if (!codes.empty()) {
             if (!contains(attr, codes))
@@ -148,9 +146,8 @@ void layAttributeLines(frmPageModel &form, platform::Recordset &rows, bool IsLib
             prefix = ou;
         }
         if (IsLibAf) {
-            sub_Page::Lay_Validity_Lines(form.lstLignes, form.ListBase,
-                                         std::string(kValidSelect) + "NUMLIGNE=? ORDER BY TYPE", {rows.field("NL")},
-                                         false, sub_Page::ValidityVariant::Window);
+            sub_Page::Lay_Validity_Rows(form.lstLignes, form.ListBase, work.Valid(sub_Page::ValidRows::SlotByType, row.NL),
+                                        false, sub_Page::ValidityVariant::Window);
         }
         prevCodes = codes;
     }
@@ -160,27 +157,36 @@ void layAttributeLines(frmPageModel &form, platform::Recordset &rows, bool IsLib
 
 bool frmPageModel::Rebuild_Zone_Lines(bool IsLibAf)
 {
+    return Rebuild_Zone_Lines(IsLibAf, sub_Page::Work_Database());
+}
+
+bool frmPageModel::Rebuild_Zone_Lines(bool IsLibAf, sub_Page::WorkSource &work)
+{
+    using sub_Page::ValidRows;
+    using sub_Page::ValidityVariant;
     try {
         lstLignes.Clear();
-        Insert_Validity_Lines(std::string(kValidSelect) + "NUMLIGNE=0 AND TYPE IN ('1','2')", false);
+        sub_Page::Lay_Validity_Rows(lstLignes, ListBase, work.Valid(ValidRows::FirstSlotFromTo), false,
+                                    ValidityVariant::Window);
         ListBase = static_cast<int16_t>(lstLignes.ListCount());
         const auto &pos = sub_Declare.Position;
         const std::string pageCode = sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, pos.RUB);
 
         if (!sub_Declare.DbWork)
             throw platform::DbError(91, "Object variable not set");
-        auto rows = sub_Declare.DbWork->openRecordset("SELECT * FROM T_LIB_POSTE ORDER BY NUMLIGNE");
-        if (rows->eof()) {
-            const std::string middle = std::string(kValidSelect) + "NUMLIGNE>0 AND NUMLIGNE<9";
+        const std::vector<sub_Page::PosteRow> rows = work.Poste_By_Line();
+        if (rows.empty()) {
             if (IsLibAf)
-                Insert_Validity_Lines(middle + " ORDER BY TYPE", false);
+                sub_Page::Lay_Validity_Rows(lstLignes, ListBase, work.Valid(ValidRows::MiddleByType), false,
+                                            ValidityVariant::Window);
             else
-                sub_Page::Insert_Validity_Lines(middle, false);
+                sub_Page::Lay_Validity_Rows(frmPage_Lines().lstLignes, sub_Page::ListBase,
+                                            work.Valid(ValidRows::Middle), false, ValidityVariant::PartList);
         } else {
-            layAttributeLines(*this, *rows, IsLibAf, pageCode);
+            layAttributeLines(*this, rows, IsLibAf, pageCode, work);
         }
-        rows->close();
-        Insert_Validity_Lines(std::string(kValidSelect) + "NUMLIGNE IN (0,9) AND TYPE='3'", true);
+        sub_Page::Lay_Validity_Rows(lstLignes, ListBase, work.Valid(ValidRows::LastSlotTo), true,
+                                    ValidityVariant::Window);
         return true;
     } catch (const std::exception &e) {
         sub_Page::recordError(e);

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace sub_Page {
+class WorkSource;
+}
+
 // The drawing page window's hidden line list and the routines of the window
 // that lay the page's attribute and validity lines into it. Plain objects, so
 // the page composition runs without a display; the window holds the one
@@ -51,6 +55,8 @@ struct frmPageModel {
     // The same rebuild of lstLignes without the text made of it; false on a
     // failure, recorded as reFormat_ZoneLibaf records it.
     bool Rebuild_Zone_Lines(bool IsLibAf);
+    // The same from the work tables' rows that work gives.
+    bool Rebuild_Zone_Lines(bool IsLibAf, sub_Page::WorkSource &work);
 
     // Lays the validity lines of the T_LIB_VALID rows that query returns into
     // lstLignes, counted from ListBase.

@@ -83,6 +83,51 @@ std::string lookupText(const DbHandle &db, const std::string &table, const std::
     return text;
 }
 
+namespace {
+
+// True when a T_FAC row's NUMLIGNE equals line as "NUMLIGNE=?" compares them
+// (line a whole number): numbers by value, a text (a text column's) by the
+// number's decimal text.
+bool sameLine(const platform::DbValue &stored, std::int64_t line)
+{
+    if (stored.isNumber())
+        return stored.number() == static_cast<double>(line);
+    return stored.isText() && stored.text() == std::to_string(line);
+}
+
+} // namespace
+
+std::string Line_Attribute_Codes(const std::string &page, const platform::DbValue &line)
+{
+    const auto pointLookup = [&] {
+        return lookupText(sub_Declare.DbLang, "T_FAC", "ATT", "NUMPAGE=? AND NUMLIGNE=?", {page, line});
+    };
+    CatalogueLookups *memo = g_lookups;
+    if (!memo || !line.isInteger())
+        return pointLookup();
+    auto found = memo->m_pageCodes.find(page);
+    if (found == memo->m_pageCodes.end()) {
+        // The lowest rowid of a line first, as the lookup of one line finds it.
+        auto rs = openIgnoringErrors(sub_Declare.DbLang, "SELECT NUMLIGNE, ATT FROM T_FAC WHERE NUMPAGE=? ORDER BY rowid",
+                                     {page}, platform::RecordsetType::ForwardOnly);
+        if (!rs)
+            return pointLookup();
+        CatalogueLookups::LineCodes codes;
+        try {
+            for (; !rs->eof(); rs->moveNext())
+                codes.emplace_back(rs->field(0), sub_Commun::Empty_If_Null(rs->field(1)));
+        } catch (const std::exception &e) {
+            platform::Log_Swallowed(e.what());
+            return pointLookup();
+        }
+        found = memo->m_pageCodes.emplace(page, std::move(codes)).first;
+    }
+    for (const auto &[stored, att] : found->second)
+        if (sameLine(stored, line.integer()))
+            return att;
+    return {};
+}
+
 std::optional<double> lookupNumber(const DbHandle &db, const std::string &table, const std::string &field,
                                    const std::string &condition, const platform::DbValues &params)
 {

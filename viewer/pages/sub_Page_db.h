@@ -7,6 +7,8 @@
 #include <source_location>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct PageLine;
 
@@ -91,12 +93,22 @@ public:
 private:
     friend std::string lookupText(const DbHandle &, const std::string &, const std::string &, const std::string &,
                                   const platform::DbValues &);
+    friend std::string Line_Attribute_Codes(const std::string &, const platform::DbValue &);
+
+    // The NUMLIGNE and ATT of a page's T_FAC rows, in stored order.
+    using LineCodes = std::vector<std::pair<platform::DbValue, std::string>>;
 
     PageTransaction m_langReads;
     PageTransaction m_allReads;
     CatalogueLookups *m_outer;
     std::unordered_map<std::string, std::string> m_texts;
+    std::unordered_map<std::string, LineCodes> m_pageCodes; // by page
 };
+
+// The attribute codes of line on page (T_FAC.ATT), as lookupText gives them:
+// while a CatalogueLookups lives, the page's T_FAC rows are read once, in one
+// range read, instead of once a line.
+std::string Line_Attribute_Codes(const std::string &page, const platform::DbValue &line);
 
 // Records a failure in sub_Declare.LastErrNumber and LastErrText.
 void recordError(const std::exception &error);

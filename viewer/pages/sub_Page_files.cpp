@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace sub_Page {
 
 std::vector<std::string> splitTextLines(const std::string &bytes)
@@ -42,16 +45,28 @@ std::vector<std::string> readTextLines(const std::string &path)
     return splitTextLines(bytes);
 }
 
-PageFile::PageFile(const std::string &path) : m_file(platform::resolveForWrite(platform::pathFromText(path)))
+PageFile::PageFile(const std::string &path) : PageFile(platform::resolveForWrite(platform::pathFromText(path))) {}
+
+PageFile::PageFile(const std::filesystem::path &file)
+    : m_fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644))
 {
-    if (!platform::canWriteFile(m_file))
+    if (m_fd < 0)
         throw platform::VbError(75, "Path/File access error");
 }
 
 PageFile::~PageFile()
 {
-    if (m_open)
-        platform::overwriteFile(m_file, m_text);
+    writeOut();
+}
+
+bool PageFile::writeOut() noexcept
+{
+    if (m_fd < 0)
+        return false;
+    const bool written = platform::overwriteOpenFile(m_fd, m_text);
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    return written && closed;
 }
 
 void PageFile::writeLine(const std::string &line)
@@ -70,8 +85,7 @@ void PageFile::writeLine(std::string &&line)
 
 void PageFile::commit()
 {
-    m_open = false;
-    if (!platform::overwriteFile(m_file, m_text))
+    if (!writeOut())
         throw platform::VbError(75, "Path/File access error");
 }
 

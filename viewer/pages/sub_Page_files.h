@@ -16,13 +16,16 @@ std::vector<std::string> splitTextLines(const std::string &bytes);
 // Throws platform::VbError 53 when the file cannot be found or read.
 std::vector<std::string> readTextLines(const std::string &path);
 
-// A page being written, each line ended by CRLF. The file must be writable
-// when the page is constructed; its lines reach it at commit, or, when the
-// page is dropped without one, as far as they were written. Throws
-// platform::VbError 75 when the file cannot be created or written.
+// A page being written, each line ended by CRLF. The file is opened for
+// writing (created when missing) when the page is constructed and stays open;
+// its lines reach it at commit, or, when the page is dropped without one, as
+// far as they were written. Throws platform::VbError 75 when the file cannot be
+// created or written.
 class PageFile {
 public:
     explicit PageFile(const std::string &path);
+    // The same at a path already resolved for writing.
+    explicit PageFile(const std::filesystem::path &file);
     PageFile(const PageFile &) = delete;
     PageFile &operator=(const PageFile &) = delete;
     ~PageFile();
@@ -33,9 +36,12 @@ public:
     void commit();
 
 private:
-    std::filesystem::path m_file;
+    // Writes the lines over the file and closes it; false when they did not
+    // reach it.
+    bool writeOut() noexcept;
+
+    int m_fd = -1;
     std::string m_text;
-    bool m_open = true;
 };
 
 // Removes a file of the work folder; nothing when it does not exist.

@@ -19,9 +19,11 @@
 
 #include <cassert>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace sub_Page {
 
@@ -47,9 +49,53 @@ std::string Get_Line_Attributes(const PageLine &line)
 
 namespace {
 
-// The validity joins the slot of the line before when the same validity of
-// the same part lies there (the first such row, in stored order, moves to
-// LineNo), or is added under LineNo. A failure stores nothing.
+// What a line stores: its validity (when not blank) and its attribute codes
+// (when any).
+struct LineRows {
+    std::string validity;
+    std::string type;
+    std::string codes;
+};
+
+LineRows lineRows(const PageLine &line)
+{
+    const ValidityText v =
+        Split_Validity(Get_Validity_Text(line.VALDEB, line.VALFIN, line.ENLIDEB, line.ENLIFIN, false));
+    LineRows rows{Filter_Codes(sub_Declare.ZoneValid, v.text, 21), v.type, {}};
+    if (platform::isBlank(line.VALDEB)) {
+        // The blanks of the start's whole width put the end in its column.
+        assert(line.VALDEB.size() == PageLine::kVAL);
+        rows.validity = line.VALDEB + rows.validity;
+    }
+    rows.codes = Get_Line_Attributes(line);
+    return rows;
+}
+
+// Stores the line's rows through store, recording a failure.
+void storeLine(const PageLine &line, const std::function<void(const LineRows &)> &store)
+{
+    sub_Declare.LastErrNumber = 0;
+    sub_Declare.LastErrText.clear();
+    try {
+        store(lineRows(line));
+    } catch (const std::exception &e) {
+        recordError(e);
+    }
+}
+
+// The line's rows into the work tables held in memory.
+void storeLine(const PageLine &line, Work_Tables_In_Memory &part)
+{
+    storeLine(line, [&](const LineRows &rows) {
+        if (!platform::isBlank(rows.validity))
+            part.storeValidity(rows.validity, rows.type, line.numPR);
+        if (!rows.codes.empty())
+            part.addAttributes(rows.codes, line.NumLigne, line.numPR);
+    });
+}
+
+// The validity into T_LIB_VALID by PartRows::storeValidity's rule, on the
+// table itself. A failure stores nothing.
 void storeValidity(const std::string &validity, const std::string &type, const std::string &numPR)
 {
     const DbHandle &db = sub_Declare.DbWork;
@@ -72,27 +118,12 @@ void storeValidity(const std::string &validity, const std::string &type, const s
 
 void Store_Line_Validity(const PageLine &line)
 {
-    sub_Declare.LastErrNumber = 0;
-    sub_Declare.LastErrText.clear();
-    try {
-        const ValidityText v =
-            Split_Validity(Get_Validity_Text(line.VALDEB, line.VALFIN, line.ENLIDEB, line.ENLIFIN, false));
-        std::string validity = Filter_Codes(sub_Declare.ZoneValid, v.text, 21);
-        if (platform::isBlank(line.VALDEB)) {
-            // The blanks of the start's whole width put the end in its column.
-            assert(line.VALDEB.size() == PageLine::kVAL);
-            validity = line.VALDEB + validity;
-        }
-
-        if (!platform::isBlank(validity))
-            storeValidity(validity, v.type, line.numPR);
-
-        const std::string codes = Get_Line_Attributes(line);
-        if (!codes.empty())
-            Insert_Lib_Poste(LineNo, codes, line.NumLigne, line.numPR);
-    } catch (const std::exception &e) {
-        recordError(e);
-    }
+    storeLine(line, [&](const LineRows &rows) {
+        if (!platform::isBlank(rows.validity))
+            storeValidity(rows.validity, rows.type, line.numPR);
+        if (!rows.codes.empty())
+            Insert_Lib_Poste(LineNo, rows.codes, line.NumLigne, line.numPR);
+    });
 }
 
 namespace {
@@ -124,27 +155,33 @@ std::string designation(const PageLine &line)
     return "<B>" + escapeHtml(platform::trim(line.DESPR)) + " </B>";
 }
 
-// The attribute and validity lines of part numPR as cell rows; page holds
-// the line observations of the page.
-std::string attributeRows(const std::string &numPR, const LineObservations &page)
+// The attribute and validity lines of part numPR as cell rows, laid from the
+// work tables held in work; page holds the line observations of the page.
+std::string attributeRows(const std::string &numPR, const LineObservations &page, Work_Tables_In_Memory &work)
 {
-    frmPage_Lines().Rebuild_Zone_Lines(false);
-    const std::string all = "SELECT * FROM T_LIB_VALID";
-    if (!lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {}).empty())
-        Insert_Validity_Lines(all, false);
-    const bool emptied = Empty_Work_Tables();
-    const std::optional<std::string> stored = Store_Line_Observations(numPR, page);
+    const auto layAll = [&] {
+        Lay_Validity_Rows(frmPage_Lines().lstLignes, ListBase, work.Valid(ValidRows::All, {}), false,
+                          ValidityVariant::PartList);
+    };
+    frmPage_Lines().Rebuild_Zone_Lines(false, work);
+    if (!work.firstAttributePart().empty())
+        layAll();
+    const bool emptied = work.clear();
+    const std::optional<std::string> stored =
+        Store_Line_Observations(numPR, page, [&](int rank, const std::string &obs, const std::string &part) {
+            return work.addValid(rank, obs, "X", part);
+        });
     std::string s;
     if (emptied) {
         // The tables hold the observations just stored, and nothing else.
         s = stored.value_or(std::string());
     } else {
-        s = lookupText(sub_Declare.DbWork, "T_LIB_POSTE", "NUMPR", "NL>=0", {});
+        s = work.firstAttributePart();
         if (s.empty())
-            s = lookupText(sub_Declare.DbWork, "T_LIB_VALID", "NUMPR", "NUMLIGNE>=0", {});
+            s = work.firstValidityPart();
     }
     if (!s.empty())
-        Insert_Validity_Lines(all, false);
+        layAll();
 
     const LineList &list = frmPage_Lines().lstLignes;
     std::string rows;
@@ -200,6 +237,9 @@ public:
 
     std::string takeRows() { return std::move(m_rows); }
 
+    // Writes the work tables' end state.
+    void writeWorkTables() const { m_work.writeEndState(); }
+
 private:
     void buildCells()
     {
@@ -227,7 +267,7 @@ private:
             cell4 += Build_Cell_Row("left", t);
         if (const std::string t = readOnce(m_faisceau, l.numPR, Get_Faisceau_Text); !t.empty())
             cell4 += Build_Cell_Row("left", t);
-        Store_Line_Validity(*m_cur);
+        storeLine(*m_cur, m_work);
         m_cells.cell4 = cell4 + "%ATTR%";
     }
 
@@ -288,8 +328,8 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(*m_prev) : std::string(), m_cells.cell4);
         m_showDesc = nextDesc != m_rememberedDesc;
         replaceInCells(kSpacerMarker, Build_Cell_Row("center", "&nbsp;"));
-        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev->numPR, m_observations), m_cells.cell4);
-        Empty_Work_Tables();
+        sub_Commun::Replace_In_Place("%ATTR%", attributeRows(m_prev->numPR, m_observations, m_work), m_cells.cell4);
+        m_work.clear();
         LineNo = 1;
         m_rows += Build_Part_Row(m_cells);
     }
@@ -299,7 +339,7 @@ private:
         sub_Commun::Replace_In_Place("%DESPR%", m_showDesc ? designation(*m_prev) : std::string(), m_cells.cell4);
         fillSupplier();
         replaceInCells(kSpacerMarker, std::string());
-        const std::string attributes = attributeRows(m_prev->numPR, m_observations);
+        const std::string attributes = attributeRows(m_prev->numPR, m_observations, m_work);
         sub_Commun::Replace_In_Place("%ATTR%", attributes, m_cells.cell4);
         m_rows += Build_Part_Row(m_cells);
     }
@@ -307,6 +347,7 @@ private:
     inline static const std::string kSpacerMarker = kMark + "DESPR" + kMark;
 
     LineObservations m_observations;
+    Work_Tables_In_Memory m_work; // the work tables, emptied as the build begins
     std::map<std::string, std::string> m_repere;   // Get_Repere_Text by part
     std::map<std::string, std::string> m_faisceau; // Get_Faisceau_Text by part
     PageLine m_blank;               // the line before the first
@@ -382,7 +423,6 @@ std::string Build_Part_List()
     platform::screenCursor().setShape(platform::CursorShape::Wait);
     WorkTransaction transaction;
     const CatalogueLookups catalogue;
-    Empty_Work_Tables();
     LineNo = 1;
     const auto &pos = sub_Declare.Position;
     const std::string pageCode = sub_Routines::Build_Page_Code(pos.SMOD, pos.GRP, pos.SGRP, pos.RUB);
@@ -392,6 +432,7 @@ std::string Build_Part_List()
     PageLines lines = readPage(pageCode);
     PartListBuilder builder(Order_Line_Observations(std::move(lines.observations)));
     builder.run(lines.lines);
+    builder.writeWorkTables();
 
     std::string body = obs.empty() ? std::string() : Build_Obs_Row(obs);
     body += builder.takeRows();

@@ -71,39 +71,36 @@ std::string columnsText(const std::string &validite)
 void Lay_Validity_Lines(LineList &list, int16_t &base, const std::string &query, const platform::DbValues &params,
                         bool reset, ValidityVariant variant)
 {
+    Lay_Validity_Rows(list, base, Read_Valid_Rows(query, params), reset, variant);
+}
+
+void Lay_Validity_Rows(LineList &list, int16_t &base, const std::vector<ValidRow> &rows, bool reset,
+                       ValidityVariant variant)
+{
     const bool window = variant == ValidityVariant::Window;
     if (reset)
         base = static_cast<int16_t>(list.ListCount());
     else if (!window)
         base = 0;
 
-    auto rs = openIgnoringErrors(sub_Declare.DbWork, query, params, platform::RecordsetType::Snapshot);
-    if (!rs)
+    if (rows.empty() || !rows.front().NUMLIGNE)
         return;
     try {
-        if (rs->eof())
-            return;
         std::string lineText;
         int runCount = 1;
         int prevSlot = -1;
         std::string prevType;
         int typeChanges = 0;
         int16_t itemNumber = 0;
-        const int firstSlot = static_cast<int>(rs->field("NUMLIGNE").number());
+        const int firstSlot = static_cast<int>(*rows.front().NUMLIGNE);
         std::string prefix = firstSlot == 0 || firstSlot == 9 ? "- " : kSix;
 
-        for (; !rs->eof(); rs->moveNext()) {
-            std::string validite;
-            std::string type;
-            int slot = 0;
-            try {
-                validite = fieldText(*rs, 1);
-                slot = static_cast<int>(rs->field("NUMLIGNE").number());
-                type = fieldText(*rs, "TYPE");
-            } catch (const std::exception &e) {
-                platform::Log_Swallowed(e.what());
+        for (const ValidRow &row : rows) {
+            if (!row.readable)
                 continue; // a row that cannot be read is passed over
-            }
+            const std::string &validite = row.VALIDITE;
+            const int slot = static_cast<int>(*row.NUMLIGNE);
+            const std::string &type = row.TYPE;
 
             const int offset = window && type != "1" ? 1 : 0;
             if (type != prevType && slot == prevSlot) {
@@ -255,6 +252,14 @@ void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAG
 
 std::optional<std::string> Store_Line_Observations(const std::string &NUMPR, const LineObservations &page)
 {
+    return Store_Line_Observations(NUMPR, page, [](int rank, const std::string &obs, const std::string &part) {
+        return Insert_Lib_Valid(rank, obs, "X", part);
+    });
+}
+
+std::optional<std::string> Store_Line_Observations(const std::string &NUMPR, const LineObservations &page,
+                                                   const ObservationInsert &insert)
+{
     // The part's lines, NUMPR compared as the column compares it.
     const auto numPR = [&](std::size_t i) -> const std::string & { return *page.lines[i].NUMPR; };
     const auto first = std::partition_point(page.byPart.begin(), page.byPart.end(),
@@ -266,7 +271,7 @@ std::optional<std::string> Store_Line_Observations(const std::string &NUMPR, con
     for (auto it = first; it != last; ++it) {
         const LineObservation &line = page.lines[*it];
         ++rank;
-        if (!line.OBSLIG.empty() && Insert_Lib_Valid(rank, line.OBSLIG, "X", *line.NUMPR) && !stored)
+        if (!line.OBSLIG.empty() && insert(rank, line.OBSLIG, *line.NUMPR) && !stored)
             stored = *line.NUMPR;
     }
     return stored;

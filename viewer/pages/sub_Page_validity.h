@@ -1,8 +1,10 @@
 #pragma once
 
 #include "database.h"
+#include "sub_Page_worktables.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,12 +73,20 @@ void Store_Line_Observations(const std::string &NUMPR, const std::string &NUMPAG
 // once instead of once a part. Gives the NUMPR of the first row it stored,
 // nullopt when it stored none.
 std::optional<std::string> Store_Line_Observations(const std::string &NUMPR, const LineObservations &page);
+// The same through insert (rank, observation, part), which gives whether the
+// row was stored.
+using ObservationInsert = std::function<bool(int, const std::string &, const std::string &)>;
+std::optional<std::string> Store_Line_Observations(const std::string &NUMPR, const LineObservations &page,
+                                                   const ObservationInsert &insert);
 
 // How the window's and the part list's validity lines differ.
 enum class ValidityVariant { Window, PartList };
 
-// The one layout behind both Insert_Validity_Lines.
+// The one layout behind both Insert_Validity_Lines, of the rows a query of
+// sub_Declare.DbWork returns or of rows read before.
 void Lay_Validity_Lines(LineList &list, int16_t &base, const std::string &query, const platform::DbValues &params,
                         bool reset, ValidityVariant variant);
+void Lay_Validity_Rows(LineList &list, int16_t &base, const std::vector<ValidRow> &rows, bool reset,
+                       ValidityVariant variant);
 
 } // namespace sub_Page

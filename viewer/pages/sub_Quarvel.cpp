@@ -15,6 +15,12 @@
 
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <system_error>
+#include <unordered_map>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace sub_Quarvel {
 
@@ -186,16 +192,156 @@ std::optional<std::string> Path_In(const std::string &folder, const std::string 
     return folder + "/" + name;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unordered_map<std::string, fs::path> &resolvedFolders()
+{
+    static std::unordered_map<std::string, fs::path> folders;
+    return folders;
+}
+
+// The folder as resolved before in this session, or resolved now.
+std::optional<fs::path> resolvedFolder(const std::string &folder)
+{
+    auto &known = resolvedFolders();
+    if (const auto it = known.find(folder); it != known.end())
+        return it->second;
+    auto found = platform::resolveCaseBlind(platform::pathFromText(folder));
+    std::error_code ec;
+    if (!found || !fs::is_directory(*found, ec))
+        return std::nullopt;
+    known.emplace(folder, *found);
+    return found;
+}
+
+// What tells a file's content apart from before: where it lies, its size and
+// the times of its last change.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileState &o) const
+    {
+        const auto same = [](const timespec &a, const timespec &b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == o.device && inode == o.inode && size == o.size && same(modified, o.modified) &&
+               same(changed, o.changed);
+    }
+};
+
+// The state of the ordinary file at path, or nullopt.
+std::optional<FileState> stateOf(const std::optional<fs::path> &path)
+{
+    struct stat st {};
+    if (!path || ::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileState{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// True when a file last changed at changed cannot change again unseen: file
+// times have the coarse clock's tick (at most 10 ms), so a change within the
+// tick of the one before may leave them as they were.
+bool settled(const timespec &changed)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    constexpr long long margin = 100'000'000; // ns, ten times the coarsest tick
+    return (now.tv_sec - changed.tv_sec) * 1'000'000'000LL + (now.tv_nsec - changed.tv_nsec) > margin;
+}
+
+// A copy made in this session: its source, the source's state then, and the
+// bytes copied.
+struct CopyMade {
+    fs::path from;
+    FileState source;
+    std::string bytes;
+};
+
+} // namespace
+
+std::optional<fs::path> Find_In(const std::string &folder, const std::string &name)
+{
+    if (!platform::isSafeComponent(name))
+        return std::nullopt;
+    const auto resolved = resolvedFolder(folder);
+    if (!resolved)
+        return std::nullopt;
+    fs::path file = *resolved / platform::pathFromText(name);
+    std::error_code ec;
+    if (fs::exists(file, ec))
+        return file;
+    std::error_code folderEc;
+    if (!fs::is_directory(*resolved, folderEc)) {
+        // The folder moved: resolved again from the start.
+        resolvedFolders().erase(folder);
+        const auto again = resolvedFolder(folder);
+        return again ? platform::resolveCaseBlind(*again / platform::pathFromText(name)) : std::nullopt;
+    }
+    return platform::resolveCaseBlind(file);
+}
+
+fs::path Write_In(const std::string &folder, const std::string &name)
+{
+    if (auto found = Find_In(folder, name))
+        return *found;
+    const fs::path leaf = platform::pathFromText(name);
+    const auto resolved = resolvedFolder(folder);
+    return resolved ? *resolved / leaf : platform::pathFromText(folder) / leaf;
+}
+
+bool Picture_Exists(const std::string &folder, const std::string &name)
+{
+    const auto found = Find_In(folder, name);
+    return found && found->filename().string().front() != '.' && stateOf(found).has_value();
+}
+
+void Copy_Background(const std::string &name, const std::function<bool()> &copy)
+{
+    static std::map<fs::path, CopyMade> made;
+    const orva::Declare &d = sub_Declare;
+    const auto from = Find_In(d.HtmlDir + "/Images", name);
+    const auto source = stateOf(from);
+    const fs::path to = Write_In(d.TempDir, name);
+    const auto it = made.find(to);
+    if (source && it != made.end() && it->second.from == *from && it->second.source == *source &&
+        settled(source->changed)) {
+        std::string bytes;
+        if (platform::readWholeFile(to, bytes) == platform::ReadResult::Read && bytes == it->second.bytes)
+            return;
+    }
+    if (it != made.end())
+        made.erase(it);
+    if (!copy() || !source)
+        return;
+    std::string bytes;
+    if (platform::readWholeFile(*from, bytes) == platform::ReadResult::Read && stateOf(from) == source)
+        made[to] = {*from, *source, std::move(bytes)};
+}
+
 void PageFile::Create(const std::string &path)
 {
     Close();
     m_page.emplace(path);
 }
 
-void PageFile::Copy_Template(const std::string &templatePath, const std::function<void(std::string &)> &fill)
+void PageFile::Create_In_Work(const std::string &name)
 {
-    const auto found = platform::resolveCaseBlind(platform::pathFromText(templatePath));
-    if (!found || !std::filesystem::is_regular_file(*found))
+    Close();
+    m_page.emplace(Write_In(sub_Declare.TempDir, name));
+}
+
+void PageFile::Copy_Template_In(const std::string &folder, const std::string &name,
+                                const std::function<void(std::string &)> &fill)
+{
+    const auto found = Find_In(folder, name);
+    std::error_code ec;
+    if (!found || !fs::is_regular_file(*found, ec))
         Raise(kErrFileNotFound);
     std::string bytes;
     switch (platform::readWholeFile(*found, bytes)) {

@@ -86,6 +86,27 @@ std::string Begins_With(const std::string &column, const std::string &prefix, pl
 // folder + "/" + name, or nullopt when name would leave the folder.
 std::optional<std::string> Path_In(const std::string &folder, const std::string &name);
 
+// The file name of folder, looked up case-blind, or nullopt when there is
+// none or name is no single safe component. Each folder is resolved once a session (the data disc and the work
+// folder stay where they are while the program runs), so that a file in it is
+// found with one look-up; a folder that moved is resolved again.
+std::optional<std::filesystem::path> Find_In(const std::string &folder, const std::string &name);
+
+// The file to write for name in folder: the existing one found case-blind, or
+// the name in the folder as resolved.
+std::filesystem::path Write_In(const std::string &folder, const std::string &name);
+
+// True when name of folder (Find_In) is an ordinary file that is not hidden,
+// as sub_Commun.File_Exists tells.
+bool Picture_Exists(const std::string &folder, const std::string &name);
+
+// Runs copy, which copies the background picture name of the data folder's
+// Images folder to the same name in the work folder and gives whether it did,
+// unless the copy made before in this session is still in place, unchanged
+// (its bytes compared), and its source too: it would change nothing. The source is looked up each
+// time; when it is missing, copy runs (and fails as it does).
+void Copy_Background(const std::string &name, const std::function<bool()> &copy);
+
 // A page of the work folder, written line by line in cp1252, each line ended
 // by CR LF. Create() makes the file (empties an existing one); write failures
 // raise error 75.
@@ -96,10 +117,15 @@ public:
     PageFile &operator=(const PageFile &) = delete;
 
     void Create(const std::string &path);
-    // Copies the template at templatePath line by line: fill replaces the
-    // line's placeholders, Encode_Html runs on the filled line, and the line is
-    // written with CR LF. A template that cannot be read raises error 53.
-    void Copy_Template(const std::string &templatePath, const std::function<void(std::string &)> &fill);
+    // The same for the page name of the work folder sub_Declare.TempDir.
+    void Create_In_Work(const std::string &name);
+    // Copies the template name of folder (Find_In) line by line: fill
+    // replaces the line's placeholders, Encode_Html runs on the filled line,
+    // and the line is written with CR LF. A template that cannot be read
+    // raises error 53.
+    void Copy_Template_In(const std::string &folder, const std::string &name,
+                          const std::function<void(std::string &)> &fill);
+
     // Closes the file; a failure to write it out raises error 75.
     void Close();
     // Closes the file, ignoring any failure (the run has already failed).

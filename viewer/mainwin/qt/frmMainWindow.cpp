@@ -69,6 +69,9 @@ FrmMainWindow::FrmMainWindow(frmMainServices services)
     m_strip = std::make_unique<platform::WebEngineBrowser>(m_central);
     m_page = std::make_unique<platform::WebEngineBrowser>(m_central);
     m_timer.setSingleShot(true);
+    // The load timer ticks when its time is up, never before: a coarse timer
+    // may tick 5% early or late.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_tick)
             Guarded(m_tick);

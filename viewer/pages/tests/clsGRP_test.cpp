@@ -117,4 +117,18 @@ TEST_F(GroupPage, MissingBackgroundDoesNotEndTheRun)
     EXPECT_NE(page(kPage), "");
 }
 
+TEST_F(GroupPage, BackgroundCopyIsMadeAgainWhenChangedAndItsLossIsRecordedWhileACopyStays)
+{
+    addSubModel("x", 0, 0);
+    ASSERT_EQ(run(), 0);
+    testsupport::writeFile(work / "trame.GIF", "GIF-other");
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(testsupport::readFile(work / "trame.GIF"), "GIF-trame");
+
+    sub_Declare.LastErrNumber = 0;
+    fs::remove(data / "Images/trame.GIF");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(sub_Declare.LastErrNumber, 53) << "the copy's failure is recorded as the copy records it";
+}
+
 } // namespace

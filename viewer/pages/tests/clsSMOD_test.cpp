@@ -1,6 +1,9 @@
 #include "clsLevel_test.h"
 #include "files.h"
 
+#include <chrono>
+#include <thread>
+
 #include "clsSMOD.h"
 #include "sub_Quarvel.h"
 
@@ -118,6 +121,57 @@ TEST_F(SubModelPage, FailuresGiveTheirNumberAndAnEmptyPage)
         EXPECT_EQ(page(kPage), "");
         TearDown();
     }
+}
+
+TEST_F(SubModelPage, BackgroundCopyIsLeftAloneOnlyWhileItAndItsSourceAreUnchanged)
+{
+    put("SMOD/AB.HTM", crlf("page\n"));
+    // A picture changed within the file times' tick is copied every time:
+    // let the sample's picture age past it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_EQ(run(), 0);
+    const fs::path copy = work / "vardelin.gif";
+    const auto written = fs::last_write_time(copy);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(fs::last_write_time(copy), written) << "an unchanged copy is not written again";
+
+    struct Case {
+        const char *name;
+        std::function<void(SubModelPage &)> change;
+        std::string copied;
+    };
+    const Case cases[] = {
+        {"CopyChanged", [](SubModelPage &t) { testsupport::writeFile(t.work / "vardelin.gif", "GIF89a-changed!"); },
+         "GIF89a-vardelin"},
+        {"CopyRemoved", [](SubModelPage &t) { fs::remove(t.work / "vardelin.gif"); }, "GIF89a-vardelin"},
+        {"SourceChangedAtTheSameSize", [](SubModelPage &t) { t.put("Images/vardelin.gif", "GIF89a-VARDELIN"); },
+         "GIF89a-VARDELIN"},
+        {"SourceChangedBack", [](SubModelPage &t) { t.put("Images/vardelin.gif", "GIF89a-vardelin"); },
+         "GIF89a-vardelin"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run(), 0);
+        c.change(*this);
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(testsupport::readFile(copy), c.copied);
+    }
+
+    // The source is looked for at every run, a copy in place or not.
+    ASSERT_EQ(run(), 0);
+    fs::remove(data / "Images/vardelin.gif");
+    EXPECT_EQ(run(), 53);
+}
+
+TEST_F(SubModelPage, TemplateFolderRenamedInCaseDuringTheSessionIsFoundAgain)
+{
+    put("SMOD/AB.HTM", crlf("first\n"));
+    ASSERT_EQ(run(), 0);
+    fs::rename(data / "SMOD", data / "smod");
+    fs::rename(data / "smod/AB.HTM", data / "smod/ab.htm");
+    testsupport::writeFile(data / "smod/ab.htm", crlf("second\n"));
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(page(kPage), crlf("second\n"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "frmPage_lines.h"
+#include "sub_Page_db.h"
 #include "sub_Page_fixture.h"
 #include "sub_Page_header.h"
 #include "sub_Page_partlist.h"
@@ -162,6 +163,28 @@ TEST_F(PartList, ObservationsRankedByRang)
     EXPECT_LT(page.find("premiere"), page.find("troisieme"));
     EXPECT_EQ(workRows("SELECT NUMLIGNE, VALIDITE FROM T_LIB_VALID"), std::vector<std::string>{"1|seule"})
         << "the last part's observations stay";
+}
+
+// A page's attribute codes read in one range read give for each line what
+// the lookup of that line gives: the first row in stored order, nothing for
+// a line without a row, another page's rows never.
+TEST_F(PartList, LineAttributeCodesOfThePageReadOnceAsEachLineWould)
+{
+    insert(*lang, "T_FAC", {{"NUMPAGE", kPage}, {"NUMLIGNE", 2}, {"ATT", "2ND     "}});
+    insert(*lang, "T_FAC", {{"NUMPAGE", kPage}, {"NUMLIGNE", 1}, {"ATT", "1ST     "}});
+    insert(*lang, "T_FAC", {{"NUMPAGE", kPage}, {"NUMLIGNE", 2}, {"ATT", "LATER   "}});
+    insert(*lang, "T_FAC", {{"NUMPAGE", kPage}, {"NUMLIGNE", 4}, {"ATT", platform::DbValue::null()}});
+    insert(*lang, "T_FAC", {{"NUMPAGE", "OTHER PAGE"}, {"NUMLIGNE", 3}, {"ATT", "OTHER   "}});
+    std::vector<std::string> single;
+    for (int line = 0; line <= 5; ++line)
+        single.push_back(sub_Page::lookupText(sub_Declare.DbLang, "T_FAC", "ATT", "NUMPAGE=? AND NUMLIGNE=?",
+                                              {kPage, std::int64_t{line}}));
+    EXPECT_EQ(single, (std::vector<std::string>{"", "1ST     ", "2ND     ", "", "", ""}));
+    const sub_Page::CatalogueLookups reading;
+    std::vector<std::string> paged;
+    for (int line = 0; line <= 5; ++line)
+        paged.push_back(sub_Page::Line_Attribute_Codes(kPage, platform::DbValue(std::int64_t{line})));
+    EXPECT_EQ(paged, single);
 }
 
 TEST_F(PartList, MoreThanThreeValiditiesInOneSlot)
