@@ -138,7 +138,6 @@ struct Form1::Conversion {
     std::optional<ConvertOutcome> decided;
     std::string reason; // why it failed, when decided so
     std::future<brimsel::ConverterRun> run;
-    std::vector<fs::path> madeFolders; // made for this file, deepest first
 };
 
 namespace {
@@ -179,6 +178,28 @@ bool convertedQuietly(const brimsel::ConverterRun &run)
 {
     return run.result.status == platform::RunStatus::Exited && run.result.exitCode == 0 &&
            Module1::Damage_Warning(run.messages).empty();
+}
+
+// The conversion of input on a worker: by runner when given, else by the
+// converter run hidden, followed by the check of the drawing it converted.
+std::future<brimsel::ConverterRun> startConversion(const brimsel::ConverterRunner &runner, const fs::path &program,
+                                                   const fs::path &input, const platform::ImageConversion &conversion)
+{
+    const auto work = [runner, program, input, conversion] {
+        if (runner)
+            return runner(program, conversion);
+        brimsel::ConverterRun done = runHidden(program, conversion);
+        if (convertedQuietly(done))
+            done.damage = Module1::Drawing_Damage(input);
+        return done;
+    };
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error &e) {
+        // No thread to be had: the conversion runs when the run reaches it.
+        platform::Log_Swallowed(e.what());
+        return std::async(std::launch::deferred, work);
+    }
 }
 
 // The folders of folder and above it that do not exist, deepest first.
@@ -237,6 +258,7 @@ void Form1::cmdGo_Click()
             break;
     }
     Discard(ahead);
+    Remove_Empty_Folders();
     c.Timer1.setEnabled(false);
     c.cmdDoList.setEnabled(true);
     c.cmdGo.setEnabled(true);
@@ -291,7 +313,8 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
     // Absolute, so that a relative destination gets every folder it lacks.
     std::error_code ec;
     const fs::path folder = fs::absolute(platform::pathFromText(place.folder), ec);
-    job.madeFolders = missingFolders(platform::resolveForWrite(folder));
+    const std::vector<fs::path> missing = missingFolders(platform::resolveForWrite(folder));
+    m_made.insert(m_made.end(), missing.begin(), missing.end());
     if (sub_Commun::MakeSubDir(platform::textFromPath(folder)) != 0)
         return decide(ConvertOutcome::Failed, "dossier non cr\xe9\xe9 : " + sub_Declare.LastErrText);
 
@@ -302,37 +325,31 @@ Form1::Conversion Form1::Start_Convert(const std::string &source, const std::str
     job.partial = job.output.parent_path() /
                   (".brimsel-" + std::to_string(::getpid()) + "-" + std::to_string(++m_partials) + ".part");
     const fs::path input = platform::pathFromText(source);
-    const platform::ImageConversion conversion = Module1::Convert_Args(input, c.txtSize.text(), job.partial);
-    const bool check = !s.runConverter;
-    const auto work = [run = check ? runHidden : s.runConverter, program = m_converter, conversion, input, check] {
-        brimsel::ConverterRun done = run(program, conversion);
-        if (check && convertedQuietly(done))
-            done.damage = Module1::Drawing_Damage(input);
-        return done;
-    };
-    try {
-        job.run = std::async(std::launch::async, work);
-    } catch (const std::system_error &e) {
-        // No thread to be had: the conversion runs when the run reaches it.
-        platform::Log_Swallowed(e.what());
-        job.run = std::async(std::launch::deferred, work);
-    }
+    job.run = startConversion(s.runConverter, m_converter, input,
+                              Module1::Convert_Args(input, c.txtSize.text(), job.partial));
     return job;
 }
 
 void Form1::Discard(std::deque<Conversion> &dropped)
 {
-    // Every partial picture goes before the folders that may then be empty.
     std::error_code ec;
     for (Conversion &job : dropped)
         if (job.run.valid()) {
             job.run.wait();
             fs::remove(job.partial, ec);
         }
-    for (auto job = dropped.rbegin(); job != dropped.rend(); ++job)
-        for (const fs::path &folder : job->madeFolders)
-            if (fs::is_empty(folder, ec))
-                fs::remove(folder, ec);
+}
+
+void Form1::Remove_Empty_Folders()
+{
+    // A folder's name is longer than its parent's: sub-folders go first.
+    std::sort(m_made.begin(), m_made.end(),
+              [](const fs::path &a, const fs::path &b) { return a.native().size() > b.native().size(); });
+    std::error_code ec;
+    for (const fs::path &folder : m_made)
+        if (fs::is_empty(folder, ec))
+            fs::remove(folder, ec);
+    m_made.clear();
 }
 
 ConvertOutcome Form1::Finish_Convert(Conversion &job)

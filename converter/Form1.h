@@ -156,9 +156,11 @@ private:
     // The output of source under destRoot in lower case; empty when none.
     static std::string Output_Key(const std::string &source, const std::string &destRoot);
     brimsel::ConvertOutcome Finish_Convert(Conversion &job);
-    // Waits for the conversions the run did not reach and removes their
-    // output and the folders made for them alone.
+    // Waits for the conversions the run did not reach and removes their output.
     static void Discard(std::deque<Conversion> &dropped);
+    // Removes the folders the run made that hold nothing: those of files
+    // dropped by STOP or that gave no picture.
+    void Remove_Empty_Folders();
     brimsel::ConvertOutcome Fail(const std::string &source, const std::string &reason);
     void Report_Failures();
     void Add_Backslashes();
@@ -168,5 +170,6 @@ private:
     std::filesystem::path m_converter;
     std::set<std::filesystem::path> m_walked; // folders listed by this listing
     bool m_running = false;
-    unsigned m_partials = 0; // names given to pictures being written
+    unsigned m_partials = 0;                    // names given to pictures being written
+    std::vector<std::filesystem::path> m_made; // folders made by this run
 };

@@ -102,15 +102,16 @@ namespace {
 std::vector<std::string> messageLines(const std::string &messages)
 {
     std::vector<std::string> lines;
-    std::string rest = messages;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string line = platform::trim(rest.substr(0, end));
+    for (std::size_t start = 0; start < messages.size();) {
+        std::size_t end = messages.find('\n', start);
+        if (end == std::string::npos)
+            end = messages.size();
+        std::string line = platform::trim(messages.substr(start, end - start));
         if (!line.empty() && line.back() == '\r')
             line = platform::trim(line.substr(0, line.size() - 1));
-        rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
         if (!line.empty())
-            lines.push_back(line);
+            lines.push_back(std::move(line));
+        start = end + 1;
     }
     return lines;
 }

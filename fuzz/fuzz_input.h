@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,12 +37,19 @@ private:
     std::string_view m_rest;
 };
 
-// A folder of this process under the temporary folder, made once.
+// A folder of this process under the temporary folder, made once and removed
+// when the process ends.
 inline const std::filesystem::path &workFolder()
 {
     static const std::filesystem::path folder = [] {
         const auto path = std::filesystem::temp_directory_path() / ("orva-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(path);
+        // Kept apart from the folder object, which may be gone by then.
+        static const std::filesystem::path *const removed = new std::filesystem::path(path);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*removed, ec);
+        });
         return path;
     }();
     return folder;

@@ -443,10 +443,14 @@ protected:
                     names.insert(entry.path().filename().string());
         return names;
     }
-    // A run whose conversions overlap, STOP clicked after the first file.
-    void runStoppedAfterTheFirstFile(Overlapping &overlap)
+    // A run whose conversions overlap, each as result does it (unset: it
+    // writes its picture), STOP clicked after the first file.
+    void runStoppedAfterTheFirstFile(Overlapping &overlap,
+                                     std::function<brimsel::ConverterRun(const std::vector<std::string> &)> result = {})
     {
-        f.converter = [&](const std::vector<std::string> &args) { return overlap(args, {}); };
+        f.converter = [&overlap, result](const std::vector<std::string> &args) {
+            return overlap(args, result ? [&] { return result(args); } : std::function<brimsel::ConverterRun()>());
+        };
         f.window.onEvents = [&] {
             if (f.cmdSTOP.on)
                 f.form.cmdSTOP_Click();
@@ -509,21 +513,33 @@ TEST_F(RunAtOnce, StopDropsTheFilesStartedAheadWithTheirOutput)
     EXPECT_FALSE(f.cmdSTOP.shown);
 }
 
-// The folders made for the files dropped by STOP go with them; folders that
-// were there before stay, empty or not.
+// The folders made for the files dropped by STOP go with them, and so does
+// the folder of a file that gave no picture; folders that were there before
+// stay, empty or not.
 TEST_F(RunAtOnce, StopLeavesNoFolderMadeForTheFilesDropped)
 {
-    f.txtDirDest.value = text(m_dir / "out/new/er");
-    fs::create_directories(m_dir / "out/new/er/E90");
-    f.lstfiles.items = {"/src/A1200000.TIF", "/src/B3400000.TIF", "/src/A1200010.TIF", "/src/C5600000.TIF",
-                        "/src/E9000000.TIF"};
-    Overlapping overlap(4);
-    runStoppedAfterTheFirstFile(overlap);
-    EXPECT_EQ(overlap.peak, 4);
-    std::set<std::string> folders;
-    for (const auto &entry : fs::recursive_directory_iterator(m_dir / "out"))
-        folders.insert(fs::relative(entry.path(), m_dir / "out").string());
-    EXPECT_EQ(folders, (std::set<std::string>{"new", "new/er", "new/er/A12", "new/er/A12/A1200000.gif", "new/er/E90"}));
+    for (const bool firstConverts : {true, false}) {
+        SCOPED_TRACE(firstConverts ? "the first file converts" : "the first file fails");
+        fs::remove_all(m_dir / "out");
+        f.txtDirDest.value = text(m_dir / "out/new/er");
+        fs::create_directories(m_dir / "out/new/er/E90");
+        f.lstfiles.items = {"/src/A1200000.TIF", "/src/B3400000.TIF", "/src/A1200010.TIF", "/src/C5600000.TIF",
+                            "/src/E9000000.TIF"};
+        Overlapping overlap(4);
+        runStoppedAfterTheFirstFile(overlap, [&](const std::vector<std::string> &args) {
+            return firstConverts || args.front().find("A1200000") == std::string::npos
+                       ? writesOutput(args)
+                       : brimsel::ConverterRun{{platform::RunStatus::Exited, 1, 0}};
+        });
+        EXPECT_EQ(overlap.peak, 4);
+        std::set<std::string> folders;
+        for (const auto &entry : fs::recursive_directory_iterator(m_dir / "out"))
+            folders.insert(fs::relative(entry.path(), m_dir / "out").string());
+        std::set<std::string> expected{"new", "new/er", "new/er/E90"};
+        if (firstConverts)
+            expected.insert({"new/er/A12", "new/er/A12/A1200000.gif"});
+        EXPECT_EQ(folders, expected);
+    }
 }
 
 TEST_F(RunAtOnce, FileWithTheOutputOfOneUnderWayWaitsForIt)

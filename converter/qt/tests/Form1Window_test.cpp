@@ -213,8 +213,11 @@ TEST(Form1Window, ClosingDuringARunStopsItThenEndsTheProgram)
             },
             2000));
         EXPECT_GE(runs, 1);
-        EXPECT_EQ(testsupport::filesUnder(dir / "out"),
-                  withFailure ? std::set<std::string>{} : std::set<std::string>{"A12/A1234567.gif"});
+        // A run that gave no picture leaves none of the folders it made.
+        if (withFailure)
+            EXPECT_FALSE(fs::exists(dir / "out"));
+        else
+            EXPECT_EQ(testsupport::filesUnder(dir / "out"), std::set<std::string>{"A12/A1234567.gif"});
         EXPECT_EQ(shown.size(), withFailure ? 1 : 0);
         EXPECT_FALSE(window.isVisible());
     }

@@ -102,7 +102,7 @@ TEST_F(ExtractDrawing, OverwritesAnEarlierCopyButNeverWritesThroughALink)
     fs::create_symlink(root / "outside.txt", root / "work/12345678.TIF");
     const std::string path = VBUnzBas::Extract_Drawing("12345678", "A1B2");
     EXPECT_EQ(readFile(platform::pathFromText(path)), "new");
-    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_FALSE(fs::is_symlink(platform::pathFromText(path)));
     EXPECT_EQ(readFile(root / "outside.txt"), "keep");
 }
 
