@@ -22,7 +22,8 @@ struct ImageConversion {
 };
 
 // Reads input as inputFormat, applies options, writes output as outputFormat.
-// Both names become absolute. The output's own name must hold none of
+// Both names become absolute, and are looked up as the file rules say: the
+// input and the output's folder case-blind. The output's own name must hold none of
 // "*?[]{}" (an output already there that such a name matches would be taken
 // for inputs); its folders may hold anything.
 ImageConversion imageConversion(const std::filesystem::path &input, std::string_view inputFormat,
