@@ -13,6 +13,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "sample", "gen"))
@@ -21,7 +22,7 @@ import collation  # noqa: E402
 
 
 def connect(path):
-    con = sqlite3.connect("file:" + path + "?mode=ro", uri=True)
+    con = sqlite3.connect("file:" + urllib.parse.quote(path) + "?mode=ro", uri=True)
     collation.register(con)
     return con
 
