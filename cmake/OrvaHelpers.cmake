@@ -55,7 +55,14 @@ function(orva_add_test name)
   # The discovery script cannot carry a list inside ENVIRONMENT, so the test
   # programs are started through env with their variables.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${test_env}")
+  # A test of the browser engine runs the engine's own processes beside it:
+  # ctest counts it as three, so a parallel run does not start more engines
+  # than the machine can serve.
+  set(processors 1)
+  if(ARG_LABEL STREQUAL "e2e")
+    set(processors 3)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 PROCESSORS ${processors})
 endfunction()
