@@ -211,7 +211,7 @@ Figure measure(const fs::path &root, const std::string &code)
     Sub_Bdd::Keep_Scratch_Tables_In_Memory(d.DbWork); // as the viewer opens it
     d.HtmlDir = platform::textFromPath(data);
     d.TempDir = platform::textFromPath(work);
-    bench::setPageWords();
+    testsupport::setFrenchPageWords();
     sub_Routines::Parse_Page_Code(page.code);
 
     // The floor: label rows, page facts, observations, the page's lines read

@@ -153,7 +153,7 @@ void openCatalogue(const fs::path &disc, const fs::path &work)
     d.DrawingsDir = platform::textFromPath(data / "Dessins");
     d.TempDir = platform::textFromPath(work);
     d.PicageLast = -1;
-    bench::setPageWords();
+    testsupport::setFrenchPageWords();
     d.DbAll = platform::Database::open(data / "ORVA_ALL.MDB", platform::OpenMode::ExclusiveReadOnly);
     d.DbLang = platform::Database::open(data / "FR" / "ORVA_FR.MDB", platform::OpenMode::ExclusiveReadOnly);
     fs::copy_file(disc / "program" / "ORVA_WORK.MDB", work / "ORVA_WORK.MDB", fs::copy_options::overwrite_existing);

@@ -14,6 +14,7 @@
 #include "frmPage_lines.h"
 #include "frmSearch.h"
 #include "fuzz_input.h"
+#include "page_words.h"
 #include "sub_Declare.h"
 #include "sub_Page.h"
 #include "sub_Page_header.h"
@@ -103,21 +104,10 @@ void CatalogueRun::start(const CatalogueDatabases &databases, const fs::path &da
     d.DbWork = databases.work;
     d.HtmlDir = platform::textFromPath(data);
     d.TempDir = platform::textFromPath(workFolder());
-    d.TailleX = "472";
-    d.TailleY = "558";
-    d.DEBUT = "D\xE9" "but";
-    d.FIN = "Fin";
-    d.GAUCHE = "Gauche";
-    d.DROITE = "Droite";
-    d.OU = "OU";
-    d.SAUF = "SAUF";
-    d.SANS_TITRE = "Sans titre";
-    d.REPERE = "Rep\xE8re";
-    d.FAISCEAU = "Faisceau";
+    testsupport::setFrenchPageWords();
     d.WAIT = "Patientez...";
     d.PicageLast = -1;
     auto &pos = d.Position;
-    pos.Language = "FR";
     const auto at = [&](std::size_t i) { return i < position.size() ? position[i] : std::string(); };
     pos.SMOD = at(0);
     pos.GRP = at(1);

@@ -32,33 +32,33 @@ constexpr int kLimitMs = 20000;
 
 // A page of the suite: element values by id, a body colour, and frames by
 // name, each showing another page of the suite.
-struct PageSpec {
+struct PageContent {
     std::map<std::string, std::string> values;
     std::string bgColor;
     std::map<std::string, std::string> frames; // frame name -> page name
     std::string link;                          // the address of a link with id "lnk"
 };
 
-PageSpec values(std::map<std::string, std::string> values, std::string bgColor = {})
+PageContent values(std::map<std::string, std::string> values, std::string bgColor = {})
 {
-    PageSpec spec;
-    spec.values = std::move(values);
-    spec.bgColor = std::move(bgColor);
-    return spec;
+    PageContent content;
+    content.values = std::move(values);
+    content.bgColor = std::move(bgColor);
+    return content;
 }
 
-PageSpec frameset(std::map<std::string, std::string> frames)
+PageContent frameset(std::map<std::string, std::string> frames)
 {
-    PageSpec spec;
-    spec.frames = std::move(frames);
-    return spec;
+    PageContent content;
+    content.frames = std::move(frames);
+    return content;
 }
 
-PageSpec withLink(std::string link)
+PageContent withLink(std::string link)
 {
-    PageSpec spec = values({{"a", "1"}});
-    spec.link = std::move(link);
-    return spec;
+    PageContent content = values({{"a", "1"}});
+    content.link = std::move(link);
+    return content;
 }
 
 // One implementation under test: makes its browser, gives it pages, and
@@ -68,7 +68,7 @@ public:
     virtual ~Harness() = default;
     virtual Browser &browser() = 0;
     // The path of a page of that name.
-    virtual std::string page(const std::string &name, const PageSpec &spec) = 0;
+    virtual std::string page(const std::string &name, const PageContent &content) = 0;
     virtual void clickLink() = 0;
     virtual bool clickElement(const std::string &id) = 0;
     // Lets the browser work until done holds.
@@ -78,18 +78,18 @@ public:
 class FakeHarness : public Harness {
 public:
     Browser &browser() override { return m_browser; }
-    std::string page(const std::string &name, const PageSpec &spec) override
+    std::string page(const std::string &name, const PageContent &content) override
     {
         const std::string path = "/disc/" + name;
         testsupport::FakeDocument document;
-        document.values = spec.values;
-        if (!spec.link.empty())
+        document.values = content.values;
+        if (!content.link.empty())
             document.values["lnk"] = "";
-        document.bgColor = spec.bgColor;
-        for (const auto &[frame, file] : spec.frames)
+        document.bgColor = content.bgColor;
+        for (const auto &[frame, file] : content.frames)
             document.frames[frame] = m_documents[file];
         m_documents[name] = document;
-        m_links[platform::urlForPath(path)] = spec.link;
+        m_links[platform::urlForPath(path)] = content.link;
         m_browser.definePage(path, document);
         return path;
     }
@@ -116,20 +116,20 @@ public:
         m_browser.view()->show();
     }
     Browser &browser() override { return m_browser; }
-    std::string page(const std::string &name, const PageSpec &spec) override
+    std::string page(const std::string &name, const PageContent &content) override
     {
         std::string html = "<html>";
-        if (!spec.frames.empty()) {
+        if (!content.frames.empty()) {
             html += "<frameset cols=\"50%,*\">";
-            for (const auto &[frame, file] : spec.frames)
+            for (const auto &[frame, file] : content.frames)
                 html += "<frame name=\"" + frame + "\" src=\"" + file + "\">";
             html += "</frameset>";
         } else {
-            html += "<body bgcolor=\"" + spec.bgColor + "\">";
-            for (const auto &[id, value] : spec.values)
+            html += "<body bgcolor=\"" + content.bgColor + "\">";
+            for (const auto &[id, value] : content.values)
                 html += "<input id=\"" + id + "\" value=\"" + value + "\">";
-            if (!spec.link.empty())
-                html += "<a id=\"lnk\" href=\"" + spec.link + "\">link</a>";
+            if (!content.link.empty())
+                html += "<a id=\"lnk\" href=\"" + content.link + "\">link</a>";
             html += "</body>";
         }
         testsupport::writeFile(m_dir / name, html + "</html>");
@@ -164,7 +164,7 @@ protected:
         });
     }
     Browser &browser() { return m_harness->browser(); }
-    std::string page(const std::string &name, const PageSpec &spec) { return m_harness->page(name, spec); }
+    std::string page(const std::string &name, const PageContent &content) { return m_harness->page(name, content); }
     bool ready()
     {
         return browser().readyState() == platform::kReadyStateComplete && !browser().busy();

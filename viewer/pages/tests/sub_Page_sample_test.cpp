@@ -7,6 +7,7 @@
 #include "sub_Declare.h"
 #include "sub_Page_validity.h"
 #include "sub_Page_worktables.h"
+#include "page_words.h"
 #include "test_paths.h"
 
 namespace pagetest {
@@ -34,18 +35,7 @@ protected:
         d.DbWork = platform::Database::open(work / "ORVA_WORK.MDB", platform::OpenMode::SharedWritable);
         d.HtmlDir = platform::textFromPath(dataDir);
         d.TempDir = platform::textFromPath(work);
-        d.TailleX = "472";
-        d.TailleY = "558";
-        d.DEBUT = "D\xE9" "but";
-        d.FIN = "Fin";
-        d.GAUCHE = "Gauche";
-        d.DROITE = "Droite";
-        d.OU = "OU";
-        d.SAUF = "SAUF";
-        d.SANS_TITRE = "Sans titre";
-        d.REPERE = "Rep\xE8re";
-        d.FAISCEAU = "Faisceau";
-        d.Position.Language = "FR";
+        testsupport::setFrenchPageWords();
     }
     void TearDown() override
     {

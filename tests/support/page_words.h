@@ -2,25 +2,24 @@
 
 #include "sub_Declare.h"
 
-// The drawing page's words and sizes as the viewer's French settings give
-// them, for the benchmarks that compose or show drawing pages.
-namespace bench {
+namespace testsupport {
 
-inline void setPageWords()
+// The drawing page's words and picture size as the French settings give them.
+inline void setFrenchPageWords()
 {
     auto &d = sub_Declare;
     d.TailleX = "472";
     d.TailleY = "558";
-    d.DEBUT = "Debut";
+    d.DEBUT = "D\xE9" "but";
     d.FIN = "Fin";
     d.GAUCHE = "Gauche";
     d.DROITE = "Droite";
     d.OU = "OU";
     d.SAUF = "SAUF";
     d.SANS_TITRE = "Sans titre";
-    d.REPERE = "Repere";
+    d.REPERE = "Rep\xE8re";
     d.FAISCEAU = "Faisceau";
     d.Position.Language = "FR";
 }
 
-} // namespace bench
+} // namespace testsupport
